@@ -1,0 +1,106 @@
+// Desktop build: one device per running copy.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "core/rooms.h"
+#include "engine/world.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;  // run until closed
+  std::string screenshot;
+  std::string data_dir;
+  std::string addr = "127.0.0.1";
+  bool lan = false;
+};
+
+void Usage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
+               "           [--addr 127.0.0.N] [--lan]\n");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto next = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "ruq: %s needs a value\n", what);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--lan") {
+      o.lan = true;
+    } else if (a == "--frames") {
+      const char* v = next("--frames");
+      if (!v) return false;
+      char* end = nullptr;
+      o.frames = std::strtol(v, &end, 10);
+      if (*end || o.frames < 0) {
+        std::fprintf(stderr, "ruq: --frames takes a whole number\n");
+        return false;
+      }
+    } else if (a == "--screenshot") {
+      const char* v = next("--screenshot");
+      if (!v) return false;
+      o.screenshot = v;
+    } else if (a == "--data") {
+      const char* v = next("--data");
+      if (!v) return false;
+      o.data_dir = v;
+    } else if (a == "--addr") {
+      const char* v = next("--addr");
+      if (!v) return false;
+      o.addr = v;
+    } else if (a == "--help" || a == "-h") {
+      Usage(stdout);
+      std::exit(0);
+    } else {
+      std::fprintf(stderr, "ruq: unknown option %s\n", argv[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!Parse(argc, argv, opt)) {
+    Usage(stderr);
+    return 2;
+  }
+  eng::WorldOptions wo;
+  wo.clock = std::make_unique<eng::RealClock>();
+  wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  eng::World world(std::move(wo));
+  world.log().set_echo(true);
+  world.SetRooms(MakeRoomList());
+  world.StartRoom(Init);
+
+  // 60 frames per second of real time, with or without a window.
+  using clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::microseconds(16667);
+  auto next = clock::now();
+  auto last = next;
+  for (long n = 0; opt.frames < 0 || n < opt.frames; ++n) {
+    auto now = clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    world.RunFrame(n == 0 ? 1.0 / 60.0 : dt);
+    if (world.input().QuitRequested()) break;
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}

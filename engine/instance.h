@@ -1,0 +1,104 @@
+// Base of every object type. The world owns instances; code keeps their ids
+// across frames and asks the world for a pointer when it needs one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+#include "engine/value.h"
+
+namespace eng {
+
+class World;
+
+// Kinds of asynchronous results delivered between frames.
+enum class AsyncKind {
+  kNetworking,  // sockets: accept, connect result, data, disconnect
+  kSocial,      // native extension and platform callbacks (QR scan, ads, consent, review)
+  kCloud,       // cloud save results
+  kSystem,
+};
+
+class Instance {
+ public:
+  static constexpr int kAlarmCount = 12;
+
+  Instance() = default;
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+  virtual ~Instance() = default;
+
+  static const TypeInfo& StaticType();
+  virtual const TypeInfo& type() const { return StaticType(); }
+
+  InstanceId id() const { return id_; }
+  World& world() const { return *world_; }
+  // False from the moment it is destroyed.
+  bool alive() const { return alive_; }
+  bool IsA(const TypeInfo& t) const { return type().IsA(t); }
+  template <class T>
+  bool Is() const {
+    return IsA(T::StaticType());
+  }
+  // "oTween#12": type name and instance number, for log lines.
+  std::string DebugName() const;
+
+  // --- Events. A child that overrides one runs its parent's first where the
+  // parent's behaviour should stay.
+  virtual void OnCreate() {}
+  virtual void OnDestroy() {}
+  virtual void OnCleanUp() {}
+  virtual void OnRoomStart() {}
+  virtual void OnRoomEnd() {}
+  virtual void OnAlarm(int index) {}
+  virtual void OnUserEvent(int number) {}
+  virtual void OnEarlyUpdate() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnPreDraw() {}
+  virtual void OnDraw() {}
+  virtual void OnPostDraw() {}
+  virtual void OnDrawGui() {}
+  // `data` is a map of the result's fields.
+  virtual void OnAsync(AsyncKind kind, const Value& data) {}
+  // The handler for a namespace (an event bus channel); `sender` may be null
+  // when the event was raised outside any instance.
+  virtual void OnNamespaceEvent(const TypeInfo& ns, Instance* sender) {}
+
+  // --- Built-in fields.
+  double x = 0, y = 0;
+  double xstart = 0, ystart = 0;
+  double xprevious = 0, yprevious = 0;
+  double depth = 0;
+  int sprite_index = -1;  // -1: none
+  int mask_index = -1;    // -1: the sprite's own box
+  double image_index = 0;
+  double image_speed = 1;
+  double image_xscale = 1, image_yscale = 1;
+  double image_angle = 0;
+  double image_alpha = 1;
+  std::uint32_t image_blend = 0xFFFFFF;  // rgb; white draws the sprite unchanged
+  bool visible = true;
+  bool persistent = false;
+  std::string layer;  // name of the room layer it was created on; empty for a bare depth
+  std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+  // --- Event bus fields, given at the first subscription.
+  bool _kvlev_initialised = false;
+  Value _kvlev_params;  // the map being handled now; undefined outside a handler
+  bool _kvlev_has_stack = false;
+  std::vector<Value> _kvlev_params_stack;
+
+ private:
+  friend class World;
+  InstanceId id_ = kNoInstance;
+  World* world_ = nullptr;
+  bool alive_ = true;
+  bool joined_ = false;  // takes part in the frame phases
+  std::uint64_t serial_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+// Socket interface. The base class opens nothing.
+#pragma once
+
+#include "engine/backend.h"
+
+namespace eng {
+
+class Sockets : public Backend {};
+
+}  // namespace eng

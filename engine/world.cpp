@@ -1,0 +1,351 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace eng {
+
+namespace {
+thread_local World* g_current = nullptr;
+
+bool World_LayerActive(World& w, const Instance* inst) {
+  if (inst->layer.empty()) return true;
+  Layer* l = w.FindLayer(inst->layer);
+  return !l || l->active;
+}
+}  // namespace
+
+const TypeInfo& Instance::StaticType() {
+  static const TypeInfo& info = TypeRegistry::Register("Instance", nullptr, nullptr);
+  return info;
+}
+
+std::string Instance::DebugName() const { return type().name + "#" + std::to_string(id_); }
+
+World::World(WorldOptions options)
+    : random_(options.seed),
+      cosmetic_random_(options.seed ^ 0x5eedc0de5eedc0deULL),
+      data_dir_(std::move(options.data_dir)),
+      graphics_(std::make_unique<Graphics>()),
+      audio_(std::make_unique<Audio>()),
+      input_(std::make_unique<Input>()),
+      sockets_(std::make_unique<Sockets>()) {
+  clock_ = options.clock ? std::move(options.clock) : std::make_unique<ManualClock>();
+  log_.set_prefix(std::move(options.name));
+}
+
+World::~World() {
+  // Instances may reach the world from their destructors.
+  Scope scope(*this);
+  instances_.clear();
+  by_id_.clear();
+  slots_.clear();
+}
+
+World& World::Current() {
+  assert(g_current && "no world is running");
+  return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+World::Scope::Scope(World& w) : previous_(g_current) { g_current = &w; }
+World::Scope::~Scope() { g_current = previous_; }
+
+// --- Instances.
+
+Instance* World::Adopt(std::unique_ptr<Instance> owned, double x, double y, double depth) {
+  Instance* inst = owned.get();
+  inst->world_ = this;
+  inst->id_ = next_id_++;
+  inst->x = inst->xstart = inst->xprevious = x;
+  inst->y = inst->ystart = inst->yprevious = y;
+  inst->depth = depth;
+  // Created between frames: takes part in the coming frame.
+  inst->joined_ = !in_phases_;
+  instances_.push_back(std::move(owned));
+  by_id_.emplace(inst->id_, inst);
+  Scope scope(*this);
+  RunAs(inst, [&] { inst->OnCreate(); });
+  return inst;
+}
+
+Instance* World::Create(const TypeInfo& type, double x, double y, double depth) {
+  if (!type.factory) {
+    log_.Write("FATAL ERROR: cannot create an instance of the abstract type " + type.name);
+    return nullptr;
+  }
+  return Adopt(type.factory(), x, y, depth);
+}
+
+Instance* World::CreateOnLayer(const TypeInfo& type, double x, double y, std::string_view layer) {
+  if (!type.factory) {
+    log_.Write("FATAL ERROR: cannot create an instance of the abstract type " + type.name);
+    return nullptr;
+  }
+  Layer* l = FindLayer(layer);
+  std::unique_ptr<Instance> owned = type.factory();
+  owned->layer = std::string(layer);
+  return Adopt(std::move(owned), x, y, l ? l->depth : 0);
+}
+
+Instance* World::Find(InstanceId id) const {
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second;
+}
+
+void World::Destroy(InstanceId id, bool run_destroy_event) { Destroy(Find(id), run_destroy_event); }
+
+void World::Destroy(Instance* inst, bool run_destroy_event) {
+  if (!inst || !inst->alive_) return;
+  // Gone from every lookup before the handlers run, so a handler that looks
+  // for it (or destroys it again) sees it absent.
+  inst->alive_ = false;
+  by_id_.erase(inst->id_);
+  has_dead_ = true;
+  Scope scope(*this);
+  RunAs(inst, [&] {
+    if (run_destroy_event) inst->OnDestroy();
+    inst->OnCleanUp();
+  });
+}
+
+std::vector<Instance*> World::All(const TypeInfo& type) const {
+  std::vector<Instance*> out;
+  for (const auto& i : instances_) {
+    if (i->alive_ && i->IsA(type)) out.push_back(i.get());
+  }
+  return out;
+}
+
+int World::Count(const TypeInfo& type) const {
+  int n = 0;
+  for (const auto& i : instances_) n += i->alive_ && i->IsA(type);
+  return n;
+}
+
+Instance* World::First(const TypeInfo& type) const {
+  for (const auto& i : instances_) {
+    if (i->alive_ && i->IsA(type)) return i.get();
+  }
+  return nullptr;
+}
+
+Instance* World::Last(const TypeInfo& type) const {
+  for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
+    if ((*it)->alive_ && (*it)->IsA(type)) return it->get();
+  }
+  return nullptr;
+}
+
+void World::RunUserEvent(Instance* inst, int number) {
+  if (!inst || !inst->alive_) return;
+  RunAs(inst, [&] { inst->OnUserEvent(number); });
+}
+
+// --- Frames.
+
+
+void World::Deliver(Instance* inst, void (Instance::*handler)()) {
+  RunAs(inst, [&] { (inst->*handler)(); });
+}
+
+void World::RunPhase(void (Instance::*handler)()) {
+  const std::size_t n = instances_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Instance* inst = instances_[i].get();
+    if (!inst->alive_ || !inst->joined_ || !World_LayerActive(*this, inst)) continue;
+    Deliver(inst, handler);
+  }
+}
+
+void World::RunAlarms() {
+  const std::size_t n = instances_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Instance* inst = instances_[i].get();
+    if (!inst->alive_ || !inst->joined_ || !World_LayerActive(*this, inst)) continue;
+    for (int a = 0; a < Instance::kAlarmCount && inst->alive_; ++a) {
+      if (inst->alarm[a] <= 0) continue;
+      if (--inst->alarm[a] == 0) {
+        inst->alarm[a] = -1;
+        RunAs(inst, [&] { inst->OnAlarm(a); });
+      }
+    }
+  }
+}
+
+void World::RunDraw() {
+  std::vector<Instance*> order;
+  order.reserve(instances_.size());
+  for (const auto& i : instances_) {
+    if (!i->alive_ || !i->joined_ || !i->visible) continue;
+    if (!i->layer.empty()) {
+      Layer* l = FindLayer(i->layer);
+      if (l && (!l->active || !l->visible)) continue;
+    }
+    order.push_back(i.get());
+  }
+  // Deepest first; equal depths in creation order.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+  for (Instance* inst : order) {
+    if (inst->alive_) Deliver(inst, &Instance::OnDraw);
+  }
+}
+
+void World::RunFrame(double frame_seconds) {
+  Scope scope(*this);
+  delta_time_us_ = frame_seconds * 1e6;
+  clock_->Advance(frame_seconds);
+
+  input_->BeginFrame(*this);
+  sockets_->BeginFrame(*this);
+  audio_->BeginFrame(*this);
+  graphics_->BeginFrame(*this);
+
+  // Results posted while delivering are delivered in the same pass.
+  for (std::size_t k = 0; k < async_.size(); ++k) {
+    PendingAsync ev = std::move(async_[k]);
+    const std::size_t n = instances_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Instance* inst = instances_[i].get();
+      if (!inst->alive_ || !World_LayerActive(*this, inst)) continue;
+      RunAs(inst, [&] { inst->OnAsync(ev.kind, ev.data); });
+    }
+  }
+  async_.clear();
+
+  for (auto& i : instances_) {
+    i->joined_ = true;
+    i->xprevious = i->x;
+    i->yprevious = i->y;
+  }
+
+  in_phases_ = true;
+  RunPhase(&Instance::OnEarlyUpdate);
+  RunAlarms();
+  RunPhase(&Instance::OnUpdate);
+  RunPhase(&Instance::OnLateUpdate);
+  graphics_->BeginDraw(*this);
+  RunPhase(&Instance::OnPreDraw);
+  RunDraw();
+  RunPhase(&Instance::OnPostDraw);
+  RunPhase(&Instance::OnDrawGui);
+  graphics_->EndDraw(*this);
+  in_phases_ = false;
+
+  if (pending_room_ >= 0) {
+    int next = pending_room_;
+    pending_room_ = -1;
+    ChangeRoom(next);
+  }
+
+  graphics_->EndFrame(*this);
+  audio_->EndFrame(*this);
+  sockets_->EndFrame(*this);
+  input_->EndFrame(*this);
+  Reclaim();
+  ++frame_;
+}
+
+void World::PostAsync(AsyncKind kind, Value data) { async_.push_back({kind, std::move(data)}); }
+
+void World::Reclaim() {
+  if (!has_dead_) return;
+  std::erase_if(instances_, [](const std::unique_ptr<Instance>& i) { return !i->alive_; });
+  has_dead_ = false;
+}
+
+// --- Rooms.
+
+void World::SetRooms(std::vector<RoomDef> rooms) { rooms_ = std::move(rooms); }
+
+const RoomDef* World::FindRoom(int number) const {
+  for (const auto& r : rooms_) {
+    if (r.number == number) return &r;
+  }
+  return nullptr;
+}
+
+const RoomDef* World::FindRoom(std::string_view name) const {
+  for (const auto& r : rooms_) {
+    if (r.name == name) return &r;
+  }
+  return nullptr;
+}
+
+const RoomDef* World::room_def() const { return FindRoom(room_); }
+
+double World::room_width() const {
+  const RoomDef* r = room_def();
+  return r ? r->width : 900;
+}
+
+double World::room_height() const {
+  const RoomDef* r = room_def();
+  return r ? r->height : 520;
+}
+
+Layer* World::FindLayer(std::string_view name) {
+  for (auto& l : layers_) {
+    if (l.name == name) return &l;
+  }
+  return nullptr;
+}
+
+void World::RoomGoto(int number) {
+  if (FindRoom(number)) pending_room_ = number;
+  else log_.Write("FATAL ERROR: room_goto to unknown room " + std::to_string(number));
+}
+
+void World::StartRoom(int number) {
+  Scope scope(*this);
+  ChangeRoom(number);
+}
+
+void World::ChangeRoom(int number) {
+  const RoomDef* def = FindRoom(number);
+  if (!def) {
+    log_.Write("FATAL ERROR: unknown room " + std::to_string(number));
+    return;
+  }
+  if (room_ >= 0) {
+    const std::size_t n = instances_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Instance* inst = instances_[i].get();
+      if (inst->alive_) RunAs(inst, [&] { inst->OnRoomEnd(); });
+    }
+    // Instances of the room leave with their clean-up only.
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+      Instance* inst = instances_[i].get();
+      if (inst->alive_ && !inst->persistent) Destroy(inst, false);
+    }
+  }
+  room_ = number;
+  layers_.clear();
+  for (const auto& l : def->layers) layers_.push_back({l.name, l.depth, true, true});
+  // Persistent instances take the depth of a layer of the same name.
+  for (auto& i : instances_) {
+    if (!i->alive_ || i->layer.empty()) continue;
+    if (Layer* l = FindLayer(i->layer)) i->depth = l->depth;
+  }
+  // Built between frames: what the room places joins the coming frame.
+  const bool was_in_phases = in_phases_;
+  in_phases_ = false;
+  if (def->build) def->build(*this);
+  const std::size_t n = instances_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Instance* inst = instances_[i].get();
+    if (inst->alive_) RunAs(inst, [&] { inst->OnRoomStart(); });
+  }
+  in_phases_ = was_in_phases;
+}
+
+// --- Backends.
+
+void World::set_graphics(std::unique_ptr<Graphics> g) { graphics_ = g ? std::move(g) : std::make_unique<Graphics>(); }
+void World::set_audio(std::unique_ptr<Audio> a) { audio_ = a ? std::move(a) : std::make_unique<Audio>(); }
+void World::set_input(std::unique_ptr<Input> i) { input_ = i ? std::move(i) : std::make_unique<Input>(); }
+void World::set_sockets(std::unique_ptr<Sockets> s) { sockets_ = s ? std::move(s) : std::make_unique<Sockets>(); }
+
+}  // namespace eng
