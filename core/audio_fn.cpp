@@ -89,10 +89,9 @@ bool try_play_sfx(int id) {
     // Coins in quick succession climb in pitch.
     const std::int64_t now = eng::World::Current().clock().WallMs();
     const double since = static_cast<double>(now - s.gold_timestamp) / 1000.0;
-    const double pitch =
-        since < kCoinRunSeconds
-            ? std::clamp(a.ClipPitch(e->clip) * kCoinPitchStep, kCoinPitchMin, kCoinPitchMax)
-            : 1.0;
+    const double pitch = since < kCoinRunSeconds ? std::clamp(a.ClipPitch(e->clip) * kCoinPitchStep,
+                                                              kCoinPitchMin, kCoinPitchMax)
+                                                 : 1.0;
     a.SetClipPitch(e->clip, pitch);
     s.gold_timestamp = now;
   }
@@ -122,7 +121,9 @@ bool try_play_music(int track) {
   return true;
 }
 
-void toggle_music() { toggle_music(!audio_state().music_on); }
+void toggle_music() {
+  toggle_music(!audio_state().music_on);
+}
 
 void toggle_music(bool on) {
   AudioState& s = audio_state();
@@ -140,7 +141,9 @@ void toggle_music(bool on) {
   }
 }
 
-void toggle_sound() { toggle_sound(!audio_state().sound_on); }
+void toggle_sound() {
+  toggle_sound(!audio_state().sound_on);
+}
 
 void toggle_sound(bool on) {
   AudioState& s = audio_state();
@@ -148,8 +151,12 @@ void toggle_sound(bool on) {
   if (!on && !s.music_on) audio().StopAll();
 }
 
-bool is_music_on() { return audio_state().music_on; }
-bool is_sound_on() { return audio_state().sound_on; }
+bool is_music_on() {
+  return audio_state().music_on;
+}
+bool is_sound_on() {
+  return audio_state().sound_on;
+}
 
 bool is_same_audio(int voice_or_track, int track) {
   const int clip =
@@ -157,7 +164,9 @@ bool is_same_audio(int voice_or_track, int track) {
   return clip >= 0 && clip == track;
 }
 
-void audio_set_mute(bool on) { audio_state().mute_audio = on; }
+void audio_set_mute(bool on) {
+  audio_state().mute_audio = on;
+}
 
 void audio_set_settings(bool music_on, bool sound_on) {
   AudioState& s = audio_state();

@@ -19,7 +19,9 @@ constexpr int kRate = 22050;
 // Tunes: beats per minute and bars of four beats.
 constexpr double kMenuBpm = 100, kGameBpm = 140, kBossBpm = 150;
 constexpr int kMenuBars = 4, kGameBars = 8, kBossBars = 4;
-constexpr double Bars(double bpm, int bars) { return bars * 4 * 60.0 / bpm; }
+constexpr double Bars(double bpm, int bars) {
+  return bars * 4 * 60.0 / bpm;
+}
 
 constexpr std::array<SoundAsset, 34> kAssets{{
     {1, "sfx_logo", 1.2},
@@ -112,17 +114,23 @@ void Arpeggio(Buffer& b, Wave w, std::initializer_list<double> notes, double at,
 }
 
 // --- Tunes: a bass, a chord arpeggio, a melody and light drums per bar.
-void Kick(Buffer& b, double at) { Sweep(b, Wave::kSine, 130, 45, at, 0.18, 0.7, 12); }
-void Snare(Buffer& b, double at) { Noise(b, at, 0.14, 0.35, 0.3, 18); }
-void Hat(Buffer& b, double at) { Noise(b, at, 0.04, 0.12, 0.0, 60); }
+void Kick(Buffer& b, double at) {
+  Sweep(b, Wave::kSine, 130, 45, at, 0.18, 0.7, 12);
+}
+void Snare(Buffer& b, double at) {
+  Noise(b, at, 0.14, 0.35, 0.3, 18);
+}
+void Hat(Buffer& b, double at) {
+  Noise(b, at, 0.04, 0.12, 0.0, 60);
+}
 
 struct Chord {
   int root;  // MIDI note
   bool minor;
 };
 
-void Tune(Buffer& b, double bpm, int bars, const Chord* chords, int chord_count,
-          const int* melody, int melody_count, Wave lead, bool busy) {
+void Tune(Buffer& b, double bpm, int bars, const Chord* chords, int chord_count, const int* melody,
+          int melody_count, Wave lead, bool busy) {
   const double beat = 60.0 / bpm;
   for (int bar = 0; bar < bars; ++bar) {
     const Chord c = chords[bar % chord_count];
@@ -170,32 +178,41 @@ void Render(int id, Buffer& b) {
       Arpeggio(b, Wave::kTriangle, {72, 76, 79, 84}, 0, 0.12, 0.8, 0.4);
       Note(b, Wave::kSine, 96, 0.36, 0.8, 0.15, 4);
       break;
-    case 2: Sweep(b, Wave::kSquare, 1400, 900, 0, 0.05, 0.4, 40); break;
-    case 3: Sweep(b, Wave::kTriangle, 700, 1100, 0, 0.06, 0.5, 30); break;
+    case 2:
+      Sweep(b, Wave::kSquare, 1400, 900, 0, 0.05, 0.4, 40);
+      break;
+    case 3:
+      Sweep(b, Wave::kTriangle, 700, 1100, 0, 0.06, 0.5, 30);
+      break;
     case 4:  // dash: a whoosh falling away
       Noise(b, 0, 0.28, 0.6, 0.6, 6, 0.03);
       Sweep(b, Wave::kSine, 700, 180, 0, 0.25, 0.4, 8);
       break;
-    case 5: Arpeggio(b, Wave::kSine, {81, 88}, 0, 0.08, 0.22, 0.5); break;
+    case 5:
+      Arpeggio(b, Wave::kSine, {81, 88}, 0, 0.08, 0.22, 0.5);
+      break;
     case 6:  // coin: two quick bright notes
       Note(b, Wave::kSquare, 83, 0, 0.07, 0.35);
       Note(b, Wave::kSquare, 88, 0.07, 0.25, 0.35, 9);
       break;
     case 7: {
-        Tone t;
-        t.wave = Wave::kSaw;
-        t.hz = 520;
-        t.hz_end = 110;
-        t.length = 0.55;
-        t.gain = 0.5;
-        t.vibrato_hz = 14;
-        t.vibrato_semitones = 0.6;
-        t.release = 0.1;
-        b.Add(t);
-        break;
-      }
-    case 8: Boom(b, 0, 0.65, 45); break;
-    case 9: Sweep(b, Wave::kTriangle, 300, 950, 0, 0.35, 0.5);
+      Tone t;
+      t.wave = Wave::kSaw;
+      t.hz = 520;
+      t.hz_end = 110;
+      t.length = 0.55;
+      t.gain = 0.5;
+      t.vibrato_hz = 14;
+      t.vibrato_semitones = 0.6;
+      t.release = 0.1;
+      b.Add(t);
+      break;
+    }
+    case 8:
+      Boom(b, 0, 0.65, 45);
+      break;
+    case 9:
+      Sweep(b, Wave::kTriangle, 300, 950, 0, 0.35, 0.5);
       Note(b, Wave::kSine, 91, 0.2, 0.2, 0.2, 10);
       break;
     case 10:  // game start: a short fanfare
@@ -203,7 +220,9 @@ void Render(int id, Buffer& b) {
       Note(b, Wave::kSquare, 79, 0.3, 0.5, 0.35, 3);
       Note(b, Wave::kTriangle, 67, 0.3, 0.5, 0.3, 3);
       break;
-    case 11: Arpeggio(b, Wave::kTriangle, {76, 83}, 0, 0.07, 0.13, 0.5); break;
+    case 11:
+      Arpeggio(b, Wave::kTriangle, {76, 83}, 0, 0.07, 0.13, 0.5);
+      break;
     case 12:
       Boom(b, 0, 0.7, 50);
       Arpeggio(b, Wave::kTriangle, {72, 76, 79, 84}, 0.15, 0.1, 0.6, 0.25);
@@ -226,7 +245,9 @@ void Render(int id, Buffer& b) {
       b.Add(t);
       break;
     }
-    case 15: Sweep(b, Wave::kSquare, 950, 300, 0, 0.14, 0.4, 10); break;
+    case 15:
+      Sweep(b, Wave::kSquare, 950, 300, 0, 0.14, 0.4, 10);
+      break;
     case 16: {
       Tone t;
       t.hz = 600;
@@ -254,7 +275,9 @@ void Render(int id, Buffer& b) {
       b.Add(t);
       break;
     }
-    case 18: Arpeggio(b, Wave::kSine, {84, 88, 91, 96, 100}, 0, 0.06, 0.3, 0.35); break;
+    case 18:
+      Arpeggio(b, Wave::kSine, {84, 88, 91, 96, 100}, 0, 0.06, 0.3, 0.35);
+      break;
     case 19:
       for (int n : {60, 64, 67, 72}) {
         Tone t;
@@ -276,11 +299,16 @@ void Render(int id, Buffer& b) {
       Noise(b, 0, 0.03, 0.4, 0, 80);
       Note(b, Wave::kSine, 93, 0.1, 0.12, 0.2, 20);
       break;
-    case 22: Note(b, Wave::kSine, 81, 0, 0.14, 0.6); break;
-    case 23: Sweep(b, Wave::kTriangle, 600, 1800, 0, 0.3, 0.4);
+    case 22:
+      Note(b, Wave::kSine, 81, 0, 0.14, 0.6);
+      break;
+    case 23:
+      Sweep(b, Wave::kTriangle, 600, 1800, 0, 0.3, 0.4);
       Note(b, Wave::kSine, 96, 0.25, 0.2, 0.25, 10);
       break;
-    case 24: Arpeggio(b, Wave::kTriangle, {72, 76, 79, 84, 88}, 0, 0.09, 0.5, 0.35); break;
+    case 24:
+      Arpeggio(b, Wave::kTriangle, {72, 76, 79, 84, 88}, 0, 0.09, 0.5, 0.35);
+      break;
     case 25:
       Noise(b, 0, 0.35, 0.4, 0.7, 0, 0.3);
       Arpeggio(b, Wave::kSine, {79, 84, 91}, 0.3, 0.07, 0.2, 0.35);
@@ -311,18 +339,20 @@ void Render(int id, Buffer& b) {
       Noise(b, 0, 0.85, 0.1, 0, 0, 0.4);
       break;
     }
-    case 30: Note(b, Wave::kSquare, 96, 0, 0.035, 0.3, 60); break;
+    case 30:
+      Note(b, Wave::kSquare, 96, 0, 0.035, 0.3, 60);
+      break;
     case game_music: {
       static constexpr Chord kChords[] = {{57, true}, {53, false}, {60, false}, {55, false}};
-      static constexpr int kLead[] = {69, 0, 72, 74, 76, 0, 74, 72, 69, 0, 72, 0, 67, 69, 0, 0,
-                                      72, 0, 76, 79, 81, 79, 76, 0, 74, 0, 72, 74, 76, 0, 0, 0};
+      static constexpr int kLead[] = {69, 0, 72, 74, 76, 0,  74, 72, 69, 0, 72, 0,  67, 69, 0, 0,
+                                      72, 0, 76, 79, 81, 79, 76, 0,  74, 0, 72, 74, 76, 0,  0, 0};
       Tune(b, kGameBpm, kGameBars, kChords, 4, kLead, 32, Wave::kSquare, true);
       break;
     }
     case menu_music: {
       static constexpr Chord kChords[] = {{60, false}, {57, true}, {53, false}, {55, false}};
-      static constexpr int kLead[] = {76, 0, 79, 0, 81, 79, 76, 0, 72, 0, 74, 76, 0, 0, 72, 0,
-                                      69, 0, 72, 0, 74, 72, 69, 0, 71, 0, 74, 0, 79, 0, 0, 0};
+      static constexpr int kLead[] = {76, 0, 79, 0, 81, 79, 76, 0, 72, 0, 74, 76, 0,  0, 72, 0,
+                                      69, 0, 72, 0, 74, 72, 69, 0, 71, 0, 74, 0,  79, 0, 0,  0};
       Tune(b, kMenuBpm, kMenuBars, kChords, 4, kLead, 32, Wave::kTriangle, false);
       break;
     }
@@ -344,15 +374,20 @@ void Render(int id, Buffer& b) {
       Tune(b, kBossBpm, kBossBars, kChords, 4, kLead, 16, Wave::kSaw, true);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
-bool Loops(int id) { return id == windfl || id >= game_music; }
+bool Loops(int id) {
+  return id == windfl || id >= game_music;
+}
 
 }  // namespace
 
-std::span<const SoundAsset> sound_assets() { return kAssets; }
+std::span<const SoundAsset> sound_assets() {
+  return kAssets;
+}
 
 eng::Clip make_sound_clip(const SoundAsset& asset, bool with_samples) {
   if (!with_samples) {

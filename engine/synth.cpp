@@ -6,7 +6,9 @@
 
 namespace eng::synth {
 
-double NoteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double NoteHz(double midi) {
+  return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 Buffer::Buffer(int sample_rate, double seconds, bool loop)
     : rate_(std::max(1, sample_rate)),
@@ -33,17 +35,25 @@ void Buffer::Add(const Tone& t) {
     const double u = time / t.length;
     double hz = t.hz * std::exp(glide * u);
     if (t.vibrato_hz > 0) {
-      hz *= std::pow(2.0, t.vibrato_semitones / 12.0 *
-                              std::sin(2 * std::numbers::pi * t.vibrato_hz * time));
+      hz *= std::pow(
+          2.0, t.vibrato_semitones / 12.0 * std::sin(2 * std::numbers::pi * t.vibrato_hz * time));
     }
     phase += hz / rate_;
     phase -= std::floor(phase);
     double s = 0;
     switch (t.wave) {
-      case Wave::kSine: s = std::sin(2 * std::numbers::pi * phase); break;
-      case Wave::kTriangle: s = 1 - 4 * std::abs(phase - 0.5); break;
-      case Wave::kSquare: s = phase < 0.5 ? 0.7 : -0.7; break;
-      case Wave::kSaw: s = (2 * phase - 1) * 0.8; break;
+      case Wave::kSine:
+        s = std::sin(2 * std::numbers::pi * phase);
+        break;
+      case Wave::kTriangle:
+        s = 1 - 4 * std::abs(phase - 0.5);
+        break;
+      case Wave::kSquare:
+        s = phase < 0.5 ? 0.7 : -0.7;
+        break;
+      case Wave::kSaw:
+        s = (2 * phase - 1) * 0.8;
+        break;
       case Wave::kNoise: {
         noise_ = noise_ * 1664525u + 1013904223u;
         const double white = static_cast<double>(noise_ >> 8) / 8388608.0 - 1.0;
