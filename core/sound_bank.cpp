@@ -400,7 +400,7 @@ eng::Clip make_sound_clip(const SoundAsset& asset, bool with_samples) {
   // The intro is heard once before the loop takes over, so it need not wrap.
   Buffer b(kRate, asset.seconds, Loops(asset.id) && asset.id != boss_intro_music);
   Render(asset.id, b);
-  return b.Finish(asset.name, asset.id >= game_music ? 0.55 : 0.9);
+  return b.Finish(asset.name, asset.id >= game_music ? 0.35 : 0.6);
 }
 
 void register_sounds(eng::Audio& audio) {
