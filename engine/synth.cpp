@@ -20,10 +20,16 @@ void Buffer::Add(const Tone& t) {
   const auto start = static_cast<std::int64_t>(std::llround(t.at * rate_));
   const auto count = static_cast<std::int64_t>(std::llround(t.length * rate_));
   const auto size = static_cast<std::int64_t>(data_.size());
-  const double glide = t.hz_end > 0 && t.hz > 0 ? std::log(t.hz_end / t.hz) : 0;
+  // Glide and decay advance by a fixed factor per sample.
+  const double glide = t.hz_end > 0 && t.hz > 0
+                           ? std::exp(std::log(t.hz_end / t.hz) / static_cast<double>(count))
+                           : 1.0;
+  const double fall = t.decay > 0 ? std::exp(-t.decay / rate_) : 1.0;
+  double base_hz = t.hz;
+  double decayed = 1;
   double phase = 0;
   double low = 0;
-  for (std::int64_t i = 0; i < count; ++i) {
+  for (std::int64_t i = 0; i < count; ++i, base_hz *= glide) {
     std::int64_t at = start + i;
     if (loop_) {
       at %= size;
@@ -32,8 +38,7 @@ void Buffer::Add(const Tone& t) {
       continue;
     }
     const double time = static_cast<double>(i) / rate_;
-    const double u = time / t.length;
-    double hz = t.hz * std::exp(glide * u);
+    double hz = base_hz;
     if (t.vibrato_hz > 0) {
       hz *= std::pow(
           2.0, t.vibrato_semitones / 12.0 * std::sin(2 * std::numbers::pi * t.vibrato_hz * time));
@@ -63,7 +68,10 @@ void Buffer::Add(const Tone& t) {
       }
     }
     double env = t.attack > 0 ? std::min(1.0, time / t.attack) : 1.0;
-    if (t.decay > 0 && time > t.attack) env *= std::exp(-t.decay * (time - t.attack));
+    if (time > t.attack) {
+      decayed *= fall;
+      env *= decayed;
+    }
     const double left = t.length - time;
     if (t.release > 0 && left < t.release) env *= std::max(0.0, left / t.release);
     data_[static_cast<std::size_t>(at)] += static_cast<float>(s * env * t.gain);
