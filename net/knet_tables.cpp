@@ -120,13 +120,14 @@ constexpr std::array<std::string_view, 10> kTweenPatterns = {
 
 // Sprite numbers of the name tables, resolved once per resolver.
 struct KnetSpriteTables {
+  std::function<int(std::string_view name)> find;
   bool resolved = false;
   std::vector<int> sprites;
   std::vector<int> player_sprites;
 };
 
 std::vector<int> Resolve(eng::World& world, std::span<const std::string_view> names) {
-  const auto& find = world.Get<KnetSpriteResolver>().find;
+  const auto& find = world.Get<KnetSpriteTables>().find;
   std::vector<int> out;
   out.reserve(names.size());
   for (std::string_view name : names) out.push_back(find ? find(name) : -1);
@@ -174,8 +175,9 @@ const eng::TypeInfo* knet_entity_type(const std::vector<std::string>& entities, 
 }
 
 void knet_set_sprite_resolver(eng::World& world, std::function<int(std::string_view)> find) {
-  world.Get<KnetSpriteResolver>().find = std::move(find);
-  world.Get<KnetSpriteTables>().resolved = false;
+  KnetSpriteTables& t = world.Get<KnetSpriteTables>();
+  t.find = std::move(find);
+  t.resolved = false;
 }
 
 std::span<const std::string_view> knet_sprite_names() {

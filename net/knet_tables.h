@@ -48,11 +48,8 @@ std::map<std::string, std::string> knet_mapped_entities();
 const eng::TypeInfo* knet_entity_type(const std::vector<std::string>& entities, std::int64_t type);
 
 // --- Sprites. The names are the art's; sprite numbers come from the graphics
-// side through a per-world resolver (name -> sprite index, -1 when unknown).
-struct KnetSpriteResolver {
-  std::function<int(std::string_view name)> find;
-};
-// Changes the resolver and drops the tables resolved with the old one.
+// side through a per-world resolver: name -> sprite index, -1 when unknown.
+// Setting one drops the tables resolved with the one before.
 void knet_set_sprite_resolver(eng::World& world, std::function<int(std::string_view)> find);
 
 std::span<const std::string_view> knet_sprite_names();         // 42 wire sprites
