@@ -16,11 +16,18 @@ double knet_current_time() {
 }
 
 void knet_flush(eng::World& world) {
-  world.Get<KnetSendCadence>().update_timestamp = 0;
+  world.Get<KnetFlushFlag>().requested = true;
 }
 
 void knet_flush() {
   knet_flush(eng::World::Current());
+}
+
+bool knet_take_flush(eng::World& world) {
+  KnetFlushFlag& flag = world.Get<KnetFlushFlag>();
+  const bool requested = flag.requested;
+  flag.requested = false;
+  return requested;
 }
 
 std::optional<double> knet_game_time() {

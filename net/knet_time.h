@@ -15,12 +15,11 @@ struct KnetClientClock {
   double game_ping = 0;         // mean one-way latency (ms)
 };
 
-// Cadence of the send pass, reached with world.Get<KnetSendCadence>(). The
-// pass runs when at least `update_interval` ms of the local clock have passed
-// since `update_timestamp` (then sets it to now); knet_flush zeroes it.
-struct KnetSendCadence {
-  double update_interval = 100;
-  double update_timestamp = 0;
+// Set by knet_flush, reached with world.Get<KnetFlushFlag>(): the send pass
+// takes it (knet_take_flush) and, when it was set, runs at once instead of
+// waiting for its interval.
+struct KnetFlushFlag {
+  bool requested = false;
 };
 
 // Network time now, in whole ms: the local clock, plus the client link's
@@ -31,6 +30,8 @@ double knet_current_time();
 // Makes the next send pass leave at once.
 void knet_flush(eng::World& world);
 void knet_flush();
+// For the send pass: whether a flush was asked for since the last call.
+bool knet_take_flush(eng::World& world);
 
 // Game time of the game clock (the last one made); none when there is no
 // game clock. The form with a default gives the default instead.

@@ -41,12 +41,17 @@ TEST_F(ClockTest, NetworkTimeIsTheLocalClockUntilAClientLinkCorrectsIt) {
   EXPECT_EQ(knet_current_time(), 1234);
 }
 
-TEST_F(ClockTest, FlushMakesTheNextSendPassDue) {
-  KnetSendCadence& cadence = world_.Get<KnetSendCadence>();
-  EXPECT_EQ(cadence.update_interval, 100);
-  cadence.update_timestamp = 4321;
+TEST_F(ClockTest, FlushIsTakenOnceByTheSendPass) {
+  EXPECT_FALSE(knet_take_flush(world_));
   knet_flush();
-  EXPECT_EQ(cadence.update_timestamp, 0);
+  knet_flush();  // two requests before a pass are one
+  EXPECT_TRUE(knet_take_flush(world_));
+  EXPECT_FALSE(knet_take_flush(world_));
+  // Each device flushes its own send pass.
+  eng::World other;
+  knet_flush(other);
+  EXPECT_FALSE(knet_take_flush(world_));
+  EXPECT_TRUE(knet_take_flush(other));
 }
 
 TEST_F(ClockTest, GameTimeWithoutAClockIsTheDefaultOrNone) {
