@@ -47,6 +47,8 @@ struct Device {
   oNetProbe* probe = nullptr;
 };
 
-inline eng::Buffer Bytes(const std::string& s) { return eng::Buffer::FromBytes(s.data(), s.size()); }
+inline eng::Buffer Bytes(const std::string& s) {
+  return eng::Buffer::FromBytes(s.data(), s.size());
+}
 
 }  // namespace nettest

@@ -31,7 +31,8 @@ struct Pair {
     Run(100);
     ASSERT_EQ(client.probe->Of(eng::kNetTypeConnectResult).size(), 1u);
     ASSERT_TRUE(client.probe->Of(eng::kNetTypeConnectResult)[0].data.Get("succeeded").AsBool());
-    peer = static_cast<eng::SocketId>(host.probe->Of(eng::kNetTypeConnect).at(0).data.Get("socket").AsInt());
+    peer = static_cast<eng::SocketId>(
+        host.probe->Of(eng::kNetTypeConnect).at(0).data.Get("socket").AsInt());
     host.probe->got.clear();
     client.probe->got.clear();
   }
