@@ -141,6 +141,7 @@ void oKVL_PeerDiscoverer::CheckLost(double seconds) {
     if (now - peer_ts_list[i] < discovering_timeout * 1000) continue;
     const std::string uuid = peer_id_list[i];
     const std::string ip = peer_ip_list[i];
+    world().log().Write("discovery: lost device " + uuid + " at " + ip);
     Raise(EV_DISCOVERY_LOST, uuid, ip, nullptr);
     if (destroyed) return;
     if (i < peer_id_list.size() && peer_id_list[i] == uuid) {
@@ -194,6 +195,7 @@ void oKVL_PeerDiscoverer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
     peer_id_list.push_back(uuid);
     peer_ip_list.push_back(ip);
     peer_ts_list.push_back(now);
+    world().log().Write("discovery: found device " + uuid + " at " + ip);
   }
   Raise(EV_DISCOVERY_PEER, uuid, ip, message);
 }
