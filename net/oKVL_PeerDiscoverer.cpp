@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/kvle_events.h"
+
 ENG_REGISTER(oKVL_PeerDiscoverer);
 
 namespace {
@@ -202,17 +204,12 @@ void oKVL_PeerDiscoverer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
 
 void oKVL_PeerDiscoverer::Raise(int event, const std::string& uuid, const std::string& ip,
                                 const eng::BufferRef& message) {
-  eng::Value params = eng::Value::NewMap({{"id", event}, {"uuid", uuid}, {"ip", ip}});
+  eng::Value params = kvle_getEventParams();
+  params.Set("uuid", uuid);
+  params.Set("ip", ip);
   if (message) params.Set("message", message);
-  // Stand-in until the event bus is here: every instance's handler for this
-  // namespace, in creation order.
-  eng::World& w = world();
-  w.ForEach<eng::Instance>([&](eng::Instance* i) {
-    eng::Value outer = i->_kvlev_params;
-    i->_kvlev_params = params;
-    w.RunAs(i, [&] { i->OnNamespaceEvent(StaticType(), this); });
-    i->_kvlev_params = outer;
-  });
+  kvle_dispatchEvent(event, params, StaticType(), this);
+  kvle_releaseEventParams(params);
 }
 
 oKVL_PeerDiscoverer* knet_start_discoverer(double interval, const std::string& id) {

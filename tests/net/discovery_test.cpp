@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kvle_events.h"
 #include "engine/backend/net/sim_network.h"
 #include "net/oKVL_PeerDiscoverer.h"
 
@@ -48,6 +49,7 @@ struct Device {
     world->set_sockets(net.Join(address));
     eng::World::Scope s(*world);
     listener = world->Create<oDiscListener>();
+    kvle_addEventListener(oKVL_PeerDiscoverer::StaticType(), listener);
   }
   oKVL_PeerDiscoverer* Start(double interval = 2, const std::string& id = "") {
     eng::World::Scope s(*world);
