@@ -273,6 +273,12 @@ std::vector<std::string> PosixSockets::OwnAddresses() const {
 void PosixSockets::Close(SocketId s) {
   Entry* e = Get(s, kListener | kConnecting | kConnection | kUdp | kDead);
   if (!e) return;
+  if (e->kind == kListener) {
+    // Its connections live on, but no longer count against a new listener.
+    for (auto& c : slots_) {
+      if (c && c->listener == s) c->listener = kNoSocket;
+    }
+  }
   CloseFd(e->fd);
   CloseFd(e->fd2);
   slots_[s].reset();

@@ -122,7 +122,12 @@ class SimSockets final : public Sockets {
   }
   ~SimSockets() override {
     for (std::size_t i = 0; i < slots_.size(); ++i) Close(static_cast<SocketId>(i));
+    if (core_->devices[dev_].sockets != this) return;  // replaced at the same address
     core_->devices[dev_].sockets = nullptr;
+    // Whatever was still on its way to this device is lost with it.
+    auto& flights = core_->flights;
+    flights.erase(flights.lower_bound(std::make_tuple(dev_, -1e300, std::uint64_t{0})),
+                  flights.lower_bound(std::make_tuple(dev_ + 1, -1e300, std::uint64_t{0})));
   }
 
   SocketId TcpListen(std::uint16_t port, int max_clients) override {
@@ -211,6 +216,11 @@ class SimSockets final : public Sockets {
   void Close(SocketId sock) override {
     Slot* s = Get(sock, kListener | kConnecting | kConnection | kUdp | kDead);
     if (!s) return;
+    if (s->kind == kListener) {
+      for (auto& c : slots_) {
+        if (c.listener == sock) c.listener = kNoSocket;
+      }
+    }
     if (s->conn) {
       auto it = core_->conns.find(s->conn);
       if (it != core_->conns.end()) {
