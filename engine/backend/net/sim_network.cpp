@@ -119,12 +119,17 @@ class SimSockets final : public Sockets {
  public:
   SimSockets(std::shared_ptr<SimNetwork::Core> core, int dev) : core_(std::move(core)), dev_(dev) {
     core_->devices[dev_].sockets = this;
+    DropFlights();
   }
   ~SimSockets() override {
     for (std::size_t i = 0; i < slots_.size(); ++i) Close(static_cast<SocketId>(i));
     if (core_->devices[dev_].sockets != this) return;  // replaced at the same address
     core_->devices[dev_].sockets = nullptr;
-    // Whatever was still on its way to this device is lost with it.
+    DropFlights();
+  }
+
+  // Whatever was still on its way to this address is lost with the device there.
+  void DropFlights() {
     auto& flights = core_->flights;
     flights.erase(flights.lower_bound(std::make_tuple(dev_, -1e300, std::uint64_t{0})),
                   flights.lower_bound(std::make_tuple(dev_ + 1, -1e300, std::uint64_t{0})));
