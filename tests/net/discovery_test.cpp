@@ -298,3 +298,31 @@ TEST(Discovery, StartStopAndListenOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A socket layer that opens the port but refuses every datagram.
+class RefusingSockets : public eng::Sockets {
+ public:
+  eng::SocketId UdpOpen(std::uint16_t) override { return 0; }
+  bool SendTo(eng::SocketId, const std::string&, std::uint16_t, const eng::Buffer&,
+              std::size_t) override {
+    ++tries;
+    return false;
+  }
+  int tries = 0;
+};
+
+TEST(Discovery, AdvertThatCannotGoOutIsNotCounted) {
+  eng::World w;
+  auto s = std::make_unique<RefusingSockets>();
+  RefusingSockets* raw = s.get();
+  w.set_sockets(std::move(s));
+  eng::World::Scope scope(w);
+  knet_start_discoverer();
+  for (int i = 0; i < 60 * 5; ++i) w.RunFrame(kFrame);
+  EXPECT_EQ(raw->tries, 3);
+  EXPECT_EQ(knet_get_broadcast_counter(), 0);
+}
+
+}  // namespace
