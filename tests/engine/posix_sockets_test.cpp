@@ -142,6 +142,25 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
   }
 }
 
+TEST(PosixSockets, PeerThatNeverReadsEndsTheLinkInsteadOfTruncating) {
+  Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+  const std::uint16_t port = TestPort(1);
+  ASSERT_GE(host.net().TcpListen(port, 32), 0);
+  int fd = RawConnect(port);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeConnect).empty(); }));
+  const auto peer = static_cast<eng::SocketId>(
+      host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+  eng::Buffer packet(eng::kMaxPacket);
+  int sent = 0;
+  while (sent < 10000 && host.net().Send(peer, packet, packet.size())) ++sent;
+  EXPECT_LT(sent, 10000);
+  EXPECT_FALSE(host.net().Send(peer, packet, 1));
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeDisconnect).empty(); }));
+  EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect)[0].id(), peer);
+  close(fd);
+}
+
 TEST(PosixSockets, ConnectFailsWithinTheTimeOut) {
   Device client(std::make_unique<PosixSockets>("127.0.0.3"));
   eng::SocketId s = client.net().TcpConnect("127.0.0.2", TestPort(2));  // nobody listens
