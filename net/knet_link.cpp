@@ -159,14 +159,18 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
   if (size < 2 || in.tell() > size - 2) return -1;
   const int type = in.ReadU8();
   if (type == KNET_ACK) {
-    if (size - in.tell() >= 4) in.ReadU32();
+    // Cut short, the rest is what is left of it, not a message of its own.
+    if (size - in.tell() >= 4)
+      in.ReadU32();
+    else
+      in.Seek(size);
     return KNET_ACK;
   }
   const int code = in.ReadU8();
   KnetValues values;
   static const KnetTags kNone;
   const KnetTags* tags = knet_get_param_types(type, code);
-  knet_read_values(in, size, tags ? *tags : kNone, values);
+  bool whole = knet_read_values(in, size, tags ? *tags : kNone, values);
 
   if (type == KNET_OPERATION && code == KNET_OP_RAISE_EVENT) {
     // Read so that the rest of the packet lines up, but neither raised nor
@@ -174,13 +178,17 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
     // the host's own events.
     const KnetTags* inner = knet_get_param_types(KNET_EVENT, static_cast<int>(values[0]));
     KnetValues relayed;
-    knet_read_values(in, size, inner ? *inner : kNone, relayed);
+    if (whole) whole = knet_read_values(in, size, inner ? *inner : kNone, relayed);
+    if (!whole) in.Seek(size);
     return KNET_EVENT;
   }
 
   eng::Value array = eng::Value::NewArray();
   for (double v : values) array.Push(v);
   const eng::TypeInfo& ns = is_host ? oKVL_GameServer::StaticType() : oKVL_GameClient::StaticType();
+  // A message cut short is raised with zeros for what is missing; the bytes
+  // left of it are no message and are not read as one.
+  if (!whole) in.Seek(size);
   knet_dispatch_event(socket, type, code, std::move(array), ns, eng::Value(packet), timestamp);
   return type;
 }
@@ -199,7 +207,11 @@ void knet_receive(int socket, const eng::BufferRef& packet, std::size_t size, bo
   }
   // A handler may stop the link that is reading; the rest of its packet is
   // then no longer its to raise.
-  auto link_alive = [&] { return is_host ? knet_server() != nullptr : knet_client() != nullptr; };
+  auto current = [&]() -> const void* {
+    return is_host ? static_cast<const void*>(knet_server()) : knet_client();
+  };
+  const void* reader = current();
+  auto link_alive = [&] { return current() == reader; };
   while (knet_parse_message(socket, packet, size, timestamp, is_host) > 0 && link_alive()) {
   }
 }
