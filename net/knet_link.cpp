@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/kvle_events.h"
 #include "engine/world.h"
-#include "net/knet_bus.h"
-#include "net/knet_link_time.h"
+#include "net/knet_time.h"
 #include "net/oKVL_GameClient.h"
 #include "net/oKVL_GameServer.h"
 #include "net/oKVL_NetManager.h"
@@ -83,7 +83,7 @@ bool knet_send_next(int socket, eng::Buffer* queue, bool reliable) {
   const std::size_t n = queue->tell();
   if (n <= KNET_HEADER_SIZE) return false;
   queue->Seek(0);
-  queue->WriteU32(static_cast<std::uint32_t>(knet_link_net_time()));
+  queue->WriteU32(static_cast<std::uint32_t>(static_cast<std::int64_t>(knet_current_time())));
   queue->WriteU16(reliable && n != 11 ? 1 : 0);
   queue->Seek(n);
   const bool sent = eng::World::Current().sockets().Send(socket, *queue, n);
@@ -95,7 +95,7 @@ bool knet_send_next(int socket, eng::Buffer* queue, bool reliable) {
 void knet_send_pass(oKVL_NetManager& manager) {
   eng::World& w = eng::World::Current();
   const double now = w.clock().LocalMs();
-  const bool flushed = knet_link_take_flush();
+  const bool flushed = knet_take_flush(eng::World::Current());
   if (!flushed && now - manager.update_timestamp < manager.update_interval) return;
   manager.update_timestamp = now;
 
@@ -142,13 +142,14 @@ void knet_send_pass(oKVL_NetManager& manager) {
 
 void knet_dispatch_event(int socket, int type, int code, eng::Value values, const eng::TypeInfo& ns,
                          eng::Value buffer, std::optional<double> timestamp) {
-  eng::Value params = eng::Value::NewMap();
+  eng::Value params = kvle_getEventParams();
   params.Set("socket", socket);
   params.Set("code", code);
   params.Set("values", std::move(values));
   params.Set("buffer", std::move(buffer));
-  params.Set("timestamp", timestamp ? *timestamp : static_cast<double>(knet_link_net_time()));
-  knet_raise(type, ns, std::move(params));
+  params.Set("timestamp", timestamp ? *timestamp : knet_current_time());
+  kvle_dispatchEvent(type, params, ns);
+  kvle_releaseEventParams(params);
 }
 
 int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t size, double timestamp,

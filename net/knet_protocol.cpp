@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/world.h"
+#include "net/knet_time.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ std::size_t knet_tag_width(int tag) {
 eng::Buffer knet_buffer_create(std::size_t size) {
   eng::Buffer b(size, eng::Buffer::Kind::kGrow);
   eng::World* w = eng::World::CurrentOrNull();
-  b.WriteU32(w ? static_cast<std::uint32_t>(ToField(std::round(w->clock().LocalMs()))) : 0);
+  b.WriteU32(w ? static_cast<std::uint32_t>(ToField(knet_current_time(*w))) : 0);
   b.WriteU16(1);
   return b;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
+#include "core/kvle_events.h"
 #include "engine/world.h"
-#include "net/knet_bus.h"
 #include "net/knet_link.h"
-#include "net/knet_link_time.h"
+#include "net/knet_list_stats.h"
+#include "net/knet_time.h"
 #include "net/oKVL_NetManager.h"
 
 ENG_REGISTER(oKVL_GameClient);
@@ -19,26 +19,6 @@ int SocketOf(const eng::Value& data, const char* key) {
   return v.IsNumeric() ? static_cast<int>(v.AsInt(-4)) : -4;
 }
 
-// Median of the list, sorting it in place (the filter relies on the sort).
-double Median(std::vector<double>& list) {
-  std::sort(list.begin(), list.end());
-  const std::size_t n = list.size();
-  return n % 2 ? list[(n - 1) / 2] : (list[n / 2 - 1] + list[n / 2]) / 2;
-}
-
-double Mean(const std::vector<double>& list) {
-  return std::accumulate(list.begin(), list.end(), 0.0) / static_cast<double>(list.size());
-}
-
-// Square root of the summed squared deviations, not divided by the count:
-// the acceptance window is this wide on purpose.
-double Spread(const std::vector<double>& list) {
-  const double mean = Mean(list);
-  double sum = 0;
-  for (double v : list) sum += (v - mean) * (v - mean);
-  return std::sqrt(sum);
-}
-
 }  // namespace
 
 void oKVL_GameClient::OnCreate() {
@@ -46,8 +26,8 @@ void oKVL_GameClient::OnCreate() {
   ping_buffer = eng::Buffer(0);
   ping_buffer.WriteU8(KNET_PING_BYTE);
   data_buffer = knet_buffer_create(512);
-  knet_listen(oKVL_GameClient::StaticType(), this);
-  knet_listen(oKVL_NetManager::StaticType(), this);
+  kvle_addEventListener(oKVL_GameClient::StaticType(), this);
+  kvle_addEventListener(oKVL_NetManager::StaticType(), this);
 }
 
 void oKVL_GameClient::Connect() {
@@ -105,7 +85,7 @@ void oKVL_GameClient::OnEarlyUpdate() {
     if (game_time_sync_timer >= game_time_sync_interval) {
       game_time_sync_timer = 0;
       knet_client_emit(KNET_OPERATION, KNET_OP_TIME_SYNC);
-      knet_link_flush();
+      knet_flush();
       ++game_time_sync_num;
       game_ping_timestamp = world().clock().LocalMs();
     }
@@ -173,8 +153,10 @@ void oKVL_GameClient::TimeSyncAnswer(double host_clock) {
   const double latency = (local - game_ping_timestamp) / 2;
   std::vector<double>& records = game_ping_records;
   if (records.size() >= 5) {
-    double m = Median(records);
-    double s = Spread(records);
+    // The median leaves the list sorted; the spread is deliberately wide
+    // (not divided by the count).
+    double m = *list_median(&records, false);
+    double s = *list_stddev(&records);
     if (latency > 0 && m - s <= latency && latency <= m + s) {
       records.push_back(latency);
       game_ping_records_clean = false;
@@ -183,8 +165,8 @@ void oKVL_GameClient::TimeSyncAnswer(double host_clock) {
       --game_time_sync_num;  // one more request
     }
     if (!game_ping_records_clean) {
-      m = Median(records);
-      s = Spread(records);
+      m = *list_median(&records, false);
+      s = *list_stddev(&records);
       for (std::size_t i = records.size(); i-- > 0;) {
         if (records[i] > m + s) {
           records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
@@ -193,11 +175,11 @@ void oKVL_GameClient::TimeSyncAnswer(double host_clock) {
       }
       game_ping_records_clean = true;
     }
-    game_ping = Mean(records);
+    game_ping = *list_average(&records);
   } else {
     game_time_offset = host_clock - local;
     records.push_back(latency);
-    game_ping = Mean(records);
+    game_ping = *list_average(&records);
   }
   PublishEstimate();
 }
@@ -209,7 +191,10 @@ void oKVL_GameClient::RestartTimeSync() {
 }
 
 void oKVL_GameClient::PublishEstimate() {
-  knet_link_set_estimate(!destroyed, game_time_offset, game_ping);
+  KnetClientClock& clock = world().Get<KnetClientClock>();
+  clock.active = !destroyed;
+  clock.game_time_offset = game_time_offset;
+  clock.game_ping = game_ping;
 }
 
 void oKVL_GameClient::Destruct() {
@@ -218,8 +203,8 @@ void oKVL_GameClient::Destruct() {
   if (game_socket >= 0) world().sockets().Close(game_socket);
   game_socket = -4;
   game_connected = false;
-  knet_unlisten(oKVL_GameClient::StaticType(), this);
-  knet_unlisten(oKVL_NetManager::StaticType(), this);
+  kvle_removeEventListener(oKVL_GameClient::StaticType(), this);
+  kvle_removeEventListener(oKVL_NetManager::StaticType(), this);
   PublishEstimate();
 }
 

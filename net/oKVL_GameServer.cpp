@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/kvle_events.h"
 #include "engine/world.h"
-#include "net/knet_bus.h"
 #include "net/knet_link.h"
 #include "net/oKVL_NetManager.h"
 
@@ -32,8 +32,8 @@ void oKVL_GameServer::OnCreate() {
   _emit_channels[KNET_CHANNEL_ROOM] = {};
   _emit_channels[254] = {};
   Listen();
-  knet_listen(oKVL_GameServer::StaticType(), this);
-  knet_listen(oKVL_NetManager::StaticType(), this);
+  kvle_addEventListener(oKVL_GameServer::StaticType(), this);
+  kvle_addEventListener(oKVL_NetManager::StaticType(), this);
 }
 
 void oKVL_GameServer::Listen() {
@@ -223,8 +223,8 @@ void oKVL_GameServer::Destruct() {
   game_peer_max = 0;
   Listen();
   peer_timestamp.clear();
-  knet_unlisten(oKVL_GameServer::StaticType(), this);
-  knet_unlisten(oKVL_NetManager::StaticType(), this);
+  kvle_removeEventListener(oKVL_GameServer::StaticType(), this);
+  kvle_removeEventListener(oKVL_NetManager::StaticType(), this);
 }
 
 void oKVL_GameServer::OnDestroy() {

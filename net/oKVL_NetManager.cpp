@@ -1,7 +1,7 @@
 #include "net/oKVL_NetManager.h"
 
+#include "core/kvle_events.h"
 #include "engine/world.h"
-#include "net/knet_bus.h"
 #include "net/knet_link.h"
 #include "net/oKVL_GameClient.h"
 #include "net/oKVL_GameServer.h"
@@ -28,9 +28,10 @@ void oKVL_NetManager::OnEarlyUpdate() {
   const int room = room_id;
   room_id = -4;
   room_event = -4;
-  eng::Value params = eng::Value::NewMap();
+  eng::Value params = kvle_getEventParams();
   params.Set("room_id", room);
-  knet_raise(ev, oKVL_NetManager::StaticType(), params);
+  kvle_dispatchEvent(ev, params, oKVL_NetManager::StaticType());
+  kvle_releaseEventParams(params);
 }
 
 void oKVL_NetManager::OnPostDraw() {
@@ -59,12 +60,11 @@ void knet_room_goto(int room) {
   m->room_id = room;
   const bool client = knet_is_client();
   m->room_event = client ? EV_ROOM_CLIENT_LOADED : EV_ROOM_LOADED;
-  eng::Value params = eng::Value::NewMap();
+  eng::Value params = kvle_getEventParams();
   params.Set("room_id", room);
-  w.RunAs(m, [&] {
-    knet_raise(client ? EV_ROOM_CLIENT_LOADING : EV_ROOM_LOADING, oKVL_NetManager::StaticType(),
-               params);
-  });
+  kvle_dispatchEvent(client ? EV_ROOM_CLIENT_LOADING : EV_ROOM_LOADING, params,
+                     oKVL_NetManager::StaticType(), m);
+  kvle_releaseEventParams(params);
   w.RoomGoto(room);
 }
 

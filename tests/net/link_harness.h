@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/kvle_events.h"
 #include "core/rooms.h"
 #include "engine/backend/net/sim_network.h"
 #include "engine/world.h"
-#include "net/knet_bus.h"
 #include "net/oKVL_GameClient.h"
 #include "net/oKVL_GameServer.h"
 
@@ -30,8 +30,8 @@ class oLinkRecorder : public eng::Instance {
  public:
   void OnCreate() override {
     persistent = true;
-    knet_listen(oKVL_GameServer::StaticType(), this);
-    knet_listen(oKVL_GameClient::StaticType(), this);
+    kvle_addEventListener(oKVL_GameServer::StaticType(), this);
+    kvle_addEventListener(oKVL_GameClient::StaticType(), this);
   }
   void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*) override {
     const eng::Value& p = _kvlev_params;

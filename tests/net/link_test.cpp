@@ -6,7 +6,7 @@
 
 #include "link_harness.h"
 #include "net/knet_link.h"
-#include "net/knet_link_time.h"
+#include "net/knet_time.h"
 #include "net/oKVL_NetManager.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST(KnetLink, TimeSyncGivesTheHostClock) {
   n.JoinAll();
   n.Run(6000);
   std::int64_t client_time = 0;
-  n.On(n.client(0), [&] { client_time = knet_link_net_time(); });
+  n.On(n.client(0), [&] { client_time = knet_current_time(); });
   // The host answers with its clock when it handles the request, but the
   // answer waits for its next send pass (up to 100 ms), half of which the
   // latency estimate cannot see: the estimate runs up to 50 ms behind.

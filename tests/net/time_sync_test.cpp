@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/kvle_events.h"
 #include "link_harness.h"
 #include "net/knet_link.h"
-#include "net/knet_link_time.h"
+#include "net/knet_time.h"
 #include "net/oKVL_NetManager.h"
 
 namespace {
@@ -90,13 +91,13 @@ TEST(KnetTimeSync, NetworkTimeFollowsAtOnce) {
   eng::World w;
   eng::World::Scope s(w);
   static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(500);
-  EXPECT_EQ(knet_link_net_time(), 500);  // before any answer: the local clock
+  EXPECT_EQ(knet_current_time(), 500);  // before any answer: the local clock
   oKVL_GameClient* link = knet_start_client("127.0.0.2");
   link->game_ping_timestamp = 480;
   link->TimeSyncAnswer(10000);  // latency 10, offset 9500
-  EXPECT_EQ(knet_link_net_time(), 500 + 9500 + 10);
+  EXPECT_EQ(knet_current_time(), 500 + 9500 + 10);
   knet_stop_client();
-  EXPECT_EQ(knet_link_net_time(), 500);
+  EXPECT_EQ(knet_current_time(), 500);
 }
 
 TEST(KnetTimeSync, RestartKeepsTheEstimate) {
@@ -179,11 +180,12 @@ TEST(KnetRoomGate, LoadingClosesTheGateUntilLoaded) {
   link->room_entities_socket = 3;
   w.RunAs(knet_init(), [] {
     eng::Value p = eng::Value::NewMap({{"room_id", 2}});
-    knet_raise(EV_ROOM_CLIENT_LOADING, oKVL_NetManager::StaticType(), p);
+    kvle_dispatchEvent(EV_ROOM_CLIENT_LOADING, p, oKVL_NetManager::StaticType());
   });
   EXPECT_EQ(link->room_entities_socket, -4);
   EXPECT_FALSE(link->room_entities_received);
-  w.RunAs(knet_init(), [] { knet_raise(EV_ROOM_CLIENT_LOADED, oKVL_NetManager::StaticType()); });
+  w.RunAs(knet_init(),
+          [] { kvle_dispatchEvent(EV_ROOM_CLIENT_LOADED, {}, oKVL_NetManager::StaticType()); });
   EXPECT_EQ(link->room_entities_socket, 3);
   // Loading (2/245) then entered (2/255) wait in the queue.
   std::vector<int> queued;
