@@ -73,7 +73,7 @@ void knet_client_emit(int type, int code, const KnetValues& values,
                       const std::optional<KnetTags>& tags) {
   if (oKVL_GameClient* client = knet_client()) {
     knet_write_message(client->data_buffer, type, code, values, TagsFor(type, code, values, tags));
-    if (!tags) WriteRelayTail(client->data_buffer, type, code, values);
+    WriteRelayTail(client->data_buffer, type, code, values);
   }
   knet_init();
 }
