@@ -142,6 +142,25 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
   }
 }
 
+TEST(PosixSockets, PeerThatNeverReadsEndsTheLinkInsteadOfTruncating) {
+  Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+  const std::uint16_t port = TestPort(1);
+  ASSERT_GE(host.net().TcpListen(port, 32), 0);
+  int fd = RawConnect(port);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeConnect).empty(); }));
+  const auto peer = static_cast<eng::SocketId>(
+      host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+  eng::Buffer packet(eng::kMaxPacket);
+  int sent = 0;
+  while (sent < 10000 && host.net().Send(peer, packet, packet.size())) ++sent;
+  EXPECT_LT(sent, 10000);
+  EXPECT_FALSE(host.net().Send(peer, packet, 1));
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeDisconnect).empty(); }));
+  EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect)[0].id(), peer);
+  close(fd);
+}
+
 TEST(PosixSockets, ConnectFailsWithinTheTimeOut) {
   Device client(std::make_unique<PosixSockets>("127.0.0.3"));
   eng::SocketId s = client.net().TcpConnect("127.0.0.2", TestPort(2));  // nobody listens
@@ -155,6 +174,39 @@ TEST(PosixSockets, ConnectFailsWithinTheTimeOut) {
   EXPECT_FALSE(client.net().Send(s, Bytes("x"), 1));
   client.net().Close(s);
   EXPECT_EQ(client.net().TcpConnect("127.0.0.2", TestPort(2)), s);  // the number is free again
+}
+
+TEST(PosixSockets, ConnectNobodyAnswersTimesOutOnTheWorldClock) {
+  // A listener that never accepts, its queue filled: further attempts get no answer.
+  const std::uint16_t port = TestPort(2);
+  int l = socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  setsockopt(l, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  inet_pton(AF_INET, "127.0.0.2", &a.sin_addr);
+  ASSERT_EQ(bind(l, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(l, 0), 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 3; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    fillers.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Device client(std::make_unique<PosixSockets>("127.0.0.3"));
+  client.net().SetConnectTimeout(500);
+  eng::SocketId s = client.net().TcpConnect("127.0.0.2", port);
+  ASSERT_GE(s, 0);
+  ASSERT_TRUE(
+      RunUntil({&client}, [&] { return !client.probe->Of(eng::kNetTypeConnectResult).empty(); }));
+  auto r = client.probe->Of(eng::kNetTypeConnectResult)[0];
+  EXPECT_FALSE(r.data.Get("succeeded").AsBool());
+  EXPECT_GE(r.ms, 500);
+  EXPECT_LE(r.ms, 500 + 2 * 17);
+  for (int fd : fillers) close(fd);
+  close(l);
 }
 
 TEST(PosixSockets, BroadcastOnLoopbackReachesEveryCopyAndDirectOnlyOne) {

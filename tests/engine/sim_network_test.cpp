@@ -225,6 +225,28 @@ TEST(SimNetwork, ListenerLimitAndSocketNumbers) {
   // Numbers are reused after a close.
   host.net().Close(1);
   EXPECT_EQ(host.net().UdpOpen(58085), 1);
+  // Connections of a closed listener do not count against the next one.
+  host.net().Close(l);
+  EXPECT_EQ(host.net().TcpListen(52020, 1), 0);
+  owned[0]->net().TcpConnect(kHost, 52020);
+  for (int i = 0; i < 20; ++i) net.Step({&host.world, &owned[0]->world}, kMs);
+  EXPECT_EQ(host.probe->Of(eng::kNetTypeConnect).size(), 3u);
+}
+
+TEST(SimNetwork, DeviceRejoiningItsAddressTakesItOver) {
+  SimNetwork net;
+  Device a(net.Join(kHost)), b(net.Join(kClient));
+  eng::SocketId ub = b.net().UdpOpen(58085);
+  a.net().UdpOpen(58085);
+  b.net().SendTo(ub, kHost, 58085, Bytes("stale"), 5);
+  a.world.set_sockets(net.Join(kHost));  // a restart: what was on its way to it is gone
+  eng::SocketId ua = a.net().UdpOpen(58085);
+  b.net().SendTo(ub, kHost, 58085, Bytes("hi"), 2);
+  for (int i = 0; i < 5; ++i) net.Step({&a.world, &b.world}, kMs);
+  auto got = a.probe->Of(eng::kNetTypeData);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].id(), ua);
+  EXPECT_EQ(got[0].text(), "hi");
 }
 
 TEST(SimNetwork, BroadcastReachesEveryDeviceWithThePortIncludingTheSender) {

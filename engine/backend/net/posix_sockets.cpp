@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/backend/net/frame_reader.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -95,7 +96,7 @@ struct PosixSockets::Entry {
   std::uint16_t port = 0;
   std::vector<std::uint8_t> out;
   std::size_t out_off = 0;
-  std::vector<std::uint8_t> in;
+  FrameReader in;
 };
 
 PosixSockets::PosixSockets(std::string address, bool lan)
@@ -205,12 +206,7 @@ bool PosixSockets::Send(SocketId s, const Buffer& data, std::size_t size) {
     Lose(*e);
     return false;
   }
-  const std::uint32_t n = static_cast<std::uint32_t>(size);
-  const std::uint8_t len[4] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                               static_cast<std::uint8_t>(n >> 16),
-                               static_cast<std::uint8_t>(n >> 24)};
-  e->out.insert(e->out.end(), len, len + 4);
-  e->out.insert(e->out.end(), data.data(), data.data() + size);
+  AppendFrame(e->out, data.data(), size);
   Flush(*e);
   return true;
 }
@@ -277,6 +273,12 @@ std::vector<std::string> PosixSockets::OwnAddresses() const {
 void PosixSockets::Close(SocketId s) {
   Entry* e = Get(s, kListener | kConnecting | kConnection | kUdp | kDead);
   if (!e) return;
+  if (e->kind == kListener) {
+    // Its connections live on, but no longer count against a new listener.
+    for (auto& c : slots_) {
+      if (c && c->listener == s) c->listener = kNoSocket;
+    }
+  }
   CloseFd(e->fd);
   CloseFd(e->fd2);
   slots_[s].reset();
@@ -288,7 +290,7 @@ void PosixSockets::Lose(Entry& e) {
   e.lost = true;
   e.out.clear();
   e.out_off = 0;
-  e.in.clear();
+  e.in.Clear();
 }
 
 void PosixSockets::Flush(Entry& e) {
@@ -425,21 +427,11 @@ void PosixSockets::PollConnection(World& world, SocketId id, Entry& e) {
       Lose(e);  // closed by the peer, or failed
       break;
     }
-    e.in.insert(e.in.end(), chunk, chunk + n);
-    std::size_t off = 0;
-    while (e.in.size() - off >= 4) {
-      const std::uint8_t* p = e.in.data() + off;
-      const std::uint32_t len =
-          p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-      if (len > kMaxPacket) {
-        Lose(e);
-        return;
-      }
-      if (e.in.size() - off - 4 < len) break;
-      world.PostAsync(AsyncKind::kNetworking, DataResult(id, e.ip, e.port, p + 4, len));
-      off += 4 + len;
-    }
-    e.in.erase(e.in.begin(), e.in.begin() + static_cast<std::ptrdiff_t>(off));
+    e.in.Feed(chunk, static_cast<std::size_t>(n));
+    const bool whole = e.in.Drain([&](const std::uint8_t* p, std::size_t len) {
+      world.PostAsync(AsyncKind::kNetworking, DataResult(id, e.ip, e.port, p, len));
+    });
+    if (!whole) Lose(e);
   }
 }
 

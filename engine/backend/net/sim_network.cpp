@@ -119,10 +119,20 @@ class SimSockets final : public Sockets {
  public:
   SimSockets(std::shared_ptr<SimNetwork::Core> core, int dev) : core_(std::move(core)), dev_(dev) {
     core_->devices[dev_].sockets = this;
+    DropFlights();
   }
   ~SimSockets() override {
     for (std::size_t i = 0; i < slots_.size(); ++i) Close(static_cast<SocketId>(i));
+    if (core_->devices[dev_].sockets != this) return;  // replaced at the same address
     core_->devices[dev_].sockets = nullptr;
+    DropFlights();
+  }
+
+  // Whatever was still on its way to this address is lost with the device there.
+  void DropFlights() {
+    auto& flights = core_->flights;
+    flights.erase(flights.lower_bound(std::make_tuple(dev_, -1e300, std::uint64_t{0})),
+                  flights.lower_bound(std::make_tuple(dev_ + 1, -1e300, std::uint64_t{0})));
   }
 
   SocketId TcpListen(std::uint16_t port, int max_clients) override {
@@ -211,6 +221,11 @@ class SimSockets final : public Sockets {
   void Close(SocketId sock) override {
     Slot* s = Get(sock, kListener | kConnecting | kConnection | kUdp | kDead);
     if (!s) return;
+    if (s->kind == kListener) {
+      for (auto& c : slots_) {
+        if (c.listener == sock) c.listener = kNoSocket;
+      }
+    }
     if (s->conn) {
       auto it = core_->conns.find(s->conn);
       if (it != core_->conns.end()) {

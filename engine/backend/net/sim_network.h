@@ -45,7 +45,8 @@ class SimNetwork {
   SimNetwork& operator=(const SimNetwork&) = delete;
 
   // A device at the address, for World::set_sockets. The device leaves the
-  // network when the result is destroyed.
+  // network when the result is destroyed; joining again at an address takes
+  // the place over (a device that restarts).
   std::unique_ptr<Sockets> Join(const std::string& address);
 
   double now_ms() const;
