@@ -350,4 +350,51 @@ TEST(KnetLink, MessagesArriveInOrderSharingTheirPacketTime) {
   EXPECT_EQ(events[0].timestamp, events[2].timestamp);
 }
 
+TEST(KnetLink, EntityQueueFollowsWhatWasEmittedBeforeThePass) {
+  Net n(2);
+  n.JoinAll();
+  n.On(n.client(1), [] { knet_client_emit(KNET_EVENT, KNET_EVENT_ROOM_ENTERED); });
+  n.Run(300);
+  const int peer = n.peer(1);
+  n.On(*n.host, [&] {
+    knet_server_emit(peer, KNET_EVENT, KNET_EVENT_THEME, {1});
+    knet_write_message(knet_init()->entity_buffer, KNET_ENTITY, KNET_ENTITY_DESTROY, {5, 6}, {});
+  });
+  n.Run(300);
+  auto order = [](const linktest::Device& d) {
+    std::vector<int> ids;
+    for (const Heard& h : d.recorder->heard) {
+      if (h.id == KNET_EVENT || h.id == KNET_ENTITY) ids.push_back(h.id);
+    }
+    return ids;
+  };
+  EXPECT_EQ(order(n.client(1)), (std::vector<int>{KNET_EVENT, KNET_ENTITY}));
+  EXPECT_TRUE(order(n.client(0)).empty());  // not in the room
+  EXPECT_EQ(n.host->world.First<oKVL_NetManager>()->entity_buffer.tell(), 0u);
+}
+
+TEST(KnetLink, AnEntityUpdateWhoseStatesAreUnknownEndsItsPacket) {
+  eng::World w;
+  eng::World::Scope s(w);
+  auto* rec = w.Create<linktest::oLinkRecorder>();
+  oKVL_GameServer* server = knet_start_server();
+  server->peer_list = {3};
+  auto b = std::make_shared<eng::Buffer>();
+  b->WriteU32(0);
+  b->WriteU16(0);
+  knet_write_message(*b, KNET_ENTITY, KNET_ENTITY_UPDATE, {1, 2, 3}, {});
+  b->WriteU8(9);  // a state value of some type this device cannot measure
+  knet_write_message(*b, KNET_EVENT, KNET_EVENT_THEME, {1}, {});
+  w.PostAsync(eng::AsyncKind::kNetworking,
+              eng::Value::NewMap({{"type", eng::kNetTypeData},
+                                  {"id", 3},
+                                  {"buffer", eng::Value(b)},
+                                  {"size", static_cast<double>(b->size())}}));
+  w.RunFrame(0);
+  ASSERT_EQ(rec->heard.size(), 1u);
+  EXPECT_EQ(rec->heard[0].id, KNET_ENTITY);
+  EXPECT_EQ(rec->heard[0].values, (std::vector<double>{1, 2, 3}));
+  EXPECT_TRUE(server->peer_timestamp.contains(3));
+}
+
 }  // namespace
