@@ -20,11 +20,16 @@ std::optional<KnetTags> TagsFor(int type, int code, const KnetValues& values,
   return KnetTags{};
 }
 
+// A code given as a number: out of range is no code at all.
+int CodeOf(double v) {
+  return v >= 0 && v <= 255 ? static_cast<int>(v) : -1;
+}
+
 // A relay request's own parameters follow its two values: the event's table
 // applied to values[2] onward.
 void WriteRelayTail(eng::Buffer& queue, int type, int code, const KnetValues& values) {
   if (type != KNET_OPERATION || code != KNET_OP_RAISE_EVENT || values.empty()) return;
-  if (const KnetTags* t = knet_get_param_types(KNET_EVENT, static_cast<int>(values[0]))) {
+  if (const KnetTags* t = knet_get_param_types(KNET_EVENT, CodeOf(values[0]))) {
     knet_write_values(queue, *t, values, 2);
   }
 }
@@ -192,6 +197,15 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
   if (!whole) in.Seek(size);
   knet_dispatch_event(socket, type, code, std::move(array), ns, eng::Value(packet), timestamp);
   return type;
+}
+
+void knet_receive_arrival(int socket, const eng::Value& data, bool is_host) {
+  const eng::BufferRef packet = data.Get("buffer").AsBuffer();
+  if (!packet) return;
+  // The size reported may not exceed the bytes that are really there.
+  const double reported = data.Get("size").AsNumber(static_cast<double>(packet->size()));
+  const double size = reported > 0 ? std::min(reported, static_cast<double>(packet->size())) : 0.0;
+  knet_receive(socket, packet, static_cast<std::size_t>(size), is_host);
 }
 
 void knet_receive(int socket, const eng::BufferRef& packet, std::size_t size, bool is_host) {

@@ -15,8 +15,8 @@ ENG_REGISTER(oKVL_GameClient);
 namespace {
 
 int SocketOf(const eng::Value& data, const char* key) {
-  const eng::Value& v = data.Get(key);
-  return v.IsNumeric() ? static_cast<int>(v.AsInt(-4)) : -4;
+  const std::int64_t v = data.Get(key).AsInt(-4);
+  return v >= -4 && v <= 65535 ? static_cast<int>(v) : -4;
 }
 
 }  // namespace
@@ -68,9 +68,7 @@ void oKVL_GameClient::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
     case eng::kNetTypeData: {
       if (SocketOf(data, "id") != game_socket) return;
       game_host_timestamp = now;
-      const eng::BufferRef packet = data.Get("buffer").AsBuffer();
-      const double size = data.Get("size").AsNumber(packet ? packet->size() : 0);
-      knet_receive(game_socket, packet, size > 0 ? static_cast<std::size_t>(size) : 0, false);
+      knet_receive_arrival(game_socket, data, false);
       return;
     }
     default:

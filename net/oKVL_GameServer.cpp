@@ -12,8 +12,8 @@ ENG_REGISTER(oKVL_GameServer);
 namespace {
 
 int SocketOf(const eng::Value& data, const char* key) {
-  const eng::Value& v = data.Get(key);
-  return v.IsNumeric() ? static_cast<int>(v.AsInt(-4)) : -4;
+  const std::int64_t v = data.Get(key).AsInt(-4);
+  return v >= -4 && v <= 65535 ? static_cast<int>(v) : -4;
 }
 
 void RaiseStatus(int socket, int code) {
@@ -106,9 +106,7 @@ void oKVL_GameServer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
       const int s = SocketOf(data, "id");
       if (s < 0 || !IsListedPeer(s)) return;
       peer_timestamp[s] = now;
-      const eng::BufferRef packet = data.Get("buffer").AsBuffer();
-      const double size = data.Get("size").AsNumber(packet ? packet->size() : 0);
-      knet_receive(s, packet, size > 0 ? static_cast<std::size_t>(size) : 0, true);
+      knet_receive_arrival(s, data, true);
       return;
     }
     default:
