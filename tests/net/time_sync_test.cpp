@@ -172,27 +172,42 @@ TEST(KnetRoomGate, OneLoadedReportAfterEachRoomChange) {
   EXPECT_EQ(host_codes().size(), 4u);
 }
 
-TEST(KnetRoomGate, LoadingClosesTheGateUntilLoaded) {
+TEST(KnetRoomGate, EachRoomChangeGetsOneLoadedReport) {
   eng::World w;
   eng::World::Scope s(w);
   oKVL_GameClient* link = knet_start_client("127.0.0.2");
   link->game_socket = 3;
   link->room_entities_socket = 3;
-  w.RunAs(knet_init(), [] {
-    eng::Value p = eng::Value::NewMap({{"room_id", 2}});
-    kvle_dispatchEvent(EV_ROOM_CLIENT_LOADING, p, oKVL_NetManager::StaticType());
-  });
+  link->room_entities_received = true;
+  auto room_event = [&](int id) {
+    w.RunAs(knet_init(), [&] {
+      eng::Value p = eng::Value::NewMap({{"room_id", 2}});
+      kvle_dispatchEvent(id, p, oKVL_NetManager::StaticType());
+    });
+  };
+  auto entity = [&](int code) {
+    eng::Value p = eng::Value::NewMap({{"socket", 3},
+                                       {"code", code},
+                                       {"values", eng::Value::NewArray({1, 2})},
+                                       {"buffer", eng::Value(std::make_shared<eng::Buffer>())}});
+    kvle_dispatchEvent(KNET_ENTITY, p, oKVL_GameClient::StaticType());
+  };
+  room_event(EV_ROOM_CLIENT_LOADING);
   EXPECT_EQ(link->room_entities_socket, -4);
   EXPECT_FALSE(link->room_entities_received);
-  w.RunAs(knet_init(),
-          [] { kvle_dispatchEvent(EV_ROOM_CLIENT_LOADED, {}, oKVL_NetManager::StaticType()); });
+  entity(KNET_ENTITY_DESTROY);  // from outside the room, still reported
+  entity(KNET_ENTITY_DESTROY);
+  room_event(EV_ROOM_CLIENT_LOADED);
   EXPECT_EQ(link->room_entities_socket, 3);
-  // Loading (2/245) then entered (2/255) wait in the queue.
+  entity(7);  // no ids: not an entity message that counts
+  entity(KNET_ENTITY_DESTROY);
+  entity(KNET_ENTITY_DESTROY);
   std::vector<int> queued;
   for (std::size_t i = KNET_HEADER_SIZE; i < link->data_buffer.tell(); ++i) {
     queued.push_back(link->data_buffer.PeekU8(i));
   }
-  EXPECT_EQ(queued, (std::vector<int>{2, 245, 2, 255}));
+  // Loading, loaded, entered, loaded.
+  EXPECT_EQ(queued, (std::vector<int>{2, 245, 2, 244, 2, 255, 2, 244}));
   link->game_socket = -4;
 }
 
