@@ -374,23 +374,30 @@ TEST(KnetLink, EntityQueueFollowsWhatWasEmittedBeforeThePass) {
 }
 
 TEST(KnetLink, ATimeRequestIsAnsweredWithTheClockWhenHandled) {
-  eng::World w;
-  eng::World::Scope s(w);
-  oKVL_GameServer* server = knet_start_server();
-  server->peer_list = {3};
-  static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(4321);
-  auto b = std::make_shared<eng::Buffer>();
-  b->WriteU32(0);
-  b->WriteU16(0);
-  knet_write_message(*b, KNET_OPERATION, KNET_OP_TIME_SYNC, {}, {});
-  w.RunAs(server, [&] { knet_receive(3, b, b->size(), true); });
-  static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(80);
-  eng::Buffer& q = server->QueueOf(3);
-  ASSERT_EQ(q.tell(), KNET_HEADER_SIZE + 6);
-  q.Seek(KNET_HEADER_SIZE);
-  EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT);
-  EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT_TIME_SYNC);
-  EXPECT_EQ(q.ReadU32(), 4321u);
+  struct Case {
+    double clock_ms;
+    std::uint32_t answer;  // the host's network time, whole ms
+  };
+  for (const Case& c : {Case{4321, 4321}, Case{4321.7, 4322}, Case{4321.2, 4321}}) {
+    SCOPED_TRACE(c.clock_ms);
+    eng::World w;
+    eng::World::Scope s(w);
+    oKVL_GameServer* server = knet_start_server();
+    server->peer_list = {3};
+    static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(c.clock_ms);
+    auto b = std::make_shared<eng::Buffer>();
+    b->WriteU32(0);
+    b->WriteU16(0);
+    knet_write_message(*b, KNET_OPERATION, KNET_OP_TIME_SYNC, {}, {});
+    w.RunAs(server, [&] { knet_receive(3, b, b->size(), true); });
+    static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(80);
+    eng::Buffer& q = server->QueueOf(3);
+    ASSERT_EQ(q.tell(), KNET_HEADER_SIZE + 6);
+    q.Seek(KNET_HEADER_SIZE);
+    EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT);
+    EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT_TIME_SYNC);
+    EXPECT_EQ(q.ReadU32(), c.answer);
+  }
 }
 
 TEST(KnetLink, AnEntityUpdateWhoseStatesAreUnknownEndsItsPacket) {
