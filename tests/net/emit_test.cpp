@@ -134,6 +134,18 @@ TEST(KnetEmit, RoomLeftAndPeerLossEmptyTheRoomChannel) {
   EXPECT_TRUE(n.server()->_emit_channels.contains(254));
 }
 
+TEST(KnetEmit, ARelayRequestCarriesTheEventsOwnParameters) {
+  eng::World w;
+  eng::World::Scope s(w);
+  oKVL_GameClient* c = knet_start_client("127.0.0.2");  // no socket: it only queues
+  // Code, target, then the coin event's time, object id and collector.
+  knet_client_emit(KNET_OPERATION, KNET_OP_RAISE_EVENT, {KNET_EVENT_COIN, 2, 0x01020304, 513, 9});
+  std::vector<int> bytes;
+  for (std::size_t i = KNET_HEADER_SIZE; i < c->data_buffer.tell(); ++i)
+    bytes.push_back(c->data_buffer.PeekU8(i));
+  EXPECT_EQ(bytes, (std::vector<int>{3, 253, 100, 2, 4, 3, 2, 1, 1, 2, 9}));
+}
+
 TEST(KnetEmit, WithoutALinkNothingIsWritten) {
   eng::World w;
   eng::World::Scope s(w);
