@@ -49,6 +49,35 @@ TEST(KnetLink, TimeRequestsStartAtTheHandshakeAndGoEveryHalfSecond) {
   EXPECT_EQ(n.client(0).recorder->Of(KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC).size(), 10u);
 }
 
+TEST(KnetLink, TimeRequestsGoInTheFrameThatCompletesHalfASecond) {
+  struct Case {
+    int fps;
+    int frames_apart;  // half a second of frames
+  };
+  const Case cases[] = {{64, 32}, {60, 30}, {50, 25}, {30, 15}, {120, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fps);
+    eng::World w;
+    eng::World::Scope s(w);
+    oKVL_GameClient* link = knet_start_client("127.0.0.2");
+    link->game_socket = 5;  // as if connected
+    link->game_connected = true;
+    link->game_host_timestamp = 1e9;  // the host never falls silent here
+    std::vector<int> sent_at;
+    for (int frame = 1; sent_at.size() < 4 && frame < 10 * c.fps; ++frame) {
+      const int before = link->game_time_sync_num;
+      w.RunFrame(1.0 / c.fps);
+      if (link->game_time_sync_num != before) sent_at.push_back(frame);
+    }
+    ASSERT_EQ(sent_at.size(), 4u);
+    EXPECT_EQ(sent_at[0], 1);
+    for (std::size_t i = 1; i < sent_at.size(); ++i) {
+      EXPECT_EQ(sent_at[i] - sent_at[i - 1], c.frames_apart);
+    }
+    link->game_socket = -4;
+  }
+}
+
 TEST(KnetLink, TimeSyncGivesTheHostClock) {
   Net n(1, {5, 0, 0});
   // The host has been running for a while before the client starts.
