@@ -15,7 +15,9 @@
 //
 // Rules shared by every backend:
 // - Socket numbers are the lowest free number >= 0 and are reused after
-//   Close. A number stays taken after its link is lost until Close, so a late
+//   Close, from the next poll (BeginFrame) on: results already posted for the
+//   old socket are delivered first, so none reaches a newer socket with its
+//   number. A number stays taken after its link is lost until Close, so a late
 //   Close never hits a newer socket. Accepted connections are numbered
 //   0..kMaxPeerSocket; one that would get a higher number is refused.
 // - A listener holds at most max_clients accepted connections at a time;

@@ -173,7 +173,43 @@ TEST(PosixSockets, ConnectFailsWithinTheTimeOut) {
   EXPECT_LE(r.ms, 2000 + 17);
   EXPECT_FALSE(client.net().Send(s, Bytes("x"), 1));
   client.net().Close(s);
+  client.world.RunFrame();
   EXPECT_EQ(client.net().TcpConnect("127.0.0.2", TestPort(2)), s);  // the number is free again
+}
+
+TEST(PosixSockets, ResultsOfAClosedSocketNeverReachANewOneWithItsNumber) {
+  Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+  Device client(std::make_unique<PosixSockets>("127.0.0.3"));
+  const std::uint16_t port = TestPort(0);
+  ASSERT_GE(host.net().TcpListen(port, 32), 0);
+  const eng::SocketId s = client.net().TcpConnect("127.0.0.2", port);
+  ASSERT_TRUE(RunUntil({&host, &client}, [&] {
+    return !client.probe->Of(eng::kNetTypeConnectResult).empty() &&
+           !host.probe->Of(eng::kNetTypeConnect).empty();
+  }));
+  const auto peer = static_cast<eng::SocketId>(
+      host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+  // The host's last packet and its close reach the client in one poll.
+  ASSERT_TRUE(host.net().Send(peer, Bytes("bye"), 3));
+  host.net().Close(peer);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // On that packet the client drops the link and opens a socket at once.
+  eng::SocketId fresh = eng::kNoSocket;
+  std::vector<nettest::Arrival> to_fresh;
+  client.probe->on_result = [&](const nettest::Arrival& a) {
+    if (fresh == eng::kNoSocket && a.type() == eng::kNetTypeData && a.id() == s) {
+      client.net().Close(s);
+      fresh = client.net().UdpOpen(TestPort(3));
+    } else if (fresh != eng::kNoSocket && a.id() == fresh) {
+      to_fresh.push_back(a);
+    }
+  };
+  ASSERT_TRUE(RunUntil({&client}, [&] { return fresh != eng::kNoSocket; }));
+  RunUntil({&client}, [n = 0]() mutable { return ++n > 5; });
+  EXPECT_GE(fresh, 0);
+  EXPECT_NE(fresh, s);
+  EXPECT_TRUE(to_fresh.empty());
+  EXPECT_EQ(client.net().TcpConnect("127.0.0.2", port), s);  // free again by now
 }
 
 TEST(PosixSockets, ConnectNobodyAnswersTimesOutOnTheWorldClock) {

@@ -21,7 +21,9 @@ namespace eng {
 
 namespace {
 
-enum Kind { kListener = 1, kConnecting = 2, kConnection = 4, kUdp = 8, kDead = 16 };
+// kClosed: closed during this frame; the number is free again at the next
+// poll, so that a result posted for the old socket never reaches a new one.
+enum Kind { kListener = 1, kConnecting = 2, kConnection = 4, kUdp = 8, kDead = 16, kClosed = 32 };
 
 // A peer that never reads must not make us hold unbounded memory: past this
 // the link counts as lost.
@@ -281,7 +283,8 @@ void PosixSockets::Close(SocketId s) {
   }
   CloseFd(e->fd);
   CloseFd(e->fd2);
-  slots_[s].reset();
+  slots_[s] = std::make_unique<Entry>();
+  slots_[s]->kind = kClosed;
 }
 
 void PosixSockets::Lose(Entry& e) {
@@ -314,6 +317,9 @@ void PosixSockets::Flush(Entry& e) {
 void PosixSockets::BeginFrame(World& world) {
   for (const std::string& line : refusals_) world.log().Write(line);
   refusals_.clear();
+  for (auto& e : slots_) {
+    if (e && e->kind == kClosed) e.reset();
+  }
   const double now = world.clock().LocalMs();
   // Sockets opened by handlers of this frame's results wait for the next poll.
   const std::size_t n = slots_.size();

@@ -14,7 +14,17 @@ namespace eng {
 
 namespace {
 
-enum SlotKind { kFree = 0, kListener = 1, kConnecting = 2, kConnection = 4, kUdp = 8, kDead = 16 };
+// kClosed: closed during this frame; free again at the next poll, so that a
+// result posted for the old socket never reaches a new one with its number.
+enum SlotKind {
+  kFree = 0,
+  kListener = 1,
+  kConnecting = 2,
+  kConnection = 4,
+  kUdp = 8,
+  kDead = 16,
+  kClosed = 32
+};
 enum FlightKind { kSyn, kSynAck, kRefuse, kData, kFin, kDatagram };
 
 struct Flight {
@@ -239,12 +249,16 @@ class SimSockets final : public Sockets {
       }
     }
     *s = Slot{};
+    s->kind = kClosed;
   }
 
   void SetConnectTimeout(int ms) override { timeout_ms_ = ms; }
 
   void BeginFrame(World& world) override {
     const double now = core_->now;
+    for (Slot& s : slots_) {
+      if (s.kind == kClosed) s.kind = kFree;
+    }
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       Slot& s = slots_[i];
       if (s.kind == kConnecting && now >= s.deadline) Fail(static_cast<SocketId>(i));
