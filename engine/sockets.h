@@ -61,7 +61,8 @@ class Sockets : public Backend {
   // result within the connect time-out. Negative when it cannot even start.
   virtual SocketId TcpConnect(const std::string& ip, std::uint16_t port) { return -1; }
   // Sends the first `size` bytes of the buffer as one packet. False when
-  // nothing was handed over (the caller must not count it as sent).
+  // nothing was handed over or the link failed on this send (the caller must
+  // not count it as sent).
   virtual bool Send(SocketId socket, const Buffer& data, std::size_t size) { return false; }
   // UDP socket bound to the port with broadcast sending allowed.
   virtual SocketId UdpOpen(std::uint16_t port) { return -1; }

@@ -161,6 +161,26 @@ TEST(PosixSockets, PeerThatNeverReadsEndsTheLinkInsteadOfTruncating) {
   close(fd);
 }
 
+TEST(PosixSockets, SendOnALinkThePeerResetIsNotReportedAsSent) {
+  Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+  const std::uint16_t port = TestPort(1);
+  ASSERT_GE(host.net().TcpListen(port, 32), 0);
+  int fd = RawConnect(port);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeConnect).empty(); }));
+  const auto peer = static_cast<eng::SocketId>(
+      host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+  // The peer goes away with a reset, before the host polls again.
+  linger hard{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(host.net().Send(peer, Bytes("late"), 4));
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeDisconnect).empty(); }));
+  EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect).size(), 1u);
+  EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect)[0].id(), peer);
+}
+
 TEST(PosixSockets, ConnectFailsWithinTheTimeOut) {
   Device client(std::make_unique<PosixSockets>("127.0.0.3"));
   eng::SocketId s = client.net().TcpConnect("127.0.0.2", TestPort(2));  // nobody listens

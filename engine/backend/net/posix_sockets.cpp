@@ -210,7 +210,8 @@ bool PosixSockets::Send(SocketId s, const Buffer& data, std::size_t size) {
   }
   AppendFrame(e->out, data.data(), size);
   Flush(*e);
-  return true;
+  // A link that failed on this very send did not take the packet.
+  return e->kind == kConnection;
 }
 
 SocketId PosixSockets::UdpOpen(std::uint16_t port) {
