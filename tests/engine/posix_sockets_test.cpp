@@ -35,9 +35,11 @@ bool RunUntil(std::initializer_list<Device*> devices, const std::function<bool()
   return false;
 }
 
-// A plain TCP socket from 127.0.0.4, to put arbitrary bytes on the wire.
-int RawConnect(std::uint16_t port) {
+// A plain TCP socket from 127.0.0.4, to put arbitrary bytes on the wire;
+// a receive buffer size above 0 makes it a slow taker.
+int RawConnect(std::uint16_t port, int rcvbuf = 0) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (rcvbuf > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
   sockaddr_in from{}, to{};
   from.sin_family = to.sin_family = AF_INET;
   inet_pton(AF_INET, "127.0.0.4", &from.sin_addr);
@@ -158,6 +160,42 @@ TEST(PosixSockets, PeerThatNeverReadsEndsTheLinkInsteadOfTruncating) {
   EXPECT_FALSE(host.net().Send(peer, packet, 1));
   ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeDisconnect).empty(); }));
   EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect)[0].id(), peer);
+  close(fd);
+}
+
+TEST(PosixSockets, SlowReaderGetsEveryQueuedPacketWholeAndInOrder) {
+  Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+  const std::uint16_t port = TestPort(1);
+  ASSERT_GE(host.net().TcpListen(port, 32), 0);
+  int fd = RawConnect(port, 4096);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeConnect).empty(); }));
+  const auto peer = static_cast<eng::SocketId>(
+      host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+  // Far more than the kernel takes at once, so most of it waits in our queue
+  // and leaves in pieces over many frames.
+  auto packet = [](int i) { return std::string(900 + i % 200, static_cast<char>('a' + i % 26)); };
+  const int count = 6000;
+  std::string expected;
+  for (int i = 0; i < count; ++i) {
+    const std::string p = packet(i);
+    ASSERT_TRUE(host.net().Send(peer, Bytes(p), p.size())) << i;
+    const auto n = static_cast<std::uint32_t>(p.size());
+    expected += std::string{static_cast<char>(n), static_cast<char>(n >> 8), '\0', '\0'} + p;
+  }
+  std::string got;
+  RunUntil({&host}, [&] {
+    char chunk[8192];
+    for (int k = 0; k < 8; ++k) {  // a little per frame
+      const ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+      if (n <= 0) break;
+      got.append(chunk, static_cast<std::size_t>(n));
+    }
+    return got.size() >= expected.size();
+  });
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
+  EXPECT_TRUE(host.probe->Of(eng::kNetTypeDisconnect).empty());
   close(fd);
 }
 

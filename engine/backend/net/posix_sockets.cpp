@@ -28,6 +28,10 @@ enum Kind { kListener = 1, kConnecting = 2, kConnection = 4, kUdp = 8, kDead = 1
 // A peer that never reads must not make us hold unbounded memory: past this
 // the link counts as lost.
 constexpr std::size_t kMaxQueued = 8u << 20;
+// Bytes already sent are dropped from the queue's front once they make up at
+// least this much and half of it: a peer that always lags a little would
+// otherwise make the queue grow for ever.
+constexpr std::size_t kCompactAt = 64u << 10;
 // Bounds the work one frame may spend on one socket.
 constexpr int kMaxReadsPerFrame = 64;
 constexpr int kMaxDatagramsPerFrame = 256;
@@ -305,6 +309,10 @@ void PosixSockets::Flush(Entry& e) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (e.out_off >= kCompactAt && e.out_off * 2 >= e.out.size()) {
+        e.out.erase(e.out.begin(), e.out.begin() + static_cast<std::ptrdiff_t>(e.out_off));
+        e.out_off = 0;
+      }
       return;
     } else {
       Lose(e);
