@@ -107,6 +107,7 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
     std::vector<std::string> writes;  // raw bytes, written one by one with frames between
     std::vector<std::string> packets;
     bool lost;
+    bool close_after = false;  // the peer closes once it has written
   };
   const std::string len5("\x05\x00\x00\x00", 4);
   const std::string too_long("\x01\x00\x01\x00", 4);  // 65537
@@ -118,6 +119,7 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
       {"two frames in one write", {len5 + "hello" + len5 + "world"}, {"hello", "world"}, false},
       {"empty frame", {std::string(4, '\0')}, {""}, false},
       {"frame above 64 KiB", {len5 + "hello" + too_long + "xx"}, {"hello"}, true},
+      {"peer closes mid-frame", {len5 + "hello" + len5 + "he"}, {"hello"}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +134,10 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
       RunUntil({&host}, [] { return true; });
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    if (c.close_after) {
+      close(fd);
+      fd = -1;
+    }
     RunUntil({&host}, [&] {
       return host.probe->Of(eng::kNetTypeData).size() >= c.packets.size() &&
              (!c.lost || !host.probe->Of(eng::kNetTypeDisconnect).empty());
@@ -140,7 +146,7 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
     ASSERT_EQ(got.size(), c.packets.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].text(), c.packets[i]);
     EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect).size(), c.lost ? 1u : 0u);
-    close(fd);
+    if (fd >= 0) close(fd);
   }
 }
 
