@@ -139,6 +139,23 @@ TEST(SimNetwork, ConnectFailures) {
   }
 }
 
+TEST(SimNetwork, AnswerThatArrivedByTheDeadlineFrameCounts) {
+  // Frames of 10 ms; the answer arrives at 1995 ms and is first seen by the
+  // frame at 2000 ms, the deadline: as over real sockets, the connection is made.
+  SimNetwork net;
+  net.SetDefaultLink({997.5, 0, 0});
+  Pair p(net);
+  p.host.net().TcpListen(52020, 32);
+  const eng::SocketId s = p.client.net().TcpConnect(kHost, 52020);
+  for (int i = 0; i < 210; ++i) net.Step({&p.host.world, &p.client.world}, 0.01);
+  auto results = p.client.probe->Of(eng::kNetTypeConnectResult);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].id(), s);
+  EXPECT_TRUE(results[0].data.Get("succeeded").AsBool());
+  EXPECT_NEAR(results[0].ms, 2000, 0.5);
+  EXPECT_TRUE(p.host.probe->Of(eng::kNetTypeDisconnect).empty());
+}
+
 TEST(SimNetwork, PartitionLosesDatagramsAndHoldsTcp) {
   SimNetwork net;
   Pair p(net);

@@ -259,10 +259,6 @@ class SimSockets final : public Sockets {
     for (Slot& s : slots_) {
       if (s.kind == kClosed) s.kind = kFree;
     }
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-      Slot& s = slots_[i];
-      if (s.kind == kConnecting && now >= s.deadline) Fail(static_cast<SocketId>(i));
-    }
     auto& flights = core_->flights;
     auto it = flights.lower_bound(std::make_tuple(dev_, -1e300, std::uint64_t{0}));
     while (it != flights.end() && std::get<0>(it->first) == dev_ && std::get<1>(it->first) <= now) {
@@ -277,6 +273,12 @@ class SimSockets final : public Sockets {
       Flight f = std::move(it->second);
       it = flights.erase(it);
       Deliver(f);
+    }
+    // After the arrivals, as a poll of real sockets sees a connection made
+    // before it looks at the clock.
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      Slot& s = slots_[i];
+      if (s.kind == kConnecting && now >= s.deadline) Fail(static_cast<SocketId>(i));
     }
     for (Value& v : pending_) world.PostAsync(AsyncKind::kNetworking, std::move(v));
     pending_.clear();
