@@ -6,8 +6,16 @@
 #include <string_view>
 #include <thread>
 
+#include "app/demo_room.h"
 #include "core/rooms.h"
+#include "engine/backend/headless/headless_audio.h"
+#include "engine/backend/headless/headless_graphics.h"
+#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_graphics.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/world.h"
+#include "objects/oCam.h"
+#include "ui/ui_element_fn.h"
 
 namespace {
 
@@ -83,10 +91,54 @@ int main(int argc, char** argv) {
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
   wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  if (!opt.data_dir.empty()) wo.data_dir = opt.data_dir;
   eng::World world(std::move(wo));
   world.log().set_echo(true);
-  world.SetRooms(MakeRoomList());
-  world.StartRoom(Init);
+
+  // The window (or the headless frame) starts at the desktop size; the camera
+  // confirms it one frame after it is made.
+  std::string error;
+  eng::SdlGraphics* gfx = nullptr;
+  if (opt.headless) {
+    auto g = eng::MakeHeadlessGraphics(750, 414, &error);
+    gfx = g.get();
+    world.set_graphics(std::move(g));
+    world.set_audio(std::make_unique<eng::HeadlessAudio>());
+  } else {
+    eng::SdlGraphics::Options go;
+    go.width = 750;
+    go.height = 414;
+    auto g = eng::SdlGraphics::Create(go, &error);
+    gfx = g.get();
+    world.set_graphics(std::move(g));
+    if (gfx) {
+      auto input = std::make_unique<eng::SdlInput>();
+      input->SetEventObserver([gfx](const SDL_Event& e) {
+        // The platform dropped every render target (a lost device).
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+          gfx->LoseSurfaces();
+        }
+      });
+      world.set_input(std::move(input));
+      world.set_audio(std::make_unique<eng::SdlAudio>(&world.log()));
+    }
+  }
+  if (!gfx) {
+    std::fprintf(stderr, "ruq: cannot start the renderer: %s\n", error.c_str());
+    return 1;
+  }
+  world.log().Write("renderer: " + gfx->renderer_name());
+
+  std::vector<eng::RoomDef> rooms = MakeRoomList();
+  rooms.push_back(MakeDemoRoom());
+  world.SetRooms(std::move(rooms));
+  {
+    eng::World::Scope scope(world);
+    // What the start-up script does before the first room.
+    init_ui_surfaces(3);
+    world.Create<oCam>();
+  }
+  world.StartRoom(kDemoRoom);
 
   // 60 frames per second of real time, with or without a window.
   using clock = std::chrono::steady_clock;
@@ -97,10 +149,18 @@ int main(int argc, char** argv) {
     auto now = clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    const bool is_last = opt.frames >= 0 && n + 1 == opt.frames;
+    if (!opt.screenshot.empty() && (is_last || opt.frames < 0)) gfx->SetKeepFrames(true);
     world.RunFrame(n == 0 ? 1.0 / 60.0 : dt);
     if (world.input().QuitRequested()) break;
     next += frame;
     std::this_thread::sleep_until(next);
+  }
+  if (!opt.screenshot.empty()) {
+    if (!gfx->SaveScreenshot(opt.screenshot)) {
+      std::fprintf(stderr, "ruq: cannot write the screenshot %s\n", opt.screenshot.c_str());
+      return 1;
+    }
   }
   return 0;
 }
