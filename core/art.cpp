@@ -87,7 +87,10 @@ void AddFonts() {
   for (int step = 0; step < 8; ++step) {
     for (int t = 0; t < 5; ++t) {
       eng::FontDef f;
-      f.name = "s" + std::to_string(step) + "_" + kTags[t];
+      f.name = "s";
+      f.name += std::to_string(step);
+      f.name += '_';
+      f.name += kTags[t];
       f.file = t == 0 ? latin : cjk;
       f.size = kSizes[step];
       eng::FontRegistry::Add(std::move(f));

@@ -1,6 +1,5 @@
 #include "core/str_wordwrap_width.h"
 
-#include <optional>
 #include <vector>
 
 #include "engine/world.h"
@@ -35,14 +34,14 @@ std::string str_wordwrap_width(std::string_view text, double width, std::string_
   std::vector<std::string_view> rest = Chars(text);
   std::string out;
   std::size_t p = 1;                 // cursor, counted from 1
-  std::optional<std::size_t> blank;  // position of the last blank seen
+  std::size_t blank = 0;             // position of the last blank seen; 0 = none
   while (rest.size() >= p) {
     if (g.TextWidth(Join(rest, 0, p)) > width) {
       bool cut = false;
-      if (blank) {
-        out += Join(rest, 0, *blank);
+      if (blank > 0) {
+        out += Join(rest, 0, blank);
         out += separator;
-        rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(*blank));
+        rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(blank));
         cut = true;
       } else if (split_words) {
         out += Join(rest, 0, p - 1);
@@ -52,7 +51,7 @@ std::string str_wordwrap_width(std::string_view text, double width, std::string_
       }
       if (cut) {
         p = 1;
-        blank.reset();
+        blank = 0;
       }
     }
     if (p <= rest.size() && rest[p - 1] == " ") blank = p;
