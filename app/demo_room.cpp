@@ -69,8 +69,7 @@ class oDemoShow : public eng::Instance {
     for (int i = 0; i < 5; ++i) g.DrawSprite(art::kLetters[i], 0, 330 + i * 52, 40, 0.8, 0.8);
     // Characters, the avatar last.
     for (int i = 1; i <= 8; ++i) {
-      g.DrawSprite(art::kCharacterBase + i, frame / 8, 90 + i * 85, 380, 1, 1, 0, eng::kWhite,
-                   0.9);
+      g.DrawSprite(art::kCharacterBase + i, frame / 8, 90 + i * 85, 380, 1, 1, 0, eng::kWhite, 0.9);
     }
     g.DrawSprite(art::kCharacterBase + 1, frame / 8, hero_x_, hero_y_, 1.4, 1.4);
 

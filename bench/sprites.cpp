@@ -88,8 +88,10 @@ void BM_RawSdl(benchmark::State& state) {
       SDL_FRect dst{static_cast<float>(p.x - s->xorigin), static_cast<float>(p.y - s->yorigin),
                     static_cast<float>(s->width), static_cast<float>(s->height)};
       SDL_FPoint c{static_cast<float>(s->xorigin), static_cast<float>(s->yorigin)};
-      if (p.angle == 0) SDL_RenderCopyF(r, t, &src, &dst);
-      else SDL_RenderCopyExF(r, t, &src, &dst, -p.angle, &c, SDL_FLIP_NONE);
+      if (p.angle == 0)
+        SDL_RenderCopyF(r, t, &src, &dst);
+      else
+        SDL_RenderCopyExF(r, t, &src, &dst, -p.angle, &c, SDL_FLIP_NONE);
     }
     SDL_RenderFlush(r);
   }

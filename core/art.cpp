@@ -15,8 +15,8 @@ using eng::SpeedUnit;
 using eng::SpriteDef;
 using Paint = std::function<void(Canvas&, int)>;
 
-void Add(int number, std::string name, int w, int h, Paint paint, int frames = 1,
-         double speed = 0, SpeedUnit unit = SpeedUnit::kPerSecond, bool centred = true) {
+void Add(int number, std::string name, int w, int h, Paint paint, int frames = 1, double speed = 0,
+         SpeedUnit unit = SpeedUnit::kPerSecond, bool centred = true) {
   SpriteDef d;
   d.number = number;
   d.name = std::move(name);
@@ -57,8 +57,9 @@ void AddCharacters() {
     // Spread the hues with the golden angle so neighbours differ; 0 is grey.
     const std::uint32_t body =
         i == 0 ? 0x9AA0A8 : Hsv(i * 137.508, 0.55 + 0.3 * ((i / 7) % 2), 0.95 - 0.1 * (i % 3));
-    Add(kCharacterBase + i, name, 48, 48, [=](Canvas& c, int f) { PaintCharacter(c, body, f); },
-        2, 1.5);
+    Add(
+        kCharacterBase + i, name, 48, 48, [=](Canvas& c, int f) { PaintCharacter(c, body, f); }, 2,
+        1.5);
   }
 }
 
@@ -70,8 +71,7 @@ void AddItemIcons() {
   for (int item = 0; item < 5; ++item) {
     for (int size = 0; size < 4; ++size) {
       for (int level = 1; level <= 3; ++level) {
-        Add(number++,
-            "s_icon_item_" + std::to_string(item + 1) + kSize[size] + kLevel[level - 1],
+        Add(number++, "s_icon_item_" + std::to_string(item + 1) + kSize[size] + kLevel[level - 1],
             kPx[size], kPx[size], [=](Canvas& c, int) { PaintItemIcon(c, item, level); });
       }
     }
@@ -103,29 +103,39 @@ void AddFonts() {
 bool InstallArt() {
   static const bool done = [] {
     // --- Numbered art that the game picks by number.
-    Add(kFireball, "s_fireball", 32, 32, [](Canvas& c, int f) { PaintFireball(c, 0xFF7A1A, f); },
-        2, 8);
-    Add(kFireballMedium, "s_fireball_m", 40, 40,
+    Add(
+        kFireball, "s_fireball", 32, 32, [](Canvas& c, int f) { PaintFireball(c, 0xFF7A1A, f); }, 2,
+        8);
+    Add(
+        kFireballMedium, "s_fireball_m", 40, 40,
         [](Canvas& c, int f) { PaintFireball(c, 0xFF4A2A, f); }, 2, 8);
-    Add(kFireMinion, "s_fireball_magenta", 32, 32,
+    Add(
+        kFireMinion, "s_fireball_magenta", 32, 32,
         [](Canvas& c, int f) { PaintFireball(c, 0xF03CC8, f); }, 2, 8);
-    Add(kMinionArm, "s_fireball_arm", 28, 28,
+    Add(
+        kMinionArm, "s_fireball_arm", 28, 28,
         [](Canvas& c, int f) { PaintFireball(c, 0xFFB02A, f); }, 2, 8);
-    Add(kAlertIcon, "s_alert", 32, 32, [](Canvas& c, int f) { PaintAlert(c, 0xFFD23A, f); }, 2,
-        4);
-    Add(kBossAlertIcon, "s_alert_boss", 40, 40,
+    Add(
+        kAlertIcon, "s_alert", 32, 32, [](Canvas& c, int f) { PaintAlert(c, 0xFFD23A, f); }, 2, 4);
+    Add(
+        kBossAlertIcon, "s_alert_boss", 40, 40,
         [](Canvas& c, int f) { PaintAlert(c, 0xFF5A5A, f); }, 2, 4);
-    Add(kAlertIconStage0, "s_alert_stage0", 32, 32,
+    Add(
+        kAlertIconStage0, "s_alert_stage0", 32, 32,
         [](Canvas& c, int f) { PaintAlert(c, 0xFFA03A, f); }, 2, 4);
-    Add(kAlertIconStage1, "s_alert_stage1", 32, 32,
+    Add(
+        kAlertIconStage1, "s_alert_stage1", 32, 32,
         [](Canvas& c, int f) { PaintAlert(c, 0xFF3A3A, f); }, 2, 4);
     Add(kBullet, "s_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, 0xFF5A5A, false); });
     Add(kBulletLarge, "s_bullet_l", 32, 20, [](Canvas& c, int) { PaintBullet(c, 0xFF8A3A, true); });
-    Add(kCloudShot, "s_cloud_shot", 20, 20, [](Canvas& c, int) { PaintBullet(c, 0x6AB8FF, false); });
-    Add(kWindGust, "s_wind_gust", 48, 32, [](Canvas& c, int f) { PaintGust(c, f); }, 3, 6);
+    Add(kCloudShot, "s_cloud_shot", 20, 20,
+        [](Canvas& c, int) { PaintBullet(c, 0x6AB8FF, false); });
+    Add(
+        kWindGust, "s_wind_gust", 48, 32, [](Canvas& c, int f) { PaintGust(c, f); }, 3, 6);
     Add(kHazardA, "s_hazard_a", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0xB06AFF, false); });
     Add(kHazardB, "s_hazard_b", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0x3AD0A0, false); });
-    Add(kPickupBox, "s_box", 48, 48, [](Canvas& c, int) { PaintBox(c, 0x3A8AE0, 0xFFD23A, false); });
+    Add(kPickupBox, "s_box", 48, 48,
+        [](Canvas& c, int) { PaintBox(c, 0x3A8AE0, 0xFFD23A, false); });
     Add(kBoxOpening, "s_box_open", 48, 48,
         [](Canvas& c, int) { PaintBox(c, 0x3A8AE0, 0xFFD23A, true); });
     Add(kGiftBox, "s_box_gift", 48, 48,
@@ -174,7 +184,8 @@ bool InstallArt() {
     Add(1203, "s_hammer_lollipop", 48, 48,
         [](Canvas& c, int) { PaintHammer(c, 0xB06AFF, 0xFFFFFF); });
     Add(1204, "s_hammer_boss", 64, 64, [](Canvas& c, int) { PaintHammer(c, 0xFFC824, 0x8A5A2A); });
-    Add(1210, "s_coin", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
+    Add(
+        1210, "s_coin", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
     Add(1211, "s_clock", 36, 36, [](Canvas& c, int) { PaintClock(c); });
     Add(1212, "s_wave_clear", 40, 40, [](Canvas& c, int) { PaintIcon(c, kGlyphStar, 0xFFD23A); });
     Add(1213, "s_boss_key", 40, 40, [](Canvas& c, int) {
@@ -186,8 +197,10 @@ bool InstallArt() {
     Add(1300, "s_icon_clock", 32, 32, [](Canvas& c, int) { PaintClock(c); });
     Add(1301, "s_icon_clock_effect", 48, 48, [](Canvas& c, int) { PaintClock(c); });
     Add(1302, "s_icon_gold_s", 24, 24, [](Canvas& c, int) { PaintCoin(c, 0); });
-    Add(1303, "s_icon_gold_rotate", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
-    Add(1304, "s_icon_cross_s", 24, 24, [](Canvas& c, int) { PaintIcon(c, kGlyphCross, 0xFFFFFF); });
+    Add(
+        1303, "s_icon_gold_rotate", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
+    Add(1304, "s_icon_cross_s", 24, 24,
+        [](Canvas& c, int) { PaintIcon(c, kGlyphCross, 0xFFFFFF); });
     Add(1305, "s_icon_plus_m", 36, 36, [](Canvas& c, int) { PaintIcon(c, kGlyphPlus, 0xFFFFFF); });
     Add(1306, "s_min", 24, 24, [](Canvas& c, int) { PaintIcon(c, kGlyphMinus, 0xFFFFFF); });
     Add(1307, "s_max", 24, 24, [](Canvas& c, int) { PaintIcon(c, kGlyphPlus, 0xFFFFFF); });
@@ -201,7 +214,8 @@ bool InstallArt() {
       Canvas g(96, 96);
       PaintIcon(g, kGlyphDash, 0xFFFFFF);
       for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 96; ++x) c.Blend(x, y, g.at(x, y) & 0xFFFFFF, (g.at(x, y) >> 24) / 255.0);
+        for (int x = 0; x < 96; ++x)
+          c.Blend(x, y, g.at(x, y) & 0xFFFFFF, (g.at(x, y) >> 24) / 255.0);
     });
     Add(1311, "s_btn_dash_disabled", 96, 96, [](Canvas& c, int) {
       c.Circle(48, 48, 44, 0x505560);
@@ -214,8 +228,9 @@ bool InstallArt() {
     // origin is the top-left corner.
     auto frame = [](int number, const char* name, int w, int h, std::uint32_t fill,
                     std::uint32_t edge, double radius, double ew) {
-      Add(number, name, w, h, [=](Canvas& c, int) { PaintFrame(c, fill, edge, radius, ew); }, 1,
-          0, SpeedUnit::kPerSecond, false);
+      Add(
+          number, name, w, h, [=](Canvas& c, int) { PaintFrame(c, fill, edge, radius, ew); }, 1, 0,
+          SpeedUnit::kPerSecond, false);
     };
     frame(1500, "s_btn_blue", 96, 48, 0x3A8AE0, 0x1A4F8A, 14, 3);
     frame(1501, "s_btn_blue_selected", 96, 48, 0x6AB8FF, 0xFFFFFF, 14, 3);
@@ -228,11 +243,15 @@ bool InstallArt() {
     frame(1508, "s_card_line", 30, 6, 0xD0B890, 0xD0B890, 3, 0);
     frame(1509, "s_card_text_bg", 30, 30, 0xF0E4CC, 0xF0E4CC, 8, 0);
     frame(1510, "s_panel", 48, 48, 0x203048, 0x6AB8FF, 12, 3);
-    Add(1511, "s_go_rainbow", 96, 24, [](Canvas& c, int) {
-      for (int x = 0; x < 96; ++x) c.Rect(x, 0, x + 1, 24, Hsv(x * 3.75, 0.7, 1));
-    }, 1, 0, SpeedUnit::kPerSecond, false);
+    Add(
+        1511, "s_go_rainbow", 96, 24,
+        [](Canvas& c, int) {
+          for (int x = 0; x < 96; ++x) c.Rect(x, 0, x + 1, 24, Hsv(x * 3.75, 0.7, 1));
+        },
+        1, 0, SpeedUnit::kPerSecond, false);
     for (int i = 0; i < 3; ++i) {
-      Add(1512 + i, "s_rainbow_cover_0" + std::to_string(i + 1), 96, 24,
+      Add(
+          1512 + i, "s_rainbow_cover_0" + std::to_string(i + 1), 96, 24,
           [i](Canvas& c, int) { c.RoundRect(0, 0, 96, 24, 12, Hsv(120 * i + 30, 0.5, 1)); }, 1, 0,
           SpeedUnit::kPerSecond, false);
     }

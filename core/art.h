@@ -8,12 +8,12 @@
 namespace art {
 
 // Numbers that the game picks sprites by.
-constexpr int kAlertIconStage1 = 69;   // warning icon of the second stage
-constexpr int kFireMinion = 75;        // magenta fireball of the heart boss's minions
-constexpr int kBossAlertIcon = 86;     // the bosses' alert icon
-constexpr int kMinionArm = 115;        // orbiting arm of the heart boss
+constexpr int kAlertIconStage1 = 69;  // warning icon of the second stage
+constexpr int kFireMinion = 75;       // magenta fireball of the heart boss's minions
+constexpr int kBossAlertIcon = 86;    // the bosses' alert icon
+constexpr int kMinionArm = 115;       // orbiting arm of the heart boss
 constexpr int kEyePicture4 = 142;
-constexpr int kFireball = 29;          // every fireball's default look
+constexpr int kFireball = 29;  // every fireball's default look
 constexpr int kFireballMedium = 170;
 constexpr int kAlertIconStage0 = 173;  // warning icon of the first stage
 constexpr int kBullet = 184;           // the regular enemies' bullet
@@ -23,9 +23,9 @@ constexpr int kBoxOpening = 272;
 constexpr int kEyePicture2 = 278;
 constexpr int kEyePicture3 = 280;
 constexpr int kEnemyB = 283;
-constexpr int kAlertIcon = 285;        // icon at the tip of a warning line
+constexpr int kAlertIcon = 285;  // icon at the tip of a warning line
 constexpr int kCloudShot = 303;
-constexpr int kGiftBox = 343;          // box of special pickups and themed hammers
+constexpr int kGiftBox = 343;  // box of special pickups and themed hammers
 constexpr int kHazardA = 379;
 constexpr int kHazardB = 408;
 constexpr int kWindGust = 429;

@@ -17,12 +17,23 @@ std::uint32_t Hsv(double h, double s, double v) {
   const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   double r = v, g = t, b = p;
   switch (i) {
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    case 5: r = v, g = p, b = q; break;
-    default: break;
+    case 1:
+      r = q, g = v, b = p;
+      break;
+    case 2:
+      r = p, g = v, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = v;
+      break;
+    case 4:
+      r = t, g = p, b = v;
+      break;
+    case 5:
+      r = v, g = p, b = q;
+      break;
+    default:
+      break;
   }
   auto c = [](double x) { return static_cast<std::uint32_t>(std::lround(x * 255)); };
   return (c(r) << 16) | (c(g) << 8) | c(b);
@@ -67,12 +78,12 @@ void BodyShape(eng::Canvas& c, int shape, std::uint32_t fill, std::uint32_t shad
       c.RoundRect(w * 0.08 + 5, h * 0.08 + 4, w * 0.92 - 6, h * 0.92 - 8, w * 0.15, fill);
       break;
     case 2:  // cloud: three lobes
-      for (auto [dx, dy, r] : {std::array<double, 3>{-0.2, 0.05, 0.27}, {0.2, 0.05, 0.27},
-                               {0, -0.1, 0.32}}) {
+      for (auto [dx, dy, r] :
+           {std::array<double, 3>{-0.2, 0.05, 0.27}, {0.2, 0.05, 0.27}, {0, -0.1, 0.32}}) {
         c.Circle(cx + dx * w, cy + dy * h, r * w, edge);
       }
-      for (auto [dx, dy, r] : {std::array<double, 3>{-0.2, 0.05, 0.27}, {0.2, 0.05, 0.27},
-                               {0, -0.1, 0.32}}) {
+      for (auto [dx, dy, r] :
+           {std::array<double, 3>{-0.2, 0.05, 0.27}, {0.2, 0.05, 0.27}, {0, -0.1, 0.32}}) {
         c.Circle(cx + dx * w, cy + dy * h, r * w - 3, shade);
         c.Circle(cx + dx * w - 1, cy + dy * h - 2, r * w - 5, fill);
       }
@@ -88,7 +99,9 @@ void BodyShape(eng::Canvas& c, int shape, std::uint32_t fill, std::uint32_t shad
 }
 }  // namespace
 
-void PaintEnemyBody(eng::Canvas& c, int shape) { BodyShape(c, shape, kFace, kShade, kEdge); }
+void PaintEnemyBody(eng::Canvas& c, int shape) {
+  BodyShape(c, shape, kFace, kShade, kEdge);
+}
 
 void PaintEnemy(eng::Canvas& c, std::uint32_t body, int shape, bool with_eyes) {
   BodyShape(c, shape, body, Darker(body, 0.8), Darker(body, 0.35));
@@ -108,8 +121,7 @@ void PaintEyes(eng::Canvas& c, int state) {
     c.Circle(ex, cy, w * 0.10, 0xFFFFFF);
     c.Circle(ex, cy + 1, w * 0.05, state == 2 ? 0xD01010 : 0x1A1A2E);
     if (state == 2) {  // attack: angry brows
-      c.Line(ex - side * w * 0.12, cy - h * 0.16, ex + side * w * 0.05, cy - h * 0.09, 3,
-             0x1A1A2E);
+      c.Line(ex - side * w * 0.12, cy - h * 0.16, ex + side * w * 0.05, cy - h * 0.09, 3, 0x1A1A2E);
     }
   }
 }
@@ -224,8 +236,11 @@ void PaintLetter(eng::Canvas& c, char letter, std::uint32_t color) {
               {0.72, 0.32, 0.6, 0.5},   {0.6, 0.5, 0.25, 0.5},   {0.45, 0.5, 0.75, 0.85}};
       break;
     case 'U':
-      segs = {{0.25, 0.15, 0.25, 0.7}, {0.25, 0.7, 0.4, 0.85}, {0.4, 0.85, 0.6, 0.85},
-              {0.6, 0.85, 0.75, 0.7},  {0.75, 0.7, 0.75, 0.15}};
+      segs = {{0.25, 0.15, 0.25, 0.7},
+              {0.25, 0.7, 0.4, 0.85},
+              {0.4, 0.85, 0.6, 0.85},
+              {0.6, 0.85, 0.75, 0.7},
+              {0.75, 0.7, 0.75, 0.15}};
       break;
     case 'Q':
       segs = {{0.3, 0.15, 0.7, 0.15}, {0.7, 0.15, 0.78, 0.5}, {0.78, 0.5, 0.7, 0.8},
@@ -236,8 +251,11 @@ void PaintLetter(eng::Canvas& c, char letter, std::uint32_t color) {
       segs = {{0.6, 0.15, 0.2, 0.62}, {0.2, 0.62, 0.8, 0.62}, {0.6, 0.15, 0.6, 0.85}};
       break;
     default:  // '2'
-      segs = {{0.25, 0.28, 0.4, 0.15}, {0.4, 0.15, 0.65, 0.15}, {0.65, 0.15, 0.75, 0.32},
-              {0.75, 0.32, 0.25, 0.85}, {0.25, 0.85, 0.78, 0.85}};
+      segs = {{0.25, 0.28, 0.4, 0.15},
+              {0.4, 0.15, 0.65, 0.15},
+              {0.65, 0.15, 0.75, 0.32},
+              {0.75, 0.32, 0.25, 0.85},
+              {0.25, 0.85, 0.78, 0.85}};
       break;
   }
   for (const auto& s : segs) stroke(s[0], s[1], s[2], s[3]);
@@ -304,8 +322,8 @@ void PaintIcon(eng::Canvas& c, int glyph, std::uint32_t color) {
       c.Polygon({w * 0.42, h * 0.92, w * 0.72, h * 0.45, w * 0.48, h * 0.45}, color);
       break;
     case kGlyphShield:
-      c.Polygon({w * 0.2, h * 0.15, w * 0.8, h * 0.15, w * 0.8, h * 0.5, w * 0.5, h * 0.9,
-                 w * 0.2, h * 0.5},
+      c.Polygon({w * 0.2, h * 0.15, w * 0.8, h * 0.15, w * 0.8, h * 0.5, w * 0.5, h * 0.9, w * 0.2,
+                 h * 0.5},
                 color);
       break;
     case kGlyphMagnet:

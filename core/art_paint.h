@@ -35,8 +35,19 @@ void PaintLetter(eng::Canvas& c, char letter, std::uint32_t color);
 void PaintFrame(eng::Canvas& c, std::uint32_t fill, std::uint32_t edge, double radius,
                 double edge_width);
 void PaintIcon(eng::Canvas& c, int glyph, std::uint32_t color);  // glyphs below
-enum Glyph { kGlyphCross, kGlyphPlus, kGlyphMinus, kGlyphCheck, kGlyphStar, kGlyphQuestion,
-             kGlyphHeart, kGlyphBolt, kGlyphShield, kGlyphMagnet, kGlyphDash };
+enum Glyph {
+  kGlyphCross,
+  kGlyphPlus,
+  kGlyphMinus,
+  kGlyphCheck,
+  kGlyphStar,
+  kGlyphQuestion,
+  kGlyphHeart,
+  kGlyphBolt,
+  kGlyphShield,
+  kGlyphMagnet,
+  kGlyphDash
+};
 void PaintItemIcon(eng::Canvas& c, int item, int level);
 
 }  // namespace art

@@ -39,7 +39,6 @@ void draw_line_dotted_color(double x1, double y1, double x2, double y2, std::uin
   }
 }
 
-void draw_line_dotted(double x1, double y1, double x2, double y2, double gap,
-                      std::uint32_t color) {
+void draw_line_dotted(double x1, double y1, double x2, double y2, double gap, std::uint32_t color) {
   draw_line_dotted_color(x1, y1, x2, y2, color, gap);
 }

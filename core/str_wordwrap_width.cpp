@@ -12,7 +12,11 @@ std::vector<std::string_view> Chars(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    std::size_t len = c < 0x80         ? 1
+                      : (c >> 5) == 6  ? 2
+                      : (c >> 4) == 14 ? 3
+                      : (c >> 3) == 30 ? 4
+                                       : 1;
     if (i + len > s.size()) len = 1;
     out.push_back(s.substr(i, len));
     i += len;
@@ -33,8 +37,8 @@ std::string str_wordwrap_width(std::string_view text, double width, std::string_
   eng::Graphics& g = eng::World::Current().graphics();
   std::vector<std::string_view> rest = Chars(text);
   std::string out;
-  std::size_t p = 1;                 // cursor, counted from 1
-  std::size_t blank = 0;             // position of the last blank seen; 0 = none
+  std::size_t p = 1;      // cursor, counted from 1
+  std::size_t blank = 0;  // position of the last blank seen; 0 = none
   while (rest.size() >= p) {
     if (g.TextWidth(Join(rest, 0, p)) > width) {
       bool cut = false;

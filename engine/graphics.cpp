@@ -96,8 +96,10 @@ void Graphics::SetDisplaySize(int w, int h) {
 }
 
 void Graphics::SetAppSurfaceSize(int w, int h) {
-  if (!SurfaceExists(app_surface_)) app_surface_ = CreateSurface(w, h);
-  else ResizeSurface(app_surface_, w, h);
+  if (!SurfaceExists(app_surface_))
+    app_surface_ = CreateSurface(w, h);
+  else
+    ResizeSurface(app_surface_, w, h);
 }
 
 void Graphics::SetGuiSize(double w, double h) {
@@ -158,19 +160,19 @@ void Graphics::DeleteSprite(int number) {
   if (dynamic_sprites_.erase(number)) DoSpriteDeleted(number);
 }
 
-void Graphics::DrawSprite(int spr, double frame, double x, double y, double xscale,
-                          double yscale, double angle, Color blend, double alpha) {
+void Graphics::DrawSprite(int spr, double frame, double x, double y, double xscale, double yscale,
+                          double angle, Color blend, double alpha) {
   const SpriteDef* s = sprite(spr);
   if (!s) return;
   ++stats_.sprites;
   DoSprite(*s, FrameOf(*s, frame), 0, 0, s->width, s->height, (x - xf_.ox) * xf_.sx,
-           (y - xf_.oy) * xf_.sy, xscale * xf_.sx, yscale * xf_.sy, angle, s->xorigin,
-           s->yorigin, blend, alpha, false);
+           (y - xf_.oy) * xf_.sy, xscale * xf_.sx, yscale * xf_.sy, angle, s->xorigin, s->yorigin,
+           blend, alpha, false);
 }
 
-void Graphics::DrawSpritePart(int spr, double frame, double left, double top, double w,
-                              double h, double x, double y, double xscale, double yscale,
-                              Color blend, double alpha) {
+void Graphics::DrawSpritePart(int spr, double frame, double left, double top, double w, double h,
+                              double x, double y, double xscale, double yscale, Color blend,
+                              double alpha) {
   const SpriteDef* s = sprite(spr);
   if (!s || w <= 0 || h <= 0) return;
   ++stats_.parts;
@@ -184,13 +186,15 @@ void Graphics::DrawSpriteFlat(int spr, double frame, double x, double y, double 
   if (!s) return;
   ++stats_.sprites;
   DoSprite(*s, FrameOf(*s, frame), 0, 0, s->width, s->height, (x - xf_.ox) * xf_.sx,
-           (y - xf_.oy) * xf_.sy, xscale * xf_.sx, yscale * xf_.sy, angle, s->xorigin,
-           s->yorigin, color, alpha, true);
+           (y - xf_.oy) * xf_.sy, xscale * xf_.sx, yscale * xf_.sy, angle, s->xorigin, s->yorigin,
+           color, alpha, true);
 }
 
 // --- Colour replacement.
 
-void Graphics::SetReplaceColors(const std::vector<ColorPair>& pairs) { replace_ = pairs; }
+void Graphics::SetReplaceColors(const std::vector<ColorPair>& pairs) {
+  replace_ = pairs;
+}
 
 std::uint32_t Graphics::ReplacePixel(std::uint32_t argb, const std::vector<ColorPair>& pairs) {
   // The art is drawn in flat colours, so a small tolerance only has to absorb
@@ -223,7 +227,9 @@ int Graphics::CreateSurface(int w, int h) {
   return id;
 }
 
-bool Graphics::SurfaceExists(int id) const { return surfaces_.count(id) != 0; }
+bool Graphics::SurfaceExists(int id) const {
+  return surfaces_.count(id) != 0;
+}
 
 void Graphics::FreeSurface(int id) {
   if (!SurfaceExists(id)) return;
@@ -349,8 +355,8 @@ void Graphics::DrawText(double x, double y, std::string_view text, double xscale
   const FontDef* f = CurrentFont();
   if (!f || text.empty()) return;
   ++stats_.texts;
-  DoText(*f, (x - xf_.ox) * xf_.sx, (y - xf_.oy) * xf_.sy, text, xscale * xf_.sx,
-         yscale * xf_.sy, angle, line_sep);
+  DoText(*f, (x - xf_.ox) * xf_.sx, (y - xf_.oy) * xf_.sy, text, xscale * xf_.sx, yscale * xf_.sy,
+         angle, line_sep);
 }
 
 double Graphics::TextWidth(std::string_view text) {
@@ -372,6 +378,8 @@ double Graphics::DoTextWidth(const FontDef& f, std::string_view line) {
   return 0.5 * f.size * static_cast<double>(DecodeUtf8(line).size());
 }
 
-double Graphics::DoLineHeight(const FontDef& f) { return f.size; }
+double Graphics::DoLineHeight(const FontDef& f) {
+  return f.size;
+}
 
 }  // namespace eng

@@ -29,9 +29,15 @@ constexpr Color MakeColor(int r, int g, int b) {
   return (static_cast<Color>(r & 255) << 16) | (static_cast<Color>(g & 255) << 8) |
          static_cast<Color>(b & 255);
 }
-constexpr int ColorRed(Color c) { return (c >> 16) & 255; }
-constexpr int ColorGreen(Color c) { return (c >> 8) & 255; }
-constexpr int ColorBlue(Color c) { return c & 255; }
+constexpr int ColorRed(Color c) {
+  return (c >> 16) & 255;
+}
+constexpr int ColorGreen(Color c) {
+  return (c >> 8) & 255;
+}
+constexpr int ColorBlue(Color c) {
+  return c & 255;
+}
 
 enum class HAlign { kLeft, kCenter, kRight };
 enum class VAlign { kTop, kMiddle, kBottom };
@@ -98,13 +104,13 @@ class Graphics : public Backend {
   int SpriteFromSurface(int surface, int x, int y, int w, int h);
   void DeleteSprite(int number);  // only sprites made at run time
 
-  void DrawSprite(int spr, double frame, double x, double y, double xscale = 1,
-                  double yscale = 1, double angle = 0, Color blend = kWhite, double alpha = 1);
+  void DrawSprite(int spr, double frame, double x, double y, double xscale = 1, double yscale = 1,
+                  double angle = 0, Color blend = kWhite, double alpha = 1);
   // A sub-rectangle (left, top, w, h in sprite pixels) drawn with its top-left
   // corner at (x, y), scaled; the pieces of 3- and 9-slice frames.
-  void DrawSpritePart(int spr, double frame, double left, double top, double w, double h,
-                      double x, double y, double xscale = 1, double yscale = 1,
-                      Color blend = kWhite, double alpha = 1);
+  void DrawSpritePart(int spr, double frame, double left, double top, double w, double h, double x,
+                      double y, double xscale = 1, double yscale = 1, Color blend = kWhite,
+                      double alpha = 1);
   // The whole frame as a flat silhouette of one colour.
   void DrawSpriteFlat(int spr, double frame, double x, double y, double xscale, double yscale,
                       double angle, Color color, double alpha);
@@ -197,10 +203,9 @@ class Graphics : public Backend {
   virtual void DoSurfaceResized(int id, int w, int h) {}
   virtual void DoTargetChanged(int id) {}  // kNoSurface: the screen
   virtual void DoClear(Color c, double alpha) {}
-  virtual void DoSprite(const SpriteDef& s, int frame, double left, double top, double w,
-                        double h, double x, double y, double xscale, double yscale,
-                        double angle, double ox, double oy, Color blend, double alpha,
-                        bool flat) {}
+  virtual void DoSprite(const SpriteDef& s, int frame, double left, double top, double w, double h,
+                        double x, double y, double xscale, double yscale, double angle, double ox,
+                        double oy, Color blend, double alpha, bool flat) {}
   virtual void DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
                          double alpha) {}
   virtual void DoRect(double x1, double y1, double x2, double y2, bool outline) {}

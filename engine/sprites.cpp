@@ -40,7 +40,9 @@ void Canvas::Shape(double x1, double y1, double x2, double y2, std::uint32_t rgb
   }
 }
 
-void Canvas::Fill(std::uint32_t rgb, double alpha) { Rect(0, 0, w_, h_, rgb, alpha); }
+void Canvas::Fill(std::uint32_t rgb, double alpha) {
+  Rect(0, 0, w_, h_, rgb, alpha);
+}
 
 void Canvas::Circle(double cx, double cy, double r, std::uint32_t rgb, double alpha) {
   Shape(cx - r, cy - r, cx + r, cy + r, rgb, alpha,
@@ -53,8 +55,7 @@ void Canvas::Ring(double cx, double cy, double r, double width, std::uint32_t rg
   });
 }
 
-void Canvas::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t rgb,
-                     double alpha) {
+void Canvas::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t rgb, double alpha) {
   Shape(cx - rx, cy - ry, cx + rx, cy + ry, rgb, alpha, [=](double x, double y) {
     const double nx = (x - cx) / rx, ny = (y - cy) / ry;
     const double k = std::hypot(nx, ny);
@@ -63,8 +64,8 @@ void Canvas::Ellipse(double cx, double cy, double rx, double ry, std::uint32_t r
   });
 }
 
-void Canvas::RoundRect(double x1, double y1, double x2, double y2, double radius,
-                       std::uint32_t rgb, double alpha) {
+void Canvas::RoundRect(double x1, double y1, double x2, double y2, double radius, std::uint32_t rgb,
+                       double alpha) {
   const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
   const double hx = (x2 - x1) / 2, hy = (y2 - y1) / 2;
   radius = std::min({radius, hx, hy});
@@ -180,7 +181,9 @@ const SpriteDef* SpriteRegistry::Find(std::string_view name) {
   return it == t.by_name.end() ? nullptr : it->second;
 }
 
-const std::vector<const SpriteDef*>& SpriteRegistry::All() { return Sprites().all; }
+const std::vector<const SpriteDef*>& SpriteRegistry::All() {
+  return Sprites().all;
+}
 
 bool FontRegistry::Add(FontDef def) {
   if (Find(def.name)) return false;
@@ -198,7 +201,9 @@ const FontDef* FontRegistry::Find(std::string_view name) {
   return nullptr;
 }
 
-const std::vector<FontDef>& FontRegistry::All() { return Fonts(); }
+const std::vector<FontDef>& FontRegistry::All() {
+  return Fonts();
+}
 
 // --- UTF-8.
 

@@ -48,9 +48,8 @@ void oCam::OnRoomStart() {
 
 void oCam::OnUserEvent(int number) {
   if (number != 0) return;
-  const CamSize display =
-      device_display.value_or(CamSize{static_cast<int>(desktop_test_width),
-                                      static_cast<int>(desktop_test_height)});
+  const CamSize display = device_display.value_or(
+      CamSize{static_cast<int>(desktop_test_width), static_cast<int>(desktop_test_height)});
   const CamSize logical = CamLogicalSize(display.width, display.height);
   display_width = display.width;
   display_height = display.height;
@@ -102,7 +101,9 @@ void oCam::OnAlarm(int index) {
   }
 }
 
-void oCam::DoShake() { _shake_remain = _shake_magnitude; }
+void oCam::DoShake() {
+  _shake_remain = _shake_magnitude;
+}
 
 void oCam::OnEarlyUpdate() {
   if (_shake_remain > 0) {
@@ -126,8 +127,7 @@ void oCam::OnLateUpdate() {
       return hi < lo ? (room - size) / 2 : std::clamp(want, lo, hi);
     };
     const double tx = bound(*_follow_x - current_width / 2, current_width, world().room_width());
-    const double ty =
-        bound(*_follow_y - current_height / 2, current_height, world().room_height());
+    const double ty = bound(*_follow_y - current_height / 2, current_height, world().room_height());
     if (std::hypot(tx - view_x, ty - view_y) >= _follow_epsilon) {
       auto step = [](double from, double to) {
         const double v = from + (to - from) * 0.1;
@@ -188,7 +188,9 @@ void oCam::Compose() {
   g.DrawSurface(get(2), 0, 0, s, s);
 }
 
-void oCam::OnPostDraw() { Compose(); }
+void oCam::OnPostDraw() {
+  Compose();
+}
 
 int oCam::GetScreenshot() {
   eng::Graphics& g = world().graphics();

@@ -26,8 +26,8 @@ class RecordingGraphics : public eng::Graphics {
   void DoSprite(const eng::SpriteDef& s, int frame, double left, double top, double w, double h,
                 double x, double y, double xscale, double yscale, double angle, double, double,
                 eng::Color blend, double alpha, bool) override {
-    pieces.push_back({s.name, frame, left, top, w, h, x, y, xscale, yscale, angle, blend, alpha,
-                      target()});
+    pieces.push_back(
+        {s.name, frame, left, top, w, h, x, y, xscale, yscale, angle, blend, alpha, target()});
   }
   void DoTargetChanged(int id) override { targets_seen.push_back(id); }
 };

@@ -7,7 +7,9 @@
 
 namespace {
 
-eng::World& W() { return eng::World::Current(); }
+eng::World& W() {
+  return eng::World::Current();
+}
 
 int& Slot(int index) {
   std::vector<int>& s = ui_surface();
@@ -54,7 +56,9 @@ void WarnIfNotThirds(const eng::Graphics& g, int sprite, bool both) {
 
 }  // namespace
 
-std::vector<int>& ui_surface() { return W().Get<UiSurfaceState>().ui_surface; }
+std::vector<int>& ui_surface() {
+  return W().Get<UiSurfaceState>().ui_surface;
+}
 
 void init_ui_surfaces(int n) {
   if (n <= 0) return;
@@ -62,12 +66,24 @@ void init_ui_surfaces(int n) {
   ui_surface().assign(n, eng::kNoSurface);
 }
 
-void confirm_ui_surface0() { Confirm(0); }
-void confirm_ui_surface1() { Confirm(1); }
-void confirm_ui_surface2() { Confirm(2); }
-void resize_ui_surface0() { Resize(0); }
-void resize_ui_surface1() { Resize(1); }
-void resize_ui_surface2() { Resize(2); }
+void confirm_ui_surface0() {
+  Confirm(0);
+}
+void confirm_ui_surface1() {
+  Confirm(1);
+}
+void confirm_ui_surface2() {
+  Confirm(2);
+}
+void resize_ui_surface0() {
+  Resize(0);
+}
+void resize_ui_surface1() {
+  Resize(1);
+}
+void resize_ui_surface2() {
+  Resize(2);
+}
 
 void set_ui_surf0_blendenable(bool on) {
   if (oCam* cam = W().First<oCam>()) cam->ui_surf0_blendenable = on;
@@ -134,4 +150,6 @@ void ui_element_run_user_event(eng::World& world, int number) {
   world.ForEach(*widget, [&](eng::Instance* i) { world.RunUserEvent(i, number); });
 }
 
-void ui_element_update_positions() { ui_element_run_user_event(W(), UI_USER_LAYOUT); }
+void ui_element_update_positions() {
+  ui_element_run_user_event(W(), UI_USER_LAYOUT);
+}

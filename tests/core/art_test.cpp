@@ -16,14 +16,18 @@ TEST(Art, NumbersTheGameUsesKeepTheirSprites) {
     const char* name;
   };
   const Case cases[] = {
-      {29, "s_fireball"},    {75, "s_fireball_magenta"}, {86, "s_alert_boss"},
-      {170, "s_fireball_m"}, {184, "s_bullet"},          {232, "s_enemy_a"},
-      {262, "s_box"},        {272, "s_box_open"},        {283, "s_enemy_b"},
-      {285, "s_alert"},      {303, "s_cloud_shot"},      {343, "s_box_gift"},
-      {429, "s_wind_gust"},  {467, "s_bullet_l"},        {484, "s_eye"},
-      {493, "s_box_gift_open"}, {4, "s_letter_R"},       {218, "s_letter_2"},
-      {600, "s_p00"},        {601, "s_p01"},             {669, "s_p69"},
-      {1040, "s_enemy_a_body"}, {1312, "s_path_dot"},
+      {29, "s_fireball"},    {75, "s_fireball_magenta"},
+      {86, "s_alert_boss"},  {170, "s_fireball_m"},
+      {184, "s_bullet"},     {232, "s_enemy_a"},
+      {262, "s_box"},        {272, "s_box_open"},
+      {283, "s_enemy_b"},    {285, "s_alert"},
+      {303, "s_cloud_shot"}, {343, "s_box_gift"},
+      {429, "s_wind_gust"},  {467, "s_bullet_l"},
+      {484, "s_eye"},        {493, "s_box_gift_open"},
+      {4, "s_letter_R"},     {218, "s_letter_2"},
+      {600, "s_p00"},        {601, "s_p01"},
+      {669, "s_p69"},        {1040, "s_enemy_a_body"},
+      {1312, "s_path_dot"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -34,17 +38,46 @@ TEST(Art, NumbersTheGameUsesKeepTheirSprites) {
 }
 
 TEST(Art, NamesTheGameLooksUpExist) {
-  std::vector<std::string> names = {
-      "s_p01", "s_path_dot", "s_b_4x4", "s_obstacle", "s_minion_1", "s_minion_2", "s_minion_3",
-      "s_btn_blue", "s_btn_blue_selected", "s_btn_green", "s_btn_list_m", "s_btn_list_last",
-      "s_btn_list_1st", "s_btn_list_1st_one", "s_card_bg", "s_card_line", "s_card_text_bg",
-      "s_card_sparkle", "s_icon_cross_s", "s_icon_gold_s", "s_icon_gold_rotate", "s_icon_clock",
-      "s_icon_clock_effect", "s_icon_plus_m", "s_go_rainbow", "s_rainbow_cover_01",
-      "s_rainbow_cover_02", "s_rainbow_cover_03", "s_btn_dash", "s_btn_dash_disabled",
-      "s_boss_player_life", "s_lottery_question", "s_min", "s_max",
-      "s_icon_item_3_m_gold", "s_icon_item_1_s", "s_icon_item_5_l_r_silver", "s_icon_item_2"};
-  for (const char* base : {"s_enemy_a", "s_enemy_b", "s_boss_cloud", "s_boss_wind",
-                           "s_boss_heart"}) {
+  std::vector<std::string> names = {"s_p01",
+                                    "s_path_dot",
+                                    "s_b_4x4",
+                                    "s_obstacle",
+                                    "s_minion_1",
+                                    "s_minion_2",
+                                    "s_minion_3",
+                                    "s_btn_blue",
+                                    "s_btn_blue_selected",
+                                    "s_btn_green",
+                                    "s_btn_list_m",
+                                    "s_btn_list_last",
+                                    "s_btn_list_1st",
+                                    "s_btn_list_1st_one",
+                                    "s_card_bg",
+                                    "s_card_line",
+                                    "s_card_text_bg",
+                                    "s_card_sparkle",
+                                    "s_icon_cross_s",
+                                    "s_icon_gold_s",
+                                    "s_icon_gold_rotate",
+                                    "s_icon_clock",
+                                    "s_icon_clock_effect",
+                                    "s_icon_plus_m",
+                                    "s_go_rainbow",
+                                    "s_rainbow_cover_01",
+                                    "s_rainbow_cover_02",
+                                    "s_rainbow_cover_03",
+                                    "s_btn_dash",
+                                    "s_btn_dash_disabled",
+                                    "s_boss_player_life",
+                                    "s_lottery_question",
+                                    "s_min",
+                                    "s_max",
+                                    "s_icon_item_3_m_gold",
+                                    "s_icon_item_1_s",
+                                    "s_icon_item_5_l_r_silver",
+                                    "s_icon_item_2"};
+  for (const char* base :
+       {"s_enemy_a", "s_enemy_b", "s_boss_cloud", "s_boss_wind", "s_boss_heart"}) {
     for (const char* suffix : {"", "_body", "_eye_n", "_eye_hit", "_eye_attack"}) {
       names.push_back(std::string(base) + suffix);
     }
@@ -58,8 +91,8 @@ TEST(Art, NamesTheGameLooksUpExist) {
 }
 
 TEST(Art, SliceFramesDivideIntoThirds) {
-  for (const char* n : {"s_btn_blue", "s_btn_green", "s_card_bg", "s_card_text_bg", "s_panel",
-                        "s_btn_list_m"}) {
+  for (const char* n :
+       {"s_btn_blue", "s_btn_green", "s_card_bg", "s_card_text_bg", "s_panel", "s_btn_list_m"}) {
     SCOPED_TRACE(n);
     const eng::SpriteDef* s = eng::SpriteRegistry::Find(n);
     ASSERT_NE(s, nullptr);
@@ -91,7 +124,8 @@ TEST(Art, FortyFontAssetsFromInstalledFiles) {
       ASSERT_NE(f, nullptr);
       EXPECT_TRUE(std::filesystem::exists(f->file)) << f->file;
       if (step > 0) {
-        EXPECT_GT(f->size, eng::FontRegistry::Find("s" + std::to_string(step - 1) + "_" + tag)->size);
+        EXPECT_GT(f->size,
+                  eng::FontRegistry::Find("s" + std::to_string(step - 1) + "_" + tag)->size);
       }
     }
   }

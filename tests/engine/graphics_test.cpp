@@ -53,9 +53,8 @@ TEST(GraphicsSurfaces, LosingKeepsOnlyTheGameImage) {
 }
 
 TEST(GraphicsColors, ReplacePixel) {
-  const std::vector<eng::ColorPair> pairs = {{0xFFFFFF, 1, 0x0000FF, 1},
-                                             {0xCCCCCC, 1, 0x00FF00, 0.5},
-                                             {0x000000, 1, 0xFF0000, 1}};
+  const std::vector<eng::ColorPair> pairs = {
+      {0xFFFFFF, 1, 0x0000FF, 1}, {0xCCCCCC, 1, 0x00FF00, 0.5}, {0x000000, 1, 0xFF0000, 1}};
   struct Case {
     const char* name;
     std::uint32_t in, out;
@@ -131,7 +130,9 @@ TEST(GraphicsText, FontsAndMeasuresWithoutABackend) {
 TEST(Utf8, DecodesAndSurvivesBadBytes) {
   EXPECT_EQ(eng::DecodeUtf8("aж中"), (std::vector<std::uint32_t>{'a', 0x436, 0x4E2D}));
   EXPECT_EQ(eng::DecodeUtf8("\xE4\xB8"), (std::vector<std::uint32_t>{0xFFFD, 0xFFFD}));
-  EXPECT_EQ(eng::DecodeUtf8("\xFF" "a"), (std::vector<std::uint32_t>{0xFFFD, 'a'}));
+  EXPECT_EQ(eng::DecodeUtf8("\xFF"
+                            "a"),
+            (std::vector<std::uint32_t>{0xFFFD, 'a'}));
 }
 
 }  // namespace

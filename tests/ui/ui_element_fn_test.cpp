@@ -67,11 +67,23 @@ TEST_F(SliceTest, ThreeSliceGeometry) {
     std::vector<Piece> want;
   };
   const Case cases[] = {
-      {"96 px from 10 to 202", "t_slice_96x48", 10, 5, 202,
+      {"96 px from 10 to 202",
+       "t_slice_96x48",
+       10,
+       5,
+       202,
        {{0, 0, 10, 5, 1, 1}, {32, 0, 42, 5, 4, 1}, {64, 0, 170, 5, 1, 1}}},
-      {"two slices wide: no middle", "t_slice_96x48", 0, 0, 64,
+      {"two slices wide: no middle",
+       "t_slice_96x48",
+       0,
+       0,
+       64,
        {{0, 0, 0, 0, 1, 1}, {32, 0, 32, 0, 0, 1}, {64, 0, 32, 0, 1, 1}}},
-      {"coordinates rounded", "t_slice_96x48", 10.4, 5.6, 201.6,
+      {"coordinates rounded",
+       "t_slice_96x48",
+       10.4,
+       5.6,
+       201.6,
        {{0, 0, 10, 6, 1, 1}, {32, 0, 42, 6, 4, 1}, {64, 0, 170, 6, 1, 1}}},
   };
   for (const Case& c : cases) {
@@ -85,15 +97,15 @@ TEST_F(SliceTest, ThreeSliceGeometry) {
 TEST_F(SliceTest, NineSliceOf60x60Over100x80) {
   draw_9slice(gfx->FindSprite("t_slice_60x60"), 100, 50, 200, 130);
   ExpectPieces(gfx->pieces, {
-                                {0, 0, 100, 50, 1, 1},      // corners
+                                {0, 0, 100, 50, 1, 1},  // corners
                                 {40, 0, 180, 50, 1, 1},
                                 {0, 40, 100, 110, 1, 1},
                                 {40, 40, 180, 110, 1, 1},
-                                {20, 0, 120, 50, 3, 1},     // top and bottom
+                                {20, 0, 120, 50, 3, 1},  // top and bottom
                                 {20, 40, 120, 110, 3, 1},
-                                {0, 20, 100, 70, 1, 2},     // left and right
+                                {0, 20, 100, 70, 1, 2},  // left and right
                                 {40, 20, 180, 70, 1, 2},
-                                {20, 20, 120, 70, 3, 2},    // centre
+                                {20, 20, 120, 70, 3, 2},  // centre
                             });
 }
 

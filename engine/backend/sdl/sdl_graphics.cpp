@@ -16,7 +16,9 @@ constexpr double kPi = 3.14159265358979323846;
 // Text textures not drawn for this many frames are dropped.
 constexpr std::uint64_t kTextKeepFrames = 120;
 
-Uint8 ToByte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+Uint8 ToByte(double v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
 std::string PairsKey(const std::vector<ColorPair>& pairs) {
   std::string k;
@@ -52,9 +54,9 @@ std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* 
     g->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   w, h, SDL_WINDOW_RESIZABLE);
     if (!g->window_) return fail("SDL_CreateWindow");
-    g->renderer_ = SDL_CreateRenderer(g->window_, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-                                          SDL_RENDERER_PRESENTVSYNC);
+    g->renderer_ = SDL_CreateRenderer(
+        g->window_, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
     if (!g->renderer_) {
       g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -149,8 +151,8 @@ bool SdlGraphics::SaveScreenshot(const std::string& path) {
                                                       last_w_ * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   // The screen is opaque; what a drawer left transparent shows as black.
-  SDL_Surface* opaque = SDL_CreateRGBSurfaceWithFormat(0, last_w_, last_h_, 32,
-                                                       SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* opaque =
+      SDL_CreateRGBSurfaceWithFormat(0, last_w_, last_h_, 32, SDL_PIXELFORMAT_RGB888);
   bool ok = false;
   if (opaque) {
     SDL_FillRect(opaque, nullptr, SDL_MapRGB(opaque->format, 0, 0, 0));
@@ -201,8 +203,8 @@ void SdlGraphics::DoTargetChanged(int id) {
     return;
   }
   auto it = targets_tex_.find(id);
-  SDL_SetRenderTarget(renderer_, it == targets_tex_.end() ? (headless_ ? screen_ : nullptr)
-                                                          : it->second.tex);
+  SDL_SetRenderTarget(renderer_,
+                      it == targets_tex_.end() ? (headless_ ? screen_ : nullptr) : it->second.tex);
 }
 
 void SdlGraphics::DoClear(Color c, double alpha) {
@@ -250,14 +252,16 @@ SDL_Texture* SdlGraphics::SpriteTexture(const SpriteDef& s, bool flat) {
   } else if (!pairs.empty()) {
     for (auto& p : strip) p = ReplacePixel(p, pairs);
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STATIC, s.width * frames, s.height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     s.width * frames, s.height);
   if (t) {
     SDL_UpdateTexture(t, nullptr, strip.data(), s.width * frames * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
-  if (plain) sprite_tex_[s.number] = t;
-  else recolored_tex_[key] = t;
+  if (plain)
+    sprite_tex_[s.number] = t;
+  else
+    recolored_tex_[key] = t;
   return t;
 }
 
@@ -281,16 +285,17 @@ void SdlGraphics::ApplyTextureState(SDL_Texture* t, Color blend, double alpha) {
   SDL_SetTextureColorMod(t, ColorRed(blend), ColorGreen(blend), ColorBlue(blend));
   SDL_SetTextureAlphaMod(t, ToByte(alpha));
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  if (!blend_enabled()) mode = SDL_BLENDMODE_NONE;
-  else if (!alpha_write() && alpha_keep_mode_) mode = static_cast<SDL_BlendMode>(alpha_keep_mode_);
+  if (!blend_enabled())
+    mode = SDL_BLENDMODE_NONE;
+  else if (!alpha_write() && alpha_keep_mode_)
+    mode = static_cast<SDL_BlendMode>(alpha_keep_mode_);
   SDL_SetTextureBlendMode(t, mode);
   SDL_SetTextureScaleMode(t, filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void SdlGraphics::DoSprite(const SpriteDef& s, int frame, double left, double top, double w,
-                           double h, double x, double y, double xscale, double yscale,
-                           double angle, double ox, double oy, Color blend, double alpha,
-                           bool flat) {
+                           double h, double x, double y, double xscale, double yscale, double angle,
+                           double ox, double oy, Color blend, double alpha, bool flat) {
   if (xscale == 0 || yscale == 0 || alpha <= 0) return;
   SDL_Texture* t = SpriteTexture(s, flat);
   if (!t) return;
@@ -313,12 +318,11 @@ void SdlGraphics::DoSprite(const SpriteDef& s, int frame, double left, double to
   }
   SDL_FPoint center{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
   // Our angles turn counter-clockwise; SDL's clockwise.
-  SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center,
-                    static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double yscale,
-                            Color blend, double alpha) {
+void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
+                            double alpha) {
   auto it = targets_tex_.find(id);
   if (it == targets_tex_.end() || xscale == 0 || yscale == 0) return;
   SDL_Texture* t = it->second.tex;
@@ -334,8 +338,10 @@ void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double ys
 
 void SdlGraphics::ApplyDrawState() {
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  if (!blend_enabled()) mode = SDL_BLENDMODE_NONE;
-  else if (!alpha_write() && alpha_keep_mode_) mode = static_cast<SDL_BlendMode>(alpha_keep_mode_);
+  if (!blend_enabled())
+    mode = SDL_BLENDMODE_NONE;
+  else if (!alpha_write() && alpha_keep_mode_)
+    mode = static_cast<SDL_BlendMode>(alpha_keep_mode_);
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, ColorRed(color()), ColorGreen(color()), ColorBlue(color()),
                          ToByte(alpha()));
@@ -354,8 +360,10 @@ void SdlGraphics::DoRect(double x1, double y1, double x2, double y2, bool outlin
   ApplyDrawState();
   SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
               static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
-  if (outline) SDL_RenderDrawRectF(renderer_, &r);
-  else SDL_RenderFillRectF(renderer_, &r);
+  if (outline)
+    SDL_RenderDrawRectF(renderer_, &r);
+  else
+    SDL_RenderFillRectF(renderer_, &r);
 }
 
 void SdlGraphics::DoCircle(double x, double y, double r, bool outline) {
@@ -393,8 +401,8 @@ void SdlGraphics::DoLine(double x1, double y1, double x2, double y2, double widt
   if (len == 0) return;
   const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
   const auto f = [](double v) { return static_cast<float>(v); };
-  Geometry({f(x1 + nx), f(y1 + ny), f(x2 + nx), f(y2 + ny), f(x2 - nx), f(y2 - ny),
-            f(x1 + nx), f(y1 + ny), f(x2 - nx), f(y2 - ny), f(x1 - nx), f(y1 - ny)});
+  Geometry({f(x1 + nx), f(y1 + ny), f(x2 + nx), f(y2 + ny), f(x2 - nx), f(y2 - ny), f(x1 + nx),
+            f(y1 + ny), f(x2 - nx), f(y2 - ny), f(x1 - nx), f(y1 - ny)});
 }
 
 // --- Text.

@@ -93,8 +93,8 @@ class SdlGraphics : public Graphics {
   bool keep_frames_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* base_ = nullptr;     // headless: what the software renderer owns
-  SDL_Texture* screen_ = nullptr;   // headless: the frame being drawn
+  SDL_Surface* base_ = nullptr;    // headless: what the software renderer owns
+  SDL_Texture* screen_ = nullptr;  // headless: the frame being drawn
   std::unordered_map<int, Tex> targets_tex_;
   std::unordered_map<int, SDL_Texture*> sprite_tex_;
   std::map<std::tuple<int, bool, std::string>, SDL_Texture*> recolored_tex_;
