@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "app/demo_room.h"
+#include "core/audio_fn.h"
 #include "core/rooms.h"
-#include "engine/backend/headless/headless_audio.h"
+#include "engine/backend/audio_input_setup.h"
 #include "engine/backend/headless/headless_graphics.h"
-#include "engine/backend/sdl/sdl_audio.h"
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/world.h"
@@ -96,36 +96,32 @@ int main(int argc, char** argv) {
   world.log().set_echo(true);
 
   // The window (or the headless frame) starts at the desktop size; the camera
-  // confirms it one frame after it is made.
+  // confirms it one frame after it is made. Graphics first: the window brings
+  // up SDL's video and events, which the input backend reads.
   std::string error;
-  eng::SdlGraphics* gfx = nullptr;
+  std::unique_ptr<eng::SdlGraphics> g;
   if (opt.headless) {
-    auto g = eng::MakeHeadlessGraphics(750, 414, &error);
-    gfx = g.get();
-    world.set_graphics(std::move(g));
-    world.set_audio(std::make_unique<eng::HeadlessAudio>());
+    g = eng::MakeHeadlessGraphics(750, 414, &error);
   } else {
     eng::SdlGraphics::Options go;
     go.width = 750;
     go.height = 414;
-    auto g = eng::SdlGraphics::Create(go, &error);
-    gfx = g.get();
-    world.set_graphics(std::move(g));
-    if (gfx) {
-      auto input = std::make_unique<eng::SdlInput>();
-      input->SetEventObserver([gfx](const SDL_Event& e) {
-        // The platform dropped every render target (a lost device).
-        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
-          gfx->LoseSurfaces();
-        }
-      });
-      world.set_input(std::move(input));
-      world.set_audio(std::make_unique<eng::SdlAudio>(&world.log()));
-    }
+    g = eng::SdlGraphics::Create(go, &error);
   }
-  if (!gfx) {
+  if (!g) {
     std::fprintf(stderr, "ruq: cannot start the renderer: %s\n", error.c_str());
     return 1;
+  }
+  eng::SdlGraphics* gfx = g.get();
+  world.set_graphics(std::move(g));
+  eng::InstallAudioAndInput(world, opt.headless);
+  if (auto* input = dynamic_cast<eng::SdlInput*>(&world.input())) {
+    input->SetEventObserver([gfx](const SDL_Event& e) {
+      // The platform dropped every render target (a lost device).
+      if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+        gfx->LoseSurfaces();
+      }
+    });
   }
   world.log().Write("renderer: " + gfx->renderer_name());
 
@@ -134,10 +130,12 @@ int main(int argc, char** argv) {
   world.SetRooms(std::move(rooms));
   {
     eng::World::Scope scope(world);
+    audio_init();
     // What the start-up script does before the first room.
     init_ui_surfaces(3);
     world.Create<oCam>();
   }
+  // The demo room until the game's own screens take over the start-up.
   world.StartRoom(kDemoRoom);
 
   // 60 frames per second of real time, with or without a window.

@@ -138,6 +138,8 @@ void toggle_music(bool on) {
   } else {
     a.StopClip(game_music);
     a.StopClip(menu_music);
+    // The boss tracks too: with music off nothing would ever stop them.
+    if (s.music_id != eng::kNoVoice) a.Stop(s.music_id);
   }
 }
 

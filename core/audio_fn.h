@@ -76,7 +76,7 @@ void toggle_sound();
 void toggle_sound(bool on);
 bool is_music_on();
 bool is_sound_on();
-// Whether both name the same track; a voice counts as its track.
+// Whether both name the same track; a voice counts as its track while it plays.
 bool is_same_audio(int voice_or_track, int track);
 void audio_set_mute(bool on);
 

@@ -214,8 +214,8 @@ TEST(Settings, TogglesStopWhatTheyShould) {
     bool boss_music_left;
   };
   const Case cases[] = {
-      // Music off with effects on stops only the menu and game music.
-      {"music off", false, false, true, false, true, true},
+      // Music off with effects on stops the music, whichever track plays.
+      {"music off", false, false, true, false, true, false},
       {"music off after sound off", true, false, true, false, false, false},
       // Effects off never cuts what plays while music is on.
       {"sound off", false, false, false, true, true, true},

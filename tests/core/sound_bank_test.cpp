@@ -42,3 +42,12 @@ TEST(SoundBank, RegistersOnceIntoTheBackend) {
   register_sounds(none);
   EXPECT_FALSE(none.HasClip(game_music));
 }
+
+TEST(SoundBank, LoopedTunesJoinWithoutAClick) {
+  for (int id : {game_music, menu_music, boss_loop_music}) {
+    SCOPED_TRACE(id);
+    const eng::Clip c = make_sound_clip(sound_assets()[id - 1], true);
+    ASSERT_EQ(sound_assets()[id - 1].id, id);
+    EXPECT_LT(std::abs(c.samples.back() - c.samples.front()), 0.05f);
+  }
+}
