@@ -180,6 +180,11 @@ void Graphics::DrawSpritePart(int spr, double frame, double left, double top, do
            xscale * xf_.sx, yscale * xf_.sy, 0, 0, 0, blend, alpha, false);
 }
 
+void Graphics::DrawInstance(const Instance& i) {
+  DrawSprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale,
+             i.image_angle, i.image_blend, i.image_alpha);
+}
+
 void Graphics::DrawSpriteFlat(int spr, double frame, double x, double y, double xscale,
                               double yscale, double angle, Color color, double alpha) {
   const SpriteDef* s = sprite(spr);

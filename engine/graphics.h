@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/backend.h"
+#include "engine/instance.h"
 #include "engine/sprites.h"
 
 namespace eng {
@@ -111,6 +112,8 @@ class Graphics : public Backend {
   void DrawSpritePart(int spr, double frame, double left, double top, double w, double h, double x,
                       double y, double xscale = 1, double yscale = 1, Color blend = kWhite,
                       double alpha = 1);
+  // An instance's own sprite with its frame, scales, angle, blend and alpha.
+  void DrawInstance(const Instance& i);
   // The whole frame as a flat silhouette of one colour.
   void DrawSpriteFlat(int spr, double frame, double x, double y, double xscale, double yscale,
                       double angle, Color color, double alpha);

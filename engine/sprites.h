@@ -64,6 +64,12 @@ struct SpriteDef {
   std::function<void(Canvas&, int frame)> paint;  // null: a transparent sprite
 };
 
+// Moves a frame index on by one game frame of animation at `image_speed`
+// (a multiple of the sprite's own speed); true when it passed the last frame
+// (the index then wraps to the start).
+bool AdvanceAnimation(const SpriteDef& s, double& image_index, double image_speed,
+                      double game_speed);
+
 class SpriteRegistry {
  public:
   // Registers a sprite; a number or name given twice is a programming error
@@ -79,6 +85,7 @@ struct FontDef {
   std::string file;  // a TrueType file
   int face = 0;      // face index inside a collection (.ttc)
   int size = 16;     // pixel size
+  int outline = 0;   // > 0: the glyphs' outline of that many pixels only
 };
 
 class FontRegistry {

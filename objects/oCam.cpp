@@ -171,13 +171,12 @@ void oCam::Compose() {
   const double s = display_scale(world());
   std::vector<int>& surf = ui_surface();
   auto get = [&](std::size_t i) { return i < surf.size() ? surf[i] : eng::kNoSurface; };
-  // Linear filtering stands in for the smoothing shader above a scale of 1.5.
-  const bool smooth = s > 1.5;
+  // Filtering stays on for the game image and surface 0; linear filtering
+  // also stands in for the smoothing shader that the scale above 1.5 asks for.
   g.SetFilter(true);
   g.SetBlendEnable(false);
   g.DrawSurface(g.app_surface(), _shake_xoff, _shake_yoff, s, s);
   g.SetBlendEnable(true);
-  g.SetFilter(smooth);
   if (g.SurfaceExists(get(0))) {
     g.SetBlendEnable(ui_surf0_blendenable);
     g.DrawSurface(get(0), 0, 0, s, s);

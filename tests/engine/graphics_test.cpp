@@ -136,3 +136,62 @@ TEST(Utf8, DecodesAndSurvivesBadBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpriteAnimation, SpeedUnitsAndPassingTheLastFrame) {
+  eng::SpriteDef per_second;
+  per_second.frames = 4;
+  per_second.speed = 30;  // frames per second at 60 game frames per second: 0.5 per frame
+  eng::SpriteDef per_frame = per_second;
+  per_frame.speed = 1;
+  per_frame.speed_unit = eng::SpeedUnit::kPerFrame;
+  struct Case {
+    const char* name;
+    const eng::SpriteDef* s;
+    double index, image_speed;
+    double want;
+    bool passed;
+  };
+  const Case cases[] = {
+      {"per second", &per_second, 0, 1, 0.5, false},
+      {"per game frame", &per_frame, 1, 1, 2, false},
+      {"image speed scales", &per_frame, 1, 0.25, 1.25, false},
+      {"past the last frame wraps", &per_frame, 3.5, 1, 0.5, true},
+      {"stopped", &per_frame, 2, 0, 2, false},
+      {"backwards past the first", &per_frame, 0.5, -1, 3.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double index = c.index;
+    EXPECT_EQ(eng::AdvanceAnimation(*c.s, index, c.image_speed, 60), c.passed);
+    EXPECT_DOUBLE_EQ(index, c.want);
+  }
+}
+
+class oSprited : public eng::Instance {
+  ENG_OBJECT(oSprited, eng::Instance)
+};
+
+TEST(GraphicsDraw, InstanceDrawsItsOwnSprite) {
+  RecordingGraphics g;
+  eng::World world;
+  eng::Instance* i = world.Create<oSprited>(30, 40);
+  i->sprite_index = g.FindSprite("t_gfx_square");
+  i->image_index = 2;
+  i->image_xscale = -1;
+  i->image_angle = 90;
+  i->image_alpha = 0.5;
+  g.DrawInstance(*i);
+  ASSERT_EQ(g.pieces.size(), 1u);
+  EXPECT_EQ(g.pieces[0].frame, 2);
+  EXPECT_EQ(g.pieces[0].x, 30);
+  EXPECT_EQ(g.pieces[0].xscale, -1);
+  EXPECT_EQ(g.pieces[0].angle, 90);
+  EXPECT_EQ(g.pieces[0].alpha, 0.5);
+  i->sprite_index = -1;
+  g.DrawInstance(*i);
+  EXPECT_EQ(g.pieces.size(), 1u) << "no sprite, nothing drawn";
+}
+
+}  // namespace

@@ -411,6 +411,7 @@ TTF_Font* SdlGraphics::Font(const FontDef& f) {
   auto it = fonts_.find(f.name);
   if (it != fonts_.end()) return it->second;
   TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), f.size, f.face);
+  if (font && f.outline > 0) TTF_SetFontOutline(font, f.outline);
   fonts_[f.name] = font;  // null stays null: the file is missing
   return font;
 }
