@@ -10,6 +10,19 @@
 
 namespace {
 
+// A bar whose origin is its left end, to see which way turns and mirrors go.
+const bool g_bar = [] {
+  eng::SpriteDef d;
+  d.number = 92001;
+  d.name = "t_bar";
+  d.width = 8;
+  d.height = 2;
+  d.yorigin = 1;
+  d.paint = [](eng::Canvas& c, int) { c.Fill(0xFFFFFF); };
+  eng::SpriteRegistry::Add(d);
+  return true;
+}();
+
 class oScene : public eng::Instance {
   ENG_OBJECT(oScene, eng::Instance)
  public:
@@ -23,6 +36,9 @@ class oScene : public eng::Instance {
     g.SetReplaceColors({{0xFFFFFF, 1, 0x0000FF, 1}});
     g.DrawSprite(g.FindSprite("s_enemy_a_body"), 0, 600, 300, 2, 2);
     g.ResetReplaceColors();
+    const int bar = g.FindSprite("t_bar");
+    g.DrawSprite(bar, 0, 200, 200, 5, 5, 90, eng::MakeColor(255, 255, 0));  // counter-clockwise
+    g.DrawSprite(bar, 0, 560, 200, -5, 5, 0, eng::MakeColor(255, 255, 0));  // mirrored
     confirm_ui_surface0();
     if (g.SetTarget(ui_surface()[0])) {
       draw_9slice(g.FindSprite("s_panel"), 300, 40, 480, 160);
@@ -82,6 +98,10 @@ TEST(HeadlessFrame, CameraComposesTheFrame) {
       {"outside the square", 125, 100, {200, 30, 30}},
       {"the recoloured face", 596, 294, {0, 0, 255}},
       {"the panel's lower inside", 390, 140, {0x20, 0x30, 0x48}},
+      {"a turn of 90 goes up", 200, 180, {255, 255, 0}},
+      {"and not down", 200, 220, {200, 30, 30}},
+      {"a mirror goes left", 540, 200, {255, 255, 0}},
+      {"and not right", 580, 200, {200, 30, 30}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
