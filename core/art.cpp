@@ -104,9 +104,10 @@ void AddFonts() {
     int outline;
   };
   static const Face kNumbers[] = {
-      {"number", 24, 0},           {"number_s", 18, 0},         {"number_m", 20, 0},
-      {"number_gold_outline", 24, 2}, {"number_hud", 28, 0},    {"number_hud_outline", 28, 3},
-      {"number_best", 22, 0},      {"small_ui", 12, 0},
+      {"number", 24, 0},      {"number_s", 18, 0},
+      {"number_m", 20, 0},    {"number_gold_outline", 24, 2},
+      {"number_hud", 28, 0},  {"number_hud_outline", 28, 3},
+      {"number_best", 22, 0}, {"small_ui", 12, 0},
   };
   for (const Face& n : kNumbers) eng::FontRegistry::Add({n.name, latin, 0, n.size, n.outline});
 }

@@ -181,8 +181,8 @@ void Graphics::DrawSpritePart(int spr, double frame, double left, double top, do
 }
 
 void Graphics::DrawInstance(const Instance& i) {
-  DrawSprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale,
-             i.image_angle, i.image_blend, i.image_alpha);
+  DrawSprite(i.sprite_index, i.image_index, i.x, i.y, i.image_xscale, i.image_yscale, i.image_angle,
+             i.image_blend, i.image_alpha);
 }
 
 void Graphics::DrawSpriteFlat(int spr, double frame, double x, double y, double xscale,

@@ -157,7 +157,11 @@ class Graphics : public Backend {
   void SetFilter(bool on) { filter_ = on; }
   bool filter() const { return filter_; }
   // Off: drawing changes colours but keeps the target's alpha.
-  void SetAlphaWrite(bool on) { alpha_write_ = on; }
+  void SetAlphaWrite(bool on) {
+    if (on == alpha_write_) return;
+    alpha_write_ = on;
+    DoAlphaWriteChanged(on);
+  }
   bool alpha_write() const { return alpha_write_; }
 
   // --- Primitives in the draw colour and alpha.
@@ -224,6 +228,7 @@ class Graphics : public Backend {
   // Text measures; the base estimates half the font size per code point.
   virtual double DoTextWidth(const FontDef& f, std::string_view line);
   virtual double DoLineHeight(const FontDef& f);
+  virtual void DoAlphaWriteChanged(bool on) {}
   // The screen's size changed.
   virtual void DoDisplayResized(int w, int h) {}
 

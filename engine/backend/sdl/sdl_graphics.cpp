@@ -198,6 +198,7 @@ void SdlGraphics::DoSurfaceResized(int id, int w, int h) {
 
 void SdlGraphics::DoTargetChanged(int id) {
   if (!renderer_) return;
+  if (kept_target_ != kNoSurface && kept_target_ != id) RestoreAlpha();
   if (id == kNoSurface) {
     SDL_SetRenderTarget(renderer_, headless_ ? screen_ : nullptr);
     return;
@@ -220,6 +221,45 @@ std::vector<std::uint32_t> SdlGraphics::DoReadSurface(int id, int x, int y, int 
   std::vector<std::uint32_t> px = ReadTarget(x, y, w, h);
   SDL_SetRenderTarget(renderer_, prev);
   return px;
+}
+
+void SdlGraphics::DoAlphaWriteChanged(bool on) {
+  if (alpha_keep_mode_) return;  // the renderer keeps alpha by itself
+  if (on) {
+    RestoreAlpha();
+    return;
+  }
+  const int id = target();
+  auto it = targets_tex_.find(id);
+  if (it == targets_tex_.end()) return;
+  kept_target_ = id;
+  kept_alpha_ = ReadTarget(0, 0, it->second.w, it->second.h);
+}
+
+void SdlGraphics::RestoreAlpha() {
+  const int id = kept_target_;
+  kept_target_ = kNoSurface;
+  auto it = targets_tex_.find(id);
+  if (it == targets_tex_.end() || kept_alpha_.empty()) return;
+  const Tex& t = it->second;
+  SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t.tex);
+  std::vector<std::uint32_t> now = ReadTarget(0, 0, t.w, t.h);
+  if (now.size() == kept_alpha_.size()) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      now[i] = (kept_alpha_[i] & 0xFF000000u) | (now[i] & 0xFFFFFFu);
+    }
+    SDL_Texture* tmp =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+    if (tmp) {
+      SDL_UpdateTexture(tmp, nullptr, now.data(), t.w * 4);
+      SDL_SetTextureBlendMode(tmp, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, tmp, nullptr, nullptr);
+      SDL_DestroyTexture(tmp);
+    }
+  }
+  kept_alpha_.clear();
+  SDL_SetRenderTarget(renderer_, prev);
 }
 
 // --- Sprites.

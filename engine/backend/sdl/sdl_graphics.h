@@ -69,6 +69,7 @@ class SdlGraphics : public Graphics {
   double DoTextWidth(const FontDef& f, std::string_view line) override;
   double DoLineHeight(const FontDef& f) override;
   void DoDisplayResized(int w, int h) override;
+  void DoAlphaWriteChanged(bool on) override;
 
  private:
   SdlGraphics() = default;
@@ -88,6 +89,7 @@ class SdlGraphics : public Graphics {
   void Geometry(const std::vector<float>& xy);
   void MakeScreen();
   std::vector<std::uint32_t> ReadTarget(int x, int y, int w, int h);
+  void RestoreAlpha();
 
   bool headless_ = false;
   bool keep_frames_ = false;
@@ -104,6 +106,10 @@ class SdlGraphics : public Graphics {
   std::vector<std::uint32_t> last_frame_;
   int last_w_ = 0, last_h_ = 0;
   std::uint32_t alpha_keep_mode_ = 0;  // custom blend mode; 0 when unsupported
+  // Without that mode, the target's alpha is kept aside while alpha writes are
+  // off and put back afterwards.
+  int kept_target_ = kNoSurface;
+  std::vector<std::uint32_t> kept_alpha_;
 };
 
 }  // namespace eng
