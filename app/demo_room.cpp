@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/art.h"
-#include "core/display_scale.h"
 #include "core/draw_fn.h"
+#include "core/init.h"
 #include "objects/oCam.h"
 #include "ui/ui_element_fn.h"
 
@@ -92,7 +92,7 @@ class oDemoShow : public eng::Instance {
     }
     confirm_ui_surface1();
     if (g.SetTarget(ui_surface()[1])) {
-      const double s = display_scale(world());
+      const double s = world().Get<RuqGlobals>().display_scale;
       struct Line {
         const char* font;
         const char* text;

@@ -11,9 +11,11 @@
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
 #include "engine/backend/headless/headless_graphics.h"
+#include "engine/backend/net/posix_sockets.h"
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/world.h"
+#include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "ui/ui_element_fn.h"
 
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
+  if (!opt.lan && !eng::PosixSockets::IsLoopbackAddress(opt.addr)) {
+    std::fprintf(stderr, "ruq: --addr takes an address in 127.0.0.0/8 (or use --lan)\n");
+    return 2;
+  }
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
   wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -135,8 +141,13 @@ int main(int argc, char** argv) {
     init_ui_surfaces(3);
     world.Create<oCam>();
   }
+  world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   // The demo room until the game's own screens take over the start-up.
   world.StartRoom(kDemoRoom);
+  {
+    eng::World::Scope scope(world);
+    knet_start_discoverer();
+  }
 
   // 60 frames per second of real time, with or without a window.
   using clock = std::chrono::steady_clock;

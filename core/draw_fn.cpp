@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/init.h"
 #include "engine/world.h"
 
 void draw_sprite_rounded(int sprite, double frame, double x, double y) {
@@ -39,6 +40,6 @@ void draw_line_dotted_color(double x1, double y1, double x2, double y2, std::uin
   }
 }
 
-void draw_line_dotted(double x1, double y1, double x2, double y2, double gap, std::uint32_t color) {
-  draw_line_dotted_color(x1, y1, x2, y2, color, gap);
+void draw_line_dotted(double x1, double y1, double x2, double y2, double gap) {
+  draw_line_dotted_color(x1, y1, x2, y2, ruq_globals().ruq_path_color, gap);
 }

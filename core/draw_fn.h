@@ -3,9 +3,6 @@
 
 #include <cstdint>
 
-// rgb(136, 190, 200), the start-up colour of dotted path lines.
-inline constexpr std::uint32_t kRuqPathColorDefault = 0x88BEC8;
-
 void draw_sprite_rounded(int sprite, double frame, double x, double y);
 void draw_sprite_ext_rounded(int sprite, double frame, double x, double y, double xscale,
                              double yscale, double angle, std::uint32_t color, double alpha);
@@ -14,5 +11,4 @@ void draw_sprite_ext_rounded(int sprite, double frame, double x, double y, doubl
 void draw_line_dotted_color(double x1, double y1, double x2, double y2, std::uint32_t color,
                             double gap);
 // In the path colour `ruq_path_color`.
-void draw_line_dotted(double x1, double y1, double x2, double y2, double gap = 8,
-                      std::uint32_t color = kRuqPathColorDefault);
+void draw_line_dotted(double x1, double y1, double x2, double y2, double gap = 8);

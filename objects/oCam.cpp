@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/display_scale.h"
+#include "core/init.h"
 #include "engine/world.h"
 #include "ui/ui_element_fn.h"
 
@@ -55,13 +55,13 @@ void oCam::OnUserEvent(int number) {
   display_height = display.height;
   current_width = logical.width;
   current_height = logical.height;
-  display_scale(world()) = display_width / current_width;
+  world().Get<RuqGlobals>().display_scale = display_width / current_width;
   texel_width = 1.0 / current_width;
   texel_height = 1.0 / current_height;
   const eng::RoomDef* room = world().room_def();
   const std::string name = room ? room->name : std::string();
   world().log().Write(name + "== h:" + Num(current_height) + "|w:" + Num(current_width) +
-                      " s:" + Num(display_scale(world())));
+                      " s:" + Num(world().Get<RuqGlobals>().display_scale));
   world().log().Write("Display h:" + Num(display_height) + "|w:" + Num(display_width));
 }
 
@@ -168,7 +168,7 @@ void oCam::OnPreDraw() {
 
 void oCam::Compose() {
   eng::Graphics& g = world().graphics();
-  const double s = display_scale(world());
+  const double s = world().Get<RuqGlobals>().display_scale;
   std::vector<int>& surf = ui_surface();
   auto get = [&](std::size_t i) { return i < surf.size() ? surf[i] : eng::kNoSurface; };
   // Filtering stays on for the game image and surface 0; linear filtering
@@ -193,7 +193,7 @@ void oCam::OnPostDraw() {
 
 int oCam::GetScreenshot() {
   eng::Graphics& g = world().graphics();
-  const double s = display_scale(world());
+  const double s = world().Get<RuqGlobals>().display_scale;
   const int w = static_cast<int>(std::lround(current_width * s));
   const int h = static_cast<int>(std::lround(current_height * s));
   const int surf = g.CreateSurface(w, h);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/draw_fn.h"
+#include "core/init.h"
 #include "core/str_wordwrap_width.h"
 #include "engine/world.h"
 #include "recording_graphics.h"
@@ -91,6 +92,9 @@ TEST_F(DottedLine, CallersAlphaAndPathColour) {
   EXPECT_DOUBLE_EQ(gfx->pieces[0].alpha, 0.4);
   EXPECT_EQ(gfx->pieces[0].xscale, 1);
   EXPECT_EQ(gfx->pieces[0].angle, 0);
+  ruq_globals().ruq_path_color = 0x010203;
+  draw_line_dotted(0, 0, 1, 0);
+  EXPECT_EQ(gfx->pieces.back().blend, 0x010203u);
 }
 
 TEST_F(DottedLine, RoundedSpritesLandOnWholePixels) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/display_scale.h"
+#include "core/init.h"
 #include "engine/world.h"
 #include "ui/ui_element_fn.h"
 
@@ -50,7 +50,7 @@ TEST_F(CamFixture, DesktopSizesOneFrameAfterCreation) {
   EXPECT_EQ(cam->current_width, 750);
   EXPECT_EQ(cam->current_height, 414);
   EXPECT_EQ(cam->display_width, 750);
-  EXPECT_DOUBLE_EQ(display_scale(world), 1);
+  EXPECT_DOUBLE_EQ(world.Get<RuqGlobals>().display_scale, 1);
   EXPECT_EQ(world.graphics().display_width(), 750);
   EXPECT_EQ(world.graphics().gui_width(), 750);
   EXPECT_TRUE(world.log().Contains("Room0== h:414|w:750 s:1"));
@@ -65,7 +65,7 @@ TEST_F(CamFixture, PhoneDisplayScalesTheFrame) {
   cam->device_display = CamSize{1920, 1080};
   world.RunFrame();
   EXPECT_EQ(cam->current_width, 736);
-  EXPECT_DOUBLE_EQ(display_scale(world), 1920.0 / 736);
+  EXPECT_DOUBLE_EQ(world.Get<RuqGlobals>().display_scale, 1920.0 / 736);
   eng::Graphics& g = world.graphics();
   EXPECT_EQ(g.SurfaceWidth(g.app_surface()), 736);
   EXPECT_EQ(g.SurfaceWidth(ui_surface()[0]), 736);
