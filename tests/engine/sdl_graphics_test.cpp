@@ -86,3 +86,33 @@ TEST(SdlGraphics, ScreenshotNeedsAFrameThenWritesAPng) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlGraphics, DriftingColourSetsDoNotPileUp) {
+  eng::SpriteDef d;
+  d.number = 93001;
+  d.name = "t_drift";
+  d.width = d.height = 4;
+  d.paint = [](eng::Canvas& c, int) { c.Fill(0xFFFFFF); };
+  eng::SpriteRegistry::Add(d);
+  eng::FontRegistry::Add(
+      {"t_dejavu_small", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 10});
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  eng::World world;
+  g->SetFont("t_dejavu_small");
+  for (int frame = 0; frame < 400; ++frame) {
+    g->BeginDraw(world);
+    g->SetReplaceColors({{0xFFFFFF, 1, static_cast<eng::Color>(frame), 1}});
+    g->DrawSprite(93001, 0, 10, 10);
+    g->ResetReplaceColors();
+    g->DrawText(0, 0, std::to_string(frame));
+    g->EndDraw(world);
+  }
+  EXPECT_LT(g->cached_looks(), 200u);
+  EXPECT_LT(g->cached_texts(), 200u);
+  EXPECT_GT(g->cached_looks(), 0u) << "recent sets stay";
+}
+
+}  // namespace

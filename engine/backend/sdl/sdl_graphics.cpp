@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Text textures not drawn for this many frames are dropped.
+// Text and recoloured textures not drawn for this many frames are dropped.
 constexpr std::uint64_t kTextKeepFrames = 120;
 
 Uint8 ToByte(double v) {
@@ -77,7 +77,7 @@ std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* 
 
 SdlGraphics::~SdlGraphics() {
   for (auto& [k, t] : text_tex_) SDL_DestroyTexture(t.t.tex);
-  for (auto& [k, t] : recolored_tex_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : recolored_tex_) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : sprite_tex_) SDL_DestroyTexture(t);
   for (auto& [k, t] : targets_tex_) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -126,6 +126,14 @@ void SdlGraphics::EndDraw(World& world) {
     last_h_ = display_height();
   }
   if (!headless_) SDL_RenderPresent(renderer_);
+  for (auto it = recolored_tex_.begin(); it != recolored_tex_.end();) {
+    if (frames_ - it->second.used > kTextKeepFrames) {
+      SDL_DestroyTexture(it->second.tex);
+      it = recolored_tex_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = text_tex_.begin(); it != text_tex_.end();) {
     if (frames_ - it->second.used > kTextKeepFrames) {
       SDL_DestroyTexture(it->second.t.tex);
@@ -274,7 +282,10 @@ SDL_Texture* SdlGraphics::SpriteTexture(const SpriteDef& s, bool flat) {
   std::tuple<int, bool, std::string> key{s.number, flat, plain ? std::string() : PairsKey(pairs)};
   if (!plain) {
     auto it = recolored_tex_.find(key);
-    if (it != recolored_tex_.end()) return it->second;
+    if (it != recolored_tex_.end()) {
+      it->second.used = frames_;
+      return it->second.tex;
+    }
   }
   // Frames side by side in one strip.
   const int frames = std::max(1, s.frames);
@@ -301,7 +312,7 @@ SDL_Texture* SdlGraphics::SpriteTexture(const SpriteDef& s, bool flat) {
   if (plain)
     sprite_tex_[s.number] = t;
   else
-    recolored_tex_[key] = t;
+    recolored_tex_[key] = {t, frames_};
   return t;
 }
 
@@ -313,7 +324,7 @@ void SdlGraphics::DoSpriteDeleted(int number) {
   }
   for (auto r = recolored_tex_.begin(); r != recolored_tex_.end();) {
     if (std::get<0>(r->first) == number) {
-      SDL_DestroyTexture(r->second);
+      SDL_DestroyTexture(r->second.tex);
       r = recolored_tex_.erase(r);
     } else {
       ++r;

@@ -47,6 +47,9 @@ class SdlGraphics : public Graphics {
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
   std::string renderer_name() const;
+  // Textures kept for recoloured looks and texts (for tests of the caches).
+  std::size_t cached_looks() const { return recolored_tex_.size(); }
+  std::size_t cached_texts() const { return text_tex_.size(); }
 
  protected:
   void DoSurfaceCreated(int id, int w, int h) override;
@@ -99,7 +102,13 @@ class SdlGraphics : public Graphics {
   SDL_Texture* screen_ = nullptr;  // headless: the frame being drawn
   std::unordered_map<int, Tex> targets_tex_;
   std::unordered_map<int, SDL_Texture*> sprite_tex_;
-  std::map<std::tuple<int, bool, std::string>, SDL_Texture*> recolored_tex_;
+  struct Recolored {
+    SDL_Texture* tex = nullptr;
+    std::uint64_t used = 0;
+  };
+  // Looks whose colours drift (a fading band) make a new set every frame, so
+  // sets not drawn for a while are dropped.
+  std::map<std::tuple<int, bool, std::string>, Recolored> recolored_tex_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextTex> text_tex_;
   std::uint64_t frames_ = 0;
