@@ -141,19 +141,30 @@ std::string Graphics::SpriteName(int number) const {
   return s ? s->name : std::string();
 }
 
-int Graphics::SpriteFromSurface(int surface, int x, int y, int w, int h) {
-  if (!SurfaceExists(surface) || w <= 0 || h <= 0) return kNoSprite;
-  std::vector<std::uint32_t> px = DoReadSurface(surface, x, y, w, h);
-  if (px.size() != static_cast<std::size_t>(w) * h) px.assign(static_cast<std::size_t>(w) * h, 0);
+int Graphics::AddDynamicSprite(std::vector<std::uint32_t> px, int w, int h) {
   SpriteDef def;
   def.number = next_dynamic_sprite_++;
-  def.name = "__surface_" + std::to_string(def.number);
+  def.name = "__runtime_" + std::to_string(def.number);
   def.width = w;
   def.height = h;
   def.paint = [px = std::move(px)](Canvas& c, int) { std::copy(px.begin(), px.end(), c.data()); };
   int number = def.number;
   dynamic_sprites_.emplace(number, std::move(def));
   return number;
+}
+
+int Graphics::SpriteFromSurface(int surface, int x, int y, int w, int h) {
+  if (!SurfaceExists(surface) || w <= 0 || h <= 0) return kNoSprite;
+  std::vector<std::uint32_t> px = DoReadSurface(surface, x, y, w, h);
+  if (px.size() != static_cast<std::size_t>(w) * h) px.assign(static_cast<std::size_t>(w) * h, 0);
+  return AddDynamicSprite(std::move(px), w, h);
+}
+
+int Graphics::SpriteFromFile(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px = DoLoadImage(path, &w, &h);
+  if (w <= 0 || h <= 0 || px.size() != static_cast<std::size_t>(w) * h) return kNoSprite;
+  return AddDynamicSprite(std::move(px), w, h);
 }
 
 void Graphics::DeleteSprite(int number) {

@@ -103,6 +103,9 @@ class Graphics : public Backend {
   // A new sprite from a rectangle of a surface (origin at its top-left corner);
   // kNoSprite when the surface does not exist.
   int SpriteFromSurface(int surface, int x, int y, int w, int h);
+  // A new one-frame sprite from an image file (origin top-left); kNoSprite
+  // when the file cannot be read.
+  int SpriteFromFile(const std::string& path);
   void DeleteSprite(int number);  // only sprites made at run time
 
   void DrawSprite(int spr, double frame, double x, double y, double xscale = 1, double yscale = 1,
@@ -225,6 +228,10 @@ class Graphics : public Backend {
     return {};
   }
   virtual void DoSpriteDeleted(int number) {}
+  // Pixels of an image file; empty when unreadable (the base reads none).
+  virtual std::vector<std::uint32_t> DoLoadImage(const std::string& path, int* w, int* h) {
+    return {};
+  }
   // Text measures; the base estimates half the font size per code point.
   virtual double DoTextWidth(const FontDef& f, std::string_view line);
   virtual double DoLineHeight(const FontDef& f);
@@ -251,6 +258,7 @@ class Graphics : public Backend {
 
   std::unordered_map<int, SpriteDef> dynamic_sprites_;
   int next_dynamic_sprite_ = 100000;
+  int AddDynamicSprite(std::vector<std::uint32_t> px, int w, int h);
 
   Color color_ = kWhite;
   double alpha_ = 1;

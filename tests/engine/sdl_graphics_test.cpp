@@ -83,6 +83,15 @@ TEST(SdlGraphics, ScreenshotNeedsAFrameThenWritesAPng) {
   EXPECT_EQ(g->last_frame()[100], 0xFF0000FFu);
   EXPECT_TRUE(g->SaveScreenshot(path));
   EXPECT_GT(std::filesystem::file_size(path), 0u);
+  // And reads back as a sprite, origin top-left.
+  const int spr = g->SpriteFromFile(path);
+  ASSERT_GE(spr, 0);
+  EXPECT_EQ(g->SpriteWidth(spr), 64);
+  EXPECT_EQ(g->sprite(spr)->xorigin, 0);
+  eng::Canvas c(64, 32);
+  g->sprite(spr)->paint(c, 0);
+  EXPECT_EQ(c.at(10, 10), 0xFF0000FFu);
+  EXPECT_EQ(g->SpriteFromFile(path + ".missing"), eng::kNoSprite);
 }
 
 }  // namespace

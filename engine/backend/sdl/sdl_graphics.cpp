@@ -332,6 +332,32 @@ void SdlGraphics::DoSpriteDeleted(int number) {
   }
 }
 
+std::vector<std::uint32_t> SdlGraphics::DoLoadImage(const std::string& path, int* w, int* h) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return {};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return {};
+  // Limits what a damaged or hostile file can make us allocate.
+  constexpr int kMaxSide = 4096;
+  std::vector<std::uint32_t> px;
+  if (s->w > 0 && s->h > 0 && s->w <= kMaxSide && s->h <= kMaxSide) {
+    *w = s->w;
+    *h = s->h;
+    px.resize(static_cast<std::size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+      std::memcpy(
+          &px[static_cast<std::size_t>(y) * s->w],
+          static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
+          static_cast<std::size_t>(s->w) * 4);
+    }
+    SDL_UnlockSurface(s);
+  }
+  SDL_FreeSurface(s);
+  return px;
+}
+
 void SdlGraphics::ApplyTextureState(SDL_Texture* t, Color blend, double alpha) {
   SDL_SetTextureColorMod(t, ColorRed(blend), ColorGreen(blend), ColorBlue(blend));
   SDL_SetTextureAlphaMod(t, ToByte(alpha));
