@@ -208,6 +208,10 @@ void Graphics::DrawSpriteFlat(int spr, double frame, double x, double y, double 
 
 // --- Colour replacement.
 
+bool Graphics::ShaderAvailable(std::string_view name) {
+  return name == "sh_replace_color" || name == "sh_replace_color5" || name == "sh_smooth_scaling";
+}
+
 void Graphics::SetReplaceColors(const std::vector<ColorPair>& pairs) {
   replace_ = pairs;
 }

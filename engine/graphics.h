@@ -126,6 +126,11 @@ class Graphics : public Backend {
   void SetReplaceColors(const std::vector<ColorPair>& pairs);
   void ResetReplaceColors() { replace_.clear(); }
   const std::vector<ColorPair>& replace_colors() const { return replace_; }
+  // Whether a shader of the game has a stand-in here: the colour replacements
+  // ("sh_replace_color", "sh_replace_color5") and smooth scaling
+  // ("sh_smooth_scaling", as linear filtering) do; any other (the room fade's)
+  // does not, and its callers take their fallback.
+  static bool ShaderAvailable(std::string_view name);
   // Applies the pairs to one pixel (0xAARRGGBB); shared by the backends and tests.
   static std::uint32_t ReplacePixel(std::uint32_t argb, const std::vector<ColorPair>& pairs);
 

@@ -52,6 +52,13 @@ TEST(GraphicsSurfaces, LosingKeepsOnlyTheGameImage) {
   EXPECT_TRUE(g.SurfaceExists(g.app_surface()));
 }
 
+TEST(GraphicsColors, ShaderStandIns) {
+  EXPECT_TRUE(eng::Graphics::ShaderAvailable("sh_replace_color"));
+  EXPECT_TRUE(eng::Graphics::ShaderAvailable("sh_replace_color5"));
+  EXPECT_TRUE(eng::Graphics::ShaderAvailable("sh_smooth_scaling"));
+  EXPECT_FALSE(eng::Graphics::ShaderAvailable("sh_fade"));
+}
+
 TEST(GraphicsColors, ReplacePixel) {
   const std::vector<eng::ColorPair> pairs = {
       {0xFFFFFF, 1, 0x0000FF, 1}, {0xCCCCCC, 1, 0x00FF00, 0.5}, {0x000000, 1, 0xFF0000, 1}};
