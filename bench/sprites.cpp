@@ -1,11 +1,11 @@
 // One frame of N sprites through our drawing interface, and the same sprites
-// drawn with raw SDL calls, on the headless (software) renderer. The ratio of
-// the two is the engine's overhead; it is printed after the run.
+// drawn with raw SDL calls, on the headless (software) renderer, in the same
+// run. BM_Overhead times both in turn and reports their ratio as "overhead".
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -32,55 +32,40 @@ std::vector<Placed> Scene(int n) {
   return out;
 }
 
-void BM_Interface(benchmark::State& state) {
-  auto g = eng::MakeHeadlessGraphics(750, 414, nullptr);
-  eng::World world;
-  const std::vector<Placed> scene = Scene(static_cast<int>(state.range(0)));
-  const int target = g->CreateSurface(750, 414);
-  g->SetTarget(target);
-  for (auto _ : state) {
-    g->Clear(eng::kBlack, 1);
+// The same pictures uploaded by hand as frame strips, drawn with raw SDL calls.
+class RawScene {
+ public:
+  RawScene(SDL_Renderer* r, const std::vector<Placed>& scene) : r_(r), scene_(scene) {
     for (const Placed& p : scene) {
-      g->DrawSprite(p.sprite, p.frame, p.x, p.y, 1, 1, p.angle, p.blend, p.alpha);
-    }
-    SDL_RenderFlush(g->renderer());
-  }
-  g->ResetTarget();
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_RawSdl(benchmark::State& state) {
-  auto g = eng::MakeHeadlessGraphics(750, 414, nullptr);
-  SDL_Renderer* r = g->renderer();
-  const std::vector<Placed> scene = Scene(static_cast<int>(state.range(0)));
-  // The same pictures, uploaded by hand as frame strips.
-  std::map<int, SDL_Texture*> tex;
-  for (const Placed& p : scene) {
-    if (tex.count(p.sprite)) continue;
-    const eng::SpriteDef* s = eng::SpriteRegistry::Find(p.sprite);
-    std::vector<std::uint32_t> strip(static_cast<std::size_t>(s->width) * s->frames * s->height);
-    for (int f = 0; f < s->frames; ++f) {
-      eng::Canvas c(s->width, s->height);
-      s->paint(c, f);
-      for (int y = 0; y < s->height; ++y)
-        for (int x = 0; x < s->width; ++x)
-          strip[(static_cast<std::size_t>(y) * s->frames + f) * s->width + x] = c.at(x, y);
-    }
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       s->width * s->frames, s->height);
-    SDL_UpdateTexture(t, nullptr, strip.data(), s->width * s->frames * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    tex[p.sprite] = t;
-  }
-  SDL_Texture* target =
-      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 750, 414);
-  SDL_SetRenderTarget(r, target);
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const Placed& p : scene) {
+      if (tex_.count(p.sprite)) continue;
       const eng::SpriteDef* s = eng::SpriteRegistry::Find(p.sprite);
-      SDL_Texture* t = tex[p.sprite];
+      std::vector<std::uint32_t> strip(static_cast<std::size_t>(s->width) * s->frames * s->height);
+      for (int f = 0; f < s->frames; ++f) {
+        eng::Canvas c(s->width, s->height);
+        s->paint(c, f);
+        for (int y = 0; y < s->height; ++y)
+          for (int x = 0; x < s->width; ++x)
+            strip[(static_cast<std::size_t>(y) * s->frames + f) * s->width + x] = c.at(x, y);
+      }
+      SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         s->width * s->frames, s->height);
+      SDL_UpdateTexture(t, nullptr, strip.data(), s->width * s->frames * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      tex_[p.sprite] = t;
+    }
+    target_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 750, 414);
+  }
+  ~RawScene() {
+    SDL_DestroyTexture(target_);
+    for (auto& [n, t] : tex_) SDL_DestroyTexture(t);
+  }
+  void Frame() {
+    SDL_SetRenderTarget(r_, target_);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    for (const Placed& p : scene_) {
+      const eng::SpriteDef* s = eng::SpriteRegistry::Find(p.sprite);
+      SDL_Texture* t = tex_[p.sprite];
       SDL_SetTextureColorMod(t, eng::ColorRed(p.blend), eng::ColorGreen(p.blend),
                              eng::ColorBlue(p.blend));
       SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(p.alpha * 255)));
@@ -89,56 +74,83 @@ void BM_RawSdl(benchmark::State& state) {
                     static_cast<float>(s->width), static_cast<float>(s->height)};
       SDL_FPoint c{static_cast<float>(s->xorigin), static_cast<float>(s->yorigin)};
       if (p.angle == 0)
-        SDL_RenderCopyF(r, t, &src, &dst);
+        SDL_RenderCopyF(r_, t, &src, &dst);
       else
-        SDL_RenderCopyExF(r, t, &src, &dst, -p.angle, &c, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(r_, t, &src, &dst, -p.angle, &c, SDL_FLIP_NONE);
     }
-    SDL_RenderFlush(r);
+    SDL_RenderFlush(r_);
+    SDL_SetRenderTarget(r_, nullptr);
   }
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_DestroyTexture(target);
-  for (auto& [n, t] : tex) SDL_DestroyTexture(t);
+
+ private:
+  SDL_Renderer* r_;
+  const std::vector<Placed>& scene_;
+  std::map<int, SDL_Texture*> tex_;
+  SDL_Texture* target_ = nullptr;
+};
+
+class InterfaceScene {
+ public:
+  InterfaceScene(eng::SdlGraphics& g, const std::vector<Placed>& scene)
+      : g_(g), scene_(scene), target_(g.CreateSurface(750, 414)) {}
+  void Frame() {
+    g_.SetTarget(target_);
+    g_.Clear(eng::kBlack, 1);
+    for (const Placed& p : scene_) {
+      g_.DrawSprite(p.sprite, p.frame, p.x, p.y, 1, 1, p.angle, p.blend, p.alpha);
+    }
+    SDL_RenderFlush(g_.renderer());
+    g_.ResetTarget();
+  }
+
+ private:
+  eng::SdlGraphics& g_;
+  const std::vector<Placed>& scene_;
+  int target_;
+};
+
+void BM_Interface(benchmark::State& state) {
+  auto g = eng::MakeHeadlessGraphics(750, 414, nullptr);
+  const std::vector<Placed> scene = Scene(static_cast<int>(state.range(0)));
+  InterfaceScene frame(*g, scene);
+  for (auto _ : state) frame.Frame();
   state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_RawSdl(benchmark::State& state) {
+  auto g = eng::MakeHeadlessGraphics(750, 414, nullptr);
+  const std::vector<Placed> scene = Scene(static_cast<int>(state.range(0)));
+  RawScene frame(g->renderer(), scene);
+  for (auto _ : state) frame.Frame();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Both ways in turn within each iteration, so the machine's load falls on
+// both alike; "overhead" is interface time / raw time.
+void BM_Overhead(benchmark::State& state) {
+  auto g = eng::MakeHeadlessGraphics(750, 414, nullptr);
+  const std::vector<Placed> scene = Scene(static_cast<int>(state.range(0)));
+  InterfaceScene ours(*g, scene);
+  RawScene raw(g->renderer(), scene);
+  ours.Frame();  // textures made before timing
+  double t_ours = 0, t_raw = 0;
+  using clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    auto a = clock::now();
+    ours.Frame();
+    auto b = clock::now();
+    raw.Frame();
+    auto c = clock::now();
+    t_ours += std::chrono::duration<double>(b - a).count();
+    t_raw += std::chrono::duration<double>(c - b).count();
+  }
+  state.counters["interface_us"] = 1e6 * t_ours / static_cast<double>(state.iterations());
+  state.counters["raw_us"] = 1e6 * t_raw / static_cast<double>(state.iterations());
+  state.counters["overhead"] = t_raw > 0 ? t_ours / t_raw : 0;
 }
 
 BENCHMARK(BM_Interface)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSdl)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
-// Keeps the times of the run and prints interface / raw per sprite count.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration) continue;
-      const std::string name = r.benchmark_name();
-      const double t = r.GetAdjustedRealTime();
-      const auto slash = name.find('/');
-      const std::string arg = name.substr(slash + 1);
-      if (name.rfind("BM_Interface", 0) == 0) interface_[arg] = t;
-      if (name.rfind("BM_RawSdl", 0) == 0) raw_[arg] = t;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [arg, t] : interface_) {
-      auto it = raw_.find(arg);
-      if (it == raw_.end() || it->second <= 0) continue;
-      std::printf("engine overhead, %s sprites: %.3f (interface / raw SDL)\n", arg.c_str(),
-                  t / it->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> interface_, raw_;
-};
+BENCHMARK(BM_Overhead)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
