@@ -243,7 +243,10 @@ int Graphics::CreateSurface(int w, int h) {
   int id = next_surface_++;
   surfaces_[id] = {w, h};
   ++stats_.surfaces;
-  DoSurfaceCreated(id, w, h);
+  if (!DoSurfaceCreated(id, w, h)) {
+    surfaces_.erase(id);
+    return kNoSurface;
+  }
   return id;
 }
 
@@ -269,7 +272,10 @@ void Graphics::ResizeSurface(int id, int w, int h) {
   h = std::max(1, h);
   if (it->second.w == w && it->second.h == h) return;
   it->second = {w, h};
-  DoSurfaceResized(id, w, h);
+  if (!DoSurfaceResized(id, w, h)) {
+    FreeSurface(id);
+    return;
+  }
   if (target() == id) DoTargetChanged(id);
 }
 

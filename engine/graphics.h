@@ -135,6 +135,7 @@ class Graphics : public Backend {
   static std::uint32_t ReplacePixel(std::uint32_t argb, const std::vector<ColorPair>& pairs);
 
   // --- Surfaces (render targets). Numbers are never reused within a run.
+  // kNoSurface when the backend cannot make it.
   int CreateSurface(int w, int h);
   bool SurfaceExists(int id) const;
   void FreeSurface(int id);
@@ -212,10 +213,11 @@ class Graphics : public Backend {
   const Transform& transform() const { return xf_; }
   const std::unordered_map<int, Surface>& surfaces() const { return surfaces_; }
 
-  // Backend hooks. Coordinates are already in target pixels.
-  virtual void DoSurfaceCreated(int id, int w, int h) {}
+  // Backend hooks. Coordinates are already in target pixels. A surface the
+  // backend cannot make (false) does not exist; one it cannot resize is lost.
+  virtual bool DoSurfaceCreated(int id, int w, int h) { return true; }
   virtual void DoSurfaceFreed(int id) {}
-  virtual void DoSurfaceResized(int id, int w, int h) {}
+  virtual bool DoSurfaceResized(int id, int w, int h) { return true; }
   virtual void DoTargetChanged(int id) {}  // kNoSurface: the screen
   virtual void DoClear(Color c, double alpha) {}
   virtual void DoSprite(const SpriteDef& s, int frame, double left, double top, double w, double h,

@@ -54,6 +54,9 @@ TEST(SdlGraphics, SurfacesReadBackWhatWasDrawn) {
   g->ResizeSurface(s, 8, 2);
   EXPECT_EQ(g->SurfaceWidth(s), 8);
   EXPECT_EQ(Pixels(*g, s, 8, 2)[0] >> 24, 0u) << "a resized surface starts empty";
+  EXPECT_EQ(g->CreateSurface(100000, 10), eng::kNoSurface) << "beyond what can be made";
+  g->ResizeSurface(s, 100000, 10);
+  EXPECT_FALSE(g->SurfaceExists(s)) << "a failed resize loses the surface";
 }
 
 TEST(SdlGraphics, TextMeasuresWithRealFonts) {

@@ -175,11 +175,14 @@ bool SdlGraphics::SaveScreenshot(const std::string& path) {
 
 // --- Surfaces.
 
-void SdlGraphics::DoSurfaceCreated(int id, int w, int h) {
-  if (!renderer_) return;
+bool SdlGraphics::DoSurfaceCreated(int id, int w, int h) {
+  if (!renderer_) return true;  // the base made the game image before the renderer
+  // Far beyond any display; a bigger request is a fault, not a surface.
+  constexpr int kMaxSide = 8192;
+  if (w > kMaxSide || h > kMaxSide) return false;
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!t) return;
+  if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, t);
@@ -187,6 +190,7 @@ void SdlGraphics::DoSurfaceCreated(int id, int w, int h) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderTarget(renderer_, prev);
   targets_tex_[id] = {t, w, h};
+  return true;
 }
 
 void SdlGraphics::DoSurfaceFreed(int id) {
@@ -199,9 +203,9 @@ void SdlGraphics::DoSurfaceFreed(int id) {
   targets_tex_.erase(it);
 }
 
-void SdlGraphics::DoSurfaceResized(int id, int w, int h) {
+bool SdlGraphics::DoSurfaceResized(int id, int w, int h) {
   DoSurfaceFreed(id);
-  DoSurfaceCreated(id, w, h);
+  return DoSurfaceCreated(id, w, h);
 }
 
 void SdlGraphics::DoTargetChanged(int id) {

@@ -52,9 +52,9 @@ class SdlGraphics : public Graphics {
   std::size_t cached_texts() const { return text_tex_.size(); }
 
  protected:
-  void DoSurfaceCreated(int id, int w, int h) override;
+  bool DoSurfaceCreated(int id, int w, int h) override;
   void DoSurfaceFreed(int id) override;
-  void DoSurfaceResized(int id, int w, int h) override;
+  bool DoSurfaceResized(int id, int w, int h) override;
   void DoTargetChanged(int id) override;
   void DoClear(Color c, double alpha) override;
   void DoSprite(const SpriteDef& s, int frame, double left, double top, double w, double h,
