@@ -43,11 +43,11 @@ class oDemoShow : public eng::Instance {
     const double frame = t_ * 12;
     // Enemies: their own look, and the "_body" look recoloured as a boss phase would.
     for (int i = 0; i < 5; ++i) {
-      const int spr = i % 2 ? art::kEnemyB : art::kEnemyA;
+      const int spr = i % 2 ? art::kEnemy : art::kWarned;
       g.DrawSprite(spr, 0, 150 + i * 150, 120 + 20 * std::sin(t_ * 2 + i));
     }
-    const int body = g.FindSprite("s_enemy_a_body");
-    const int eyes = g.FindSprite("s_enemy_a_eye_attack");
+    const int body = g.FindSprite("s_warned_body");
+    const int eyes = g.FindSprite("s_warned_eye_attack");
     g.SetReplaceColors({{0xFFFFFF, 1, eng::MakeColor(255, 120, 60), 1},
                         {0xCCCCCC, 1, eng::MakeColor(200, 70, 30), 1},
                         {0x000000, 1, eng::MakeColor(90, 20, 10), 1}});

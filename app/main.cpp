@@ -15,6 +15,7 @@
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/world.h"
+#include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "ui/ui_element_fn.h"
@@ -137,6 +138,11 @@ int main(int argc, char** argv) {
   {
     eng::World::Scope scope(world);
     audio_init();
+    // Wire sprite ids and character ids resolve through the art table.
+    knet_set_sprite_resolver(world, [](std::string_view name) {
+      const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
+      return s ? s->number : -1;
+    });
     // What the start-up script does before the first room.
     init_ui_surfaces(3);
     world.Create<oCam>();

@@ -118,21 +118,22 @@ bool InstallArt() {
   static const bool done = [] {
     // --- Numbered art that the game picks by number.
     Add(
-        kFireball, "s_fireball", 32, 32, [](Canvas& c, int f) { PaintFireball(c, 0xFF7A1A, f); }, 2,
-        8);
+        kFireball, "s_fire_ball", 32, 32, [](Canvas& c, int f) { PaintFireball(c, 0xFF7A1A, f); },
+        2, 8);
     Add(
-        kFireballMedium, "s_fireball_m", 40, 40,
+        kFireballMedium, "s_fire_ball_m", 40, 40,
         [](Canvas& c, int f) { PaintFireball(c, 0xFF4A2A, f); }, 2, 8);
     Add(
-        kFireMinion, "s_fireball_magenta", 32, 32,
+        kFireMinion, "s_fire_ball_boss", 32, 32,
         [](Canvas& c, int f) { PaintFireball(c, 0xF03CC8, f); }, 2, 8);
     Add(
-        kMinionArm, "s_fireball_arm", 28, 28,
-        [](Canvas& c, int f) { PaintFireball(c, 0xFFB02A, f); }, 2, 8);
+        kMinionArm, "s_heart_arm", 28, 28, [](Canvas& c, int f) { PaintFireball(c, 0xFFB02A, f); },
+        2, 8);
     Add(
-        kAlertIcon, "s_alert", 32, 32, [](Canvas& c, int f) { PaintAlert(c, 0xFFD23A, f); }, 2, 4);
+        kAlertIcon, "s_alert_icon", 32, 32, [](Canvas& c, int f) { PaintAlert(c, 0xFFD23A, f); }, 2,
+        4);
     Add(
-        kBossAlertIcon, "s_alert_boss", 40, 40,
+        kBossAlertIcon, "s_alert_icon_boss", 40, 40,
         [](Canvas& c, int f) { PaintAlert(c, 0xFF5A5A, f); }, 2, 4);
     Add(
         kAlertIconStage0, "s_alert_stage0", 32, 32,
@@ -141,14 +142,15 @@ bool InstallArt() {
         kAlertIconStage1, "s_alert_stage1", 32, 32,
         [](Canvas& c, int f) { PaintAlert(c, 0xFF3A3A, f); }, 2, 4);
     Add(kBullet, "s_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, 0xFF5A5A, false); });
-    Add(kBulletLarge, "s_bullet_l", 32, 20, [](Canvas& c, int) { PaintBullet(c, 0xFF8A3A, true); });
-    Add(kCloudShot, "s_cloud_shot", 20, 20,
+    Add(kBulletLarge, "s_bullet_long", 32, 20,
+        [](Canvas& c, int) { PaintBullet(c, 0xFF8A3A, true); });
+    Add(kCloudShot, "s_cloud_drop", 20, 20,
         [](Canvas& c, int) { PaintBullet(c, 0x6AB8FF, false); });
     Add(
         kWindGust, "s_wind_gust", 48, 32, [](Canvas& c, int f) { PaintGust(c, f); }, 3, 6);
-    Add(kHazardA, "s_hazard_a", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0xB06AFF, false); });
-    Add(kHazardB, "s_hazard_b", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0x3AD0A0, false); });
-    Add(kPickupBox, "s_box", 48, 48,
+    Add(kHazardA, "s_rect_1", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0xB06AFF, false); });
+    Add(kHazardB, "s_rect_2", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0x3AD0A0, false); });
+    Add(kPickupBox, "s_box_item", 48, 48,
         [](Canvas& c, int) { PaintBox(c, 0x3A8AE0, 0xFFD23A, false); });
     Add(kBoxOpening, "s_box_open", 48, 48,
         [](Canvas& c, int) { PaintBox(c, 0x3A8AE0, 0xFFD23A, true); });
@@ -167,8 +169,8 @@ bool InstallArt() {
       Add(kLetters[i], std::string("s_letter_") + kWord[i], 48, 48,
           [i](Canvas& c, int) { PaintLetter(c, kWord[i], kLetterColors[i]); });
     }
-    AddEnemy(kEnemyA, 1040, "s_enemy_a", 64, 0x7AC8FF, 0);
-    AddEnemy(kEnemyB, 1045, "s_enemy_b", 64, 0xFF9A6A, 1);
+    AddEnemy(kWarned, 1040, "s_warned", 64, 0x7AC8FF, 0);
+    AddEnemy(kEnemy, 1045, "s_enemy", 64, 0xFF9A6A, 1);
 
     // --- Art found by name. Numbers from 1000 on, in blocks.
     AddEnemy(1000, 1001, "s_enemy_c", 64, 0x9AE07A, 2);
@@ -178,13 +180,35 @@ bool InstallArt() {
     AddEnemy(1020, 1021, "s_enemy_g", 64, 0xC8A0FF, 2);
     AddEnemy(1025, 1026, "s_enemy_h", 64, 0xFF7A9A, 3);
     AddEnemy(1030, 1031, "s_enemy_i", 64, 0xA0C8A0, 0);
-    AddEnemy(1100, 1101, "s_boss_cloud", 128, 0xDDEBFF, 2);
-    AddEnemy(1105, 1106, "s_boss_wind", 128, 0xB8F0E0, 0);
-    AddEnemy(1110, 1111, "s_boss_heart", 128, 0xFF6A8A, 3);
+    AddEnemy(1100, 1101, "s_cloud_xl", 128, 0xDDEBFF, 2);
+    AddEnemy(1105, 1106, "s_wind_xl", 128, 0xB8F0E0, 0);
+    AddEnemy(1110, 1111, "s_fireball_xl", 128, 0xFF6A8A, 3);
     AddEnemy(1115, 1116, "s_cloud_m", 64, 0xDDEBFF, 2);
     AddEnemy(1120, 1121, "s_cloud_s", 40, 0xDDEBFF, 2);
     AddEnemy(1125, 1126, "s_wind_m", 64, 0xB8F0E0, 0);
     AddEnemy(1130, 1131, "s_wind_s", 40, 0xB8F0E0, 0);
+    AddEnemy(1140, 1141, "s_fireball_s", 40, 0xFF8A3A, 3);
+    AddEnemy(1145, 1146, "s_fireball_m", 64, 0xFF6A2A, 3);
+    AddEnemy(1150, 1151, "s_cloud_xl_2", 128, 0xC8DCFF, 2);
+    AddEnemy(1155, 1156, "s_cloud_xl_3", 128, 0xB0C8F0, 2);
+    AddEnemy(1160, 1161, "s_wind_xl_2", 128, 0xA0E8D0, 0);
+    AddEnemy(1165, 1166, "s_wind_xl_3", 128, 0x88D8C0, 0);
+    AddEnemy(1170, 1171, "s_fireball_xl_2", 128, 0xFF5A7A, 3);
+    AddEnemy(1175, 1176, "s_fireball_xl_3", 128, 0xE04A6A, 3);
+    Add(1185, "s_cloud_tear", 16, 24, [](Canvas& c, int) {
+      c.Polygon({8, 1, 14, 14, 2, 14}, 0x3A8AE0);
+      c.Circle(8, 15, 6, 0x3A8AE0);
+      c.Circle(6, 14, 2, 0xFFFFFF, 0.7);
+    });
+    Add(1186, "s_cloud_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, 0xA0C8FF, false); });
+    Add(1187, "s_wind_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, 0x6AE0C0, false); });
+    Add(
+        1188, "s_heart_fire", 32, 32, [](Canvas& c, int f) { PaintFireball(c, 0xFF3A6A, f); }, 2,
+        8);
+    for (int i = 0; i < 3; ++i) {
+      Add(1189 + i, "s_heart_block_" + std::to_string(i + 1), 32, 32,
+          [i](Canvas& c, int) { PaintEnemyBody(c, i == 2 ? 3 : i); });
+    }
     Add(1135, "s_minion_1", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, 0); });
     Add(1136, "s_minion_2", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, 1); });
     Add(1137, "s_minion_3", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, 3); });

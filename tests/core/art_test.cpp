@@ -16,18 +16,14 @@ TEST(Art, NumbersTheGameUsesKeepTheirSprites) {
     const char* name;
   };
   const Case cases[] = {
-      {29, "s_fireball"},    {75, "s_fireball_magenta"},
-      {86, "s_alert_boss"},  {170, "s_fireball_m"},
-      {184, "s_bullet"},     {232, "s_enemy_a"},
-      {262, "s_box"},        {272, "s_box_open"},
-      {283, "s_enemy_b"},    {285, "s_alert"},
-      {303, "s_cloud_shot"}, {343, "s_box_gift"},
-      {429, "s_wind_gust"},  {467, "s_bullet_l"},
-      {484, "s_eye"},        {493, "s_box_gift_open"},
-      {4, "s_letter_R"},     {218, "s_letter_2"},
-      {600, "s_p00"},        {601, "s_p01"},
-      {669, "s_p69"},        {1040, "s_enemy_a_body"},
-      {1312, "s_path_dot"},
+      {29, "s_fire_ball"},      {75, "s_fire_ball_boss"}, {86, "s_alert_icon_boss"},
+      {170, "s_fire_ball_m"},   {184, "s_bullet"},        {232, "s_warned"},
+      {262, "s_box_item"},      {272, "s_box_open"},      {283, "s_enemy"},
+      {285, "s_alert_icon"},    {303, "s_cloud_drop"},    {343, "s_box_gift"},
+      {429, "s_wind_gust"},     {467, "s_bullet_long"},   {484, "s_eye"},
+      {493, "s_box_gift_open"}, {4, "s_letter_R"},        {218, "s_letter_2"},
+      {600, "s_p00"},           {601, "s_p01"},           {669, "s_p69"},
+      {1040, "s_warned_body"},  {1312, "s_path_dot"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,7 +73,7 @@ TEST(Art, NamesTheGameLooksUpExist) {
                                     "s_icon_item_5_l_r_silver",
                                     "s_icon_item_2"};
   for (const char* base :
-       {"s_enemy_a", "s_enemy_b", "s_boss_cloud", "s_boss_wind", "s_boss_heart"}) {
+       {"s_warned", "s_enemy", "s_cloud_xl", "s_wind_xl", "s_fireball_xl", "s_fireball_s"}) {
     for (const char* suffix : {"", "_body", "_eye_n", "_eye_hit", "_eye_attack"}) {
       names.push_back(std::string(base) + suffix);
     }
@@ -129,6 +125,47 @@ TEST(Art, FortyFontAssetsFromInstalledFiles) {
       }
     }
   }
+}
+
+}  // namespace
+
+#include "engine/world.h"
+#include "net/knet_tables.h"
+
+namespace {
+
+TEST(Art, EveryWireSpriteAndCharacterIsDrawn) {
+  for (std::string_view n : knet_sprite_names()) {
+    SCOPED_TRACE(std::string(n));
+    EXPECT_NE(eng::SpriteRegistry::Find(n), nullptr);
+  }
+  for (std::string_view n : knet_player_sprite_names()) {
+    SCOPED_TRACE(std::string(n));
+    EXPECT_NE(eng::SpriteRegistry::Find(n), nullptr);
+  }
+  // Resolved through the art table, the wire ids that the game names by
+  // number land on those numbers.
+  eng::World world;
+  eng::World::Scope scope(world);
+  knet_set_sprite_resolver(world, [](std::string_view name) {
+    const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
+    return s ? s->number : -1;
+  });
+  struct Case {
+    int id, number;
+  };
+  const Case cases[] = {{0, art::kEnemy},         {10, art::kWarned},    {13, art::kBullet},
+                        {14, art::kBulletLarge},  {22, art::kFireball},  {23, art::kFireballMedium},
+                        {24, art::kFireMinion},   {25, art::kCloudShot}, {26, art::kWindGust},
+                        {27, art::kPickupBox},    {28, art::kGiftBox},   {29, art::kMinionArm},
+                        {30, art::kHazardA},      {31, art::kHazardB},   {40, art::kAlertIcon},
+                        {41, art::kBossAlertIcon}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(knet_sprite_index(c.id), c.number);
+  }
+  EXPECT_EQ(knet_player_spr_index(1), art::kCharacterBase + 1);
+  EXPECT_EQ(knet_player_spr_id(art::kCharacterBase + 68), 68);
 }
 
 }  // namespace
