@@ -81,7 +81,9 @@ void oCam::ApplySizes() {
   });
   g.SetView(view_x, view_y);
   if (!g.fullscreen()) alarm[kTimerCentre] = 1;
-  alarm[kTimerLayout] = 1;
+  // We run inside the alarm pass, which counts timer 2 down after timer 1 in
+  // this same pass: 2 makes it one frame later, like the centring.
+  alarm[kTimerLayout] = 2;
 }
 
 void oCam::OnAlarm(int index) {

@@ -148,6 +148,33 @@ TEST_F(CamFixture, ScreenshotIsMadeAtDisplayResolution) {
   EXPECT_FALSE(g.SpriteExists(spr));
 }
 
+// Records which timers ran in which frame.
+class oCamProbe : public oCam {
+  ENG_OBJECT(oCamProbe, oCam)
+ public:
+  void OnAlarm(int index) override {
+    fired.push_back({world().frame(), index});
+    oCam::OnAlarm(index);
+  }
+  std::vector<std::pair<std::uint64_t, int>> fired;
+};
+
+TEST(CamTimers, RelayoutAndCentringComeOneFrameAfterTheResize) {
+  eng::World world;
+  eng::World::Scope scope(world);
+  world.SetRooms({eng::RoomDef{0, "Room0", 900, 520, {{"Instances", 0}}, {}}});
+  world.StartRoom(0);
+  init_ui_surfaces(3);
+  auto* cam = world.Create<oCamProbe>();
+  const std::uint64_t first = world.frame();
+  for (int i = 0; i < 4; ++i) world.RunFrame();
+  // Timer 1 (sizes) in the first frame; timers 0 (centring) and 2 (relayout)
+  // in the next one.
+  const std::vector<std::pair<std::uint64_t, int>> want = {
+      {first, 1}, {first + 1, 0}, {first + 1, 2}};
+  EXPECT_EQ(cam->fired, want);
+}
+
 TEST_F(CamFixture, LivesAcrossRoomsAndResizesAfterEach) {
   world.RunFrame();
   world.SetRooms({eng::RoomDef{0, "Room0", 900, 520, {}, {}},
