@@ -4,6 +4,7 @@
 
 #include "core/init.h"
 #include "engine/world.h"
+#include "recording_graphics.h"
 #include "ui/ui_element_fn.h"
 
 namespace {
@@ -146,6 +147,51 @@ TEST_F(CamFixture, ScreenshotIsMadeAtDisplayResolution) {
   EXPECT_EQ(g.sprite(spr)->xorigin, 0);
   g.DeleteSprite(spr);
   EXPECT_FALSE(g.SpriteExists(spr));
+}
+
+TEST(CamComposition, GameImageThenSurfacesInOrderWithTheirScales) {
+  eng::World world;
+  auto rec = std::make_unique<RecordingGraphics>();
+  RecordingGraphics* gfx = rec.get();
+  world.set_graphics(std::move(rec));
+  eng::World::Scope scope(world);
+  world.SetRooms({eng::RoomDef{0, "Room0", 900, 520, {{"Instances", 0}}, {}}});
+  world.StartRoom(0);
+  init_ui_surfaces(3);
+  oCam* cam = world.Create<oCam>();
+  cam->device_display = CamSize{1920, 1080};  // 736 x 414 logical
+  world.RunFrame();
+  cam->ui_surf0_blendenable = false;
+  cam->_shake_xoff = 3;
+  cam->_shake_yoff = -2;
+  gfx->surfaces_drawn.clear();
+  gfx->BeginPhase(eng::DrawPhase::kPostDraw);  // on the screen, in display pixels
+  cam->OnPostDraw();
+  const double s = 1920.0 / 736;
+  struct Want {
+    const char* name;
+    int id;
+    double x, y, scale;
+    bool blend, filter;
+  };
+  const Want want[] = {
+      {"game image", gfx->app_surface(), 3, -2, s, false, true},
+      {"sprites", ui_surface()[0], 0, 0, s, false, true},
+      {"texts", ui_surface()[1], 0, 0, 1, true, false},
+      {"particles", ui_surface()[2], 0, 0, s, true, false},
+  };
+  ASSERT_EQ(gfx->surfaces_drawn.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(want[i].name);
+    const DrawnSurface& d = gfx->surfaces_drawn[i];
+    EXPECT_EQ(d.id, want[i].id);
+    EXPECT_DOUBLE_EQ(d.x, want[i].x);
+    EXPECT_DOUBLE_EQ(d.y, want[i].y);
+    EXPECT_DOUBLE_EQ(d.xscale, want[i].scale);
+    EXPECT_DOUBLE_EQ(d.yscale, want[i].scale);
+    EXPECT_EQ(d.blend, want[i].blend);
+    EXPECT_EQ(d.filter, want[i].filter);
+  }
 }
 
 // Records which timers ran in which frame.
