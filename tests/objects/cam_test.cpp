@@ -24,6 +24,8 @@ TEST(CamLogicalSize, FromTheDisplaysAspect) {
       {"desktop window", 750, 414, 750, 414},
       {"wider than 16:9", 2520, 1080, 966, 414},
       {"taller than 4:3", 900, 900, 520, 520},
+      {"a sliver keeps one pixel of width", 1, 2000, 1, 520},
+      {"no display: the start size", 0, 0, 552, 414},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
