@@ -179,12 +179,12 @@ bool point_in_screen_rect(double x, double y, double margin_x, double margin_y) 
          y <= PLAY_FIELD_HEIGHT + margin_y;
 }
 
-void run_object_event_safe(const eng::TypeInfo* type, std::string_view kind, int number,
+void run_object_event_safe(const eng::TypeInfo* type, int kind, int number,
                            const std::function<void()>& event) {
   if (!type || !event) return;
   eng::World& world = eng::World::Current();
   auto report = [&](const std::string& error) {
-    world.log().Write("Failed to perform " + std::string(kind) + "#" + std::to_string(number) +
+    world.log().Write("Failed to perform " + std::to_string(kind) + "#" + std::to_string(number) +
                       " for " + type->name + "(" + std::to_string(type->index) + ")");
     world.log().Write(error);
     world.log().Write("-------");

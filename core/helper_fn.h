@@ -80,6 +80,12 @@ bool point_in_screen_rect(double x, double y, double margin_x = FIELD_MARGIN,
 
 // --- Another type's event on the calling instance. `event` is that event;
 // an exception from it is logged as three lines and not passed on. Nothing
-// runs when `type` is null.
-void run_object_event_safe(const eng::TypeInfo* type, std::string_view kind, int number,
+// runs when `type` is null. Kinds and numbers are the engine's, as printed.
+inline constexpr int ev_create = 0;
+inline constexpr int ev_step = 3;
+inline constexpr int ev_draw = 8;
+inline constexpr int ev_step_normal = 0;
+inline constexpr int ev_step_begin = 1;
+inline constexpr int ev_step_end = 2;
+void run_object_event_safe(const eng::TypeInfo* type, int kind, int number,
                            const std::function<void()>& event);
