@@ -10,6 +10,7 @@
 #include "net/knet_obj_id.h"
 #include "net/knet_tables.h"
 #include "net/knet_time.h"
+#include "net/oknet_game.h"
 #include "objects/oMovePatterns.h"
 
 ENG_REGISTER(oObject);
@@ -56,13 +57,34 @@ double WireValue(double v) {
 
 }  // namespace
 
+// knet_game_time looks for the last game clock among all instances; a frame
+// of many timed objects asks it several times per object, so the clock found
+// is kept for the rest of the frame while it lives.
+struct GameClockCache {
+  std::uint64_t frame = ~0ull;
+  eng::InstanceId clock = eng::kNoInstance;
+};
+
+double oObject::GameTime(double def) const {
+  eng::World& w = world();
+  GameClockCache& c = clock_cache_ ? *clock_cache_ : w.Get<GameClockCache>();
+  const oknet_game* clock = w.Find<oknet_game>(c.clock);
+  if (!clock || c.frame != w.frame()) {
+    clock = w.Last<oknet_game>();
+    c.frame = w.frame();
+    c.clock = clock ? clock->id() : eng::kNoInstance;
+  }
+  return clock ? clock->GetGameTime() : def;
+}
+
 const std::array<ColorPair, 31>& oObject::color_list() {
   static const std::array<ColorPair, 31> list = MakeColorList();
   return list;
 }
 
 void oObject::OnCreate() {
-  init_timestamp = knet_game_time(0);
+  clock_cache_ = &world().Get<GameClockCache>();
+  init_timestamp = GameTime(0);
   SetPatternConfig(CFG_LIFETIME, CFG_FOREVER);
 }
 
@@ -190,7 +212,7 @@ void oObject::OnTweenUpdated(oTween* tween, eng::Instance* target) {
 }
 
 double oObject::GetCurrTimestamp() const {
-  const double now = time_skipping ? time_skip_start : knet_game_time(init_timestamp);
+  const double now = time_skipping ? time_skip_start : GameTime(init_timestamp);
   return now - time_skipped;
 }
 
@@ -199,7 +221,7 @@ double oObject::Elapsed() const {
 }
 
 void oObject::PauseForAction(bool pause) {
-  PauseForAction(pause, knet_game_time(init_timestamp));
+  PauseForAction(pause, GameTime(init_timestamp));
 }
 
 void oObject::PauseForAction(bool pause, double t) {

@@ -97,6 +97,8 @@ struct ObjectIdSource {
   std::function<double()> NewObjectId;
 };
 
+struct GameClockCache;
+
 class oObject : public eng::Instance, public TweenPeer {
   ENG_OBJECT(oObject, eng::Instance)
  public:
@@ -189,6 +191,8 @@ class oObject : public eng::Instance, public TweenPeer {
   void ApplyLists(const ReceivedLists& lists);
 
  private:
+  double GameTime(double def) const;
+  GameClockCache* clock_cache_ = nullptr;
   // Removed while a pass may still run them; freed at the next early update.
   std::vector<std::unique_ptr<PatternState>> retired_;
 };
