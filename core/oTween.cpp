@@ -125,7 +125,7 @@ void oTween::EntityApply(const EntityState& st, double timestamp) {
   y = ystart;
   const ReceivedLists lists = ReadLists(st, 9);
   for (double pid : lists.patterns) {
-    const eng::TypeInfo* p = to_tween_pattern_obj_id(static_cast<std::int64_t>(pid));
+    const eng::TypeInfo* p = to_tween_pattern_obj_id(WireInt(pid));
     world().log().Write("oTween pattern initializing: " + (p ? p->name : std::string("oStatic")));
     InitPattern(p);
   }

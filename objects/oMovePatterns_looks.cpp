@@ -39,7 +39,7 @@ struct AlertSpriteAnimateImpl : Pattern {
     h.SetPatternConfig(CFG_ANIM_REVERSE, 0);
   }
   void EarlyUpdate(oObject& h, PatternState*) const override {
-    const int sprite = knet_sprite_index(static_cast<std::int64_t>(Cfg(h, CFG_SPRITE, 10)));
+    const int sprite = knet_sprite_index(WireInt(Cfg(h, CFG_SPRITE, 10)));
     const double n = std::max(AnimOf(h, sprite).frames - 1, 0);
     const bool reverse = Cfg(h, CFG_ANIM_REVERSE, 0) != 0;
     const double t = Progress(h.Elapsed(), Cfg(h, CFG_ANIM_TIME, 500));
@@ -72,7 +72,7 @@ struct WarnLineToTargetImpl : PatternWith<WarnLineState> {
     const int ease = static_cast<int>(Cfg(h, CFG_WARN_LINE_EASE, EASE_OUT_BACK));
     st.draw_x = twerp(ease, st.sx, st.dx, t);
     st.draw_y = twerp(ease, st.sy, st.dy, t);
-    st.alert_icon = knet_sprite_index(static_cast<std::int64_t>(Cfg(h, CFG_ALERT_ICON, 40)));
+    st.alert_icon = knet_sprite_index(WireInt(Cfg(h, CFG_ALERT_ICON, 40)));
     const SpriteAnim anim = AnimOf(h, st.alert_icon);
     const double frames = e / 1000 * (anim.speed_per_second ? anim.speed : 60 * anim.speed);
     st.img_num = std::fmod(std::round(frames), anim.frames);

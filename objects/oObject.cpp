@@ -50,11 +50,6 @@ std::array<ColorPair, 31> MakeColorList() {
   return l;
 }
 
-double WireValue(double v) {
-  if (std::isnan(v)) return 0;
-  return std::trunc(std::clamp(v, 0.0, CFG_FOREVER));
-}
-
 }  // namespace
 
 // knet_game_time looks for the last game clock among all instances; a frame
@@ -110,7 +105,7 @@ void oObject::SetPatternConfig(int key, double value) {
   if (key < 0 || key > CFG_KEY_MAX) return;
   switch (key) {
     case CFG_SPRITE:
-      sprite_index = mask_index = knet_sprite_index(static_cast<std::int64_t>(WireValue(value)));
+      sprite_index = mask_index = knet_sprite_index(WireInt(value));
       break;
     case CFG_FLIP_X:
       image_xscale = value == 0 ? -1 : 1;
@@ -257,7 +252,7 @@ void oObject::WriteLists(EntityState& st) {
   std::vector<double>& v = st.state_values;
   v.push_back(static_cast<double>(_pattern_configs.size()));
   for (const auto& [key, value] : _pattern_configs) {
-    v.push_back(static_cast<double>(kvp_join(key, static_cast<std::int64_t>(WireValue(value)))));
+    v.push_back(static_cast<double>(kvp_join(key, WireInt(value, CFG_FOREVER))));
   }
   v.push_back(static_cast<double>(_pattern_list.size()));
   for (const PatternSlot& s : _pattern_list) {
@@ -296,7 +291,7 @@ oObject::ReceivedLists oObject::ReadLists(const EntityState& st, std::size_t pos
       log.Write("----number of PAT=" + (m_raw ? std::to_string(m) : std::string("undefined")));
       continue;
     }
-    const auto kv = kvp_split(static_cast<std::int64_t>(std::max(0.0, *e)));
+    const auto kv = kvp_split(WireInt(*e));
     out.entries.emplace_back(static_cast<int>(kv[0]), static_cast<double>(kv[1]));
   }
   for (int i = 0; i < m; ++i) {
@@ -307,8 +302,7 @@ oObject::ReceivedLists oObject::ReadLists(const EntityState& st, std::size_t pos
 }
 
 void oObject::ApplyLists(const ReceivedLists& lists) {
-  for (double id : lists.patterns)
-    InitPattern(to_tween_pattern_obj_id(static_cast<std::int64_t>(id)));
+  for (double id : lists.patterns) InitPattern(to_tween_pattern_obj_id(WireInt(id)));
   for (const auto& [key, value] : lists.entries) SetPatternConfig(key, value);
 }
 
@@ -318,7 +312,7 @@ void oObject::EntityApply(const EntityState& st, double timestamp) {
   const double before = _obj_id;
   _obj_id = v[0];
   depth = to_signed_depth(v[1]);
-  sprite_index = mask_index = knet_sprite_index(static_cast<std::int64_t>(v[2]));
+  sprite_index = mask_index = knet_sprite_index(WireInt(v[2]));
   xstart = to_signed_x(v[3]);
   ystart = to_signed_y(v[4]);
   init_timestamp = v[5];

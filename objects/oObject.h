@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,6 +97,13 @@ struct ColorPair {
 struct ObjectIdSource {
   std::function<double()> NewObjectId;
 };
+
+// A received or configured number as a whole number in 0..max (NaN gives 0),
+// so that no value from outside reaches an integer conversion out of range.
+inline std::int64_t WireInt(double v, double max = 4294967295.0) {
+  if (!(v > 0)) return 0;
+  return static_cast<std::int64_t>(v < max ? v : max);
+}
 
 struct GameClockCache;
 
