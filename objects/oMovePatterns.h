@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "objects/oPattern.h"
 
@@ -68,15 +67,4 @@ struct ScaleXState : PatternState {
 };
 struct ImageSpinState : PatternState {
   double init_angle = 0, spin_speed = 360;
-};
-
-// What the frame patterns need of a sprite. The art table fills it per world
-// (world.Get<PatternSpriteInfo>()); unset, a sprite has one still frame.
-struct SpriteAnim {
-  int frames = 1;
-  double speed = 0;
-  bool speed_per_second = true;  // else frames per game frame
-};
-struct PatternSpriteInfo {
-  std::function<SpriteAnim(int sprite)> anim;
 };

@@ -5,6 +5,7 @@
 
 #include "core/helper_fn.h"
 #include "core/twerp.h"
+#include "engine/graphics.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
 #include "net/knet_obj_id.h"
@@ -154,7 +155,22 @@ struct MoveToStartImpl : Pattern {
                {CFG_MOVE_EASE, EASE_INOUT_BACK}});
   }
   void EarlyUpdate(oObject& h, PatternState*) const override { MoveBetween(h, EASE_INOUT_BACK); }
+  // Debug overlay: elapsed and lifetime, under the host.
+  void Draw(oObject& h, PatternState*) const override {
+    eng::Graphics& g = h.world().graphics();
+    const eng::Color color = g.color();
+    g.SetColor(0xFF00FF);
+    g.DrawText(h.x, h.y + 80,
+               string_padded(h.Elapsed(), 6, '-') + "/" +
+                   string_padded(Cfg(h, CFG_LIFETIME, CFG_FOREVER), 6, '-'));
+    g.SetColor(color);
+  }
 };
+
+// Debug overlay of the orbits: the orbit time, above the host.
+void DrawOrbitTime(oObject& h) {
+  h.world().graphics().DrawText(h.x, h.y - 30, eng::NumberToString(Cfg(h, CFG_ORBIT_TIME, 1000)));
+}
 
 struct MoveToTargetImpl : Pattern {
   void Create(oObject& h, PatternState*) const override {
@@ -187,6 +203,7 @@ struct OrbitToAngleImpl : Pattern {
     const double t = Progress(h.Elapsed(), Cfg(h, CFG_ORBIT_TIME, 1000));
     PlaceOnCircle(h, twerp(static_cast<int>(Cfg(h, CFG_ORBIT_EASE, EASE_INOUT_QUAD)), a0, a1, t));
   }
+  void Draw(oObject& h, PatternState*) const override { DrawOrbitTime(h); }
 };
 
 struct PatrolOrthoAngleImpl : Pattern {
@@ -209,6 +226,7 @@ struct PauseOrbitAngleImpl : Pattern {
   void EarlyUpdate(oObject& h, PatternState*) const override {
     PlaceOnCircle(h, Cfg(h, CFG_ANGLE_FROM, 0));
   }
+  void Draw(oObject& h, PatternState*) const override { DrawOrbitTime(h); }
 };
 
 struct CircleAroundCenterImpl : PatternWith<CircleAroundCenterState> {

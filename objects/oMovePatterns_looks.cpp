@@ -6,6 +6,8 @@
 #include "core/helper_fn.h"
 #include "core/oTween.h"
 #include "core/twerp.h"
+#include "engine/graphics.h"
+#include "engine/sprites.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
 #include "net/knet_tables.h"
@@ -25,11 +27,17 @@ double Cycle(double e, double period) {
   return period > 0 ? clamp01(std::fmod(e, period) / period) : 1.0;
 }
 
+struct SpriteAnim {
+  int frames = 1;
+  double speed = 0;
+  bool per_second = true;
+};
+
+// A sprite that is not in the art has one still frame.
 SpriteAnim AnimOf(const oObject& h, int sprite) {
-  const auto& info = h.world().Get<PatternSpriteInfo>();
-  SpriteAnim a = info.anim ? info.anim(sprite) : SpriteAnim{};
-  a.frames = std::max(a.frames, 1);
-  return a;
+  const eng::SpriteDef* s = h.world().graphics().sprite(sprite);
+  if (!s) return {};
+  return {std::max(s->frames, 1), s->speed, s->speed_unit == eng::SpeedUnit::kPerSecond};
 }
 
 struct AlertSpriteAnimateImpl : Pattern {
@@ -74,8 +82,19 @@ struct WarnLineToTargetImpl : PatternWith<WarnLineState> {
     st.draw_y = twerp(ease, st.sy, st.dy, t);
     st.alert_icon = knet_sprite_index(WireInt(Cfg(h, CFG_ALERT_ICON, 40)));
     const SpriteAnim anim = AnimOf(h, st.alert_icon);
-    const double frames = e / 1000 * (anim.speed_per_second ? anim.speed : 60 * anim.speed);
+    const double frames = e / 1000 * (anim.per_second ? anim.speed : 60 * anim.speed);
     st.img_num = std::fmod(std::round(frames), anim.frames);
+  }
+  void Draw(oObject& h, PatternState* s) const override {
+    const WarnLineState& st = Of(s);
+    eng::Graphics& g = h.world().graphics();
+    const eng::Color color = g.color();
+    g.SetColor(st.border_color);
+    g.DrawLineWidth(st.sx, st.sy, st.draw_x, st.draw_y, 6);
+    g.SetColor(st.fill_color);
+    g.DrawLineWidth(st.sx, st.sy, st.draw_x, st.draw_y, 4);
+    g.SetColor(color);
+    g.DrawSprite(st.alert_icon, st.img_num, st.draw_x, st.draw_y);
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/helper_fn.h"
 #include "core/oTween.h"
+#include "engine/graphics.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
 #include "net/knet_obj_id.h"
@@ -194,6 +195,10 @@ void oObject::OnLateUpdate() {
     return;
   }
   if (!point_in_screen_rect(x, y, _act_margin_x, _act_margin_y)) world().Destroy(this);
+}
+
+void oObject::OnDraw() {
+  world().graphics().DrawInstance(*this);
 }
 
 void oObject::OnTweenUpdated(oTween* tween, eng::Instance* target) {

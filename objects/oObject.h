@@ -117,6 +117,7 @@ class oObject : public eng::Instance, public TweenPeer {
   void OnEarlyUpdate() override;
   void OnUpdate() override;
   void OnLateUpdate() override;
+  void OnDraw() override;
 
   // "oObject(12": type name and instance number, for log lines.
   virtual std::string GetDebugName() const;

@@ -10,6 +10,7 @@
 #include "net/knet_codecs.h"
 #include "objects/oMovePatterns.h"
 #include "support/game_world.h"
+#include "support/test_sprite.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST(Tween, ValueTweens) {
   EXPECT_EQ(enemy->x, 10);
 
   // The frame tween hands the frame of its animation to a timed object.
-  g.world.Get<PatternSpriteInfo>().anim = [](int) { return SpriteAnim{5, 0, true}; };
+  UseTestSprite(g.world, 0);
   auto* body = g.world.Create<oTweenWatcher>(50, 50);
   auto* frames = g.world.Create<oTween_Img_Idx>();
   frames->InitPattern(&oAlertSpriteAnimate::StaticType());
@@ -222,6 +223,37 @@ TEST(Tween, SnapshotAppliedInAnotherWorldDrivesTheSameCourse) {
   EXPECT_NEAR(targets[0]->x, targets[1]->x, 1e-9);
   EXPECT_NEAR(targets[0]->y, targets[1]->y, 1e-9);
   EXPECT_NE(targets[0]->x, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tween, DrawsOnlyItsPatternsAndOnlyOnceStarted) {
+  GameWorld g;
+  UseTestSprite(g.world, 0);
+  eng::Graphics& gfx = g.world.graphics();
+  auto* warn = g.world.Create<oTween>(10, 10);
+  warn->InitPattern(&oWarnLineToTarget::StaticType());
+  warn->init_timestamp = 200;
+  auto* plain = g.world.Create<oTween>(10, 10);
+  plain->sprite_index = kTestSprite;
+  g.RunUntil(100);
+  gfx.ResetStats();
+  g.world.RunFrame(0.02);  // not started yet
+  EXPECT_EQ(gfx.stats().lines, 0);
+  EXPECT_EQ(gfx.stats().sprites, 0);
+  g.RunUntil(300);
+  gfx.ResetStats();
+  g.world.RunFrame(0.02);
+  EXPECT_EQ(gfx.stats().lines, 2);    // white border, then the red line
+  EXPECT_EQ(gfx.stats().sprites, 1);  // the icon at the tip; no tween sprite
+  auto* body = g.world.Create<oObject>(10, 10);
+  body->sprite_index = kTestSprite;
+  g.world.RunFrame(0.02);
+  gfx.ResetStats();
+  g.world.RunFrame(0.02);
+  EXPECT_EQ(gfx.stats().sprites, 2);  // the icon and the timed object's own sprite
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "net/knet_codecs.h"
 #include "objects/oObject.h"
 #include "support/game_world.h"
+#include "support/test_sprite.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST(MovePatterns, Looks) {
 
 TEST(MovePatterns, FrameAnimationAndWarningLine) {
   GameWorld g;
-  g.world.Get<PatternSpriteInfo>().anim = [](int) { return SpriteAnim{5, 10, true}; };
+  UseTestSprite(g.world, 10);
   struct Case {
     double e;
     bool reverse;
