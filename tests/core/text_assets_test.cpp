@@ -2,13 +2,13 @@
 // game asks for are there, and every placeholder survives translation.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "core/l10n.h"
 #include "core/text_table.h"
+#include "net/knet_tables.h"
 
 namespace {
 
@@ -161,13 +161,13 @@ TEST(TextAssets, KeysTheGameAsksForArePresent) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(interface_keys.count(key));
   }
-  // Character names are keyed by the character sprite's name, ids 1 to 69.
+  // Character names are keyed by the character sprite's name; entry 0 is the
+  // placeholder of no character.
   const KeySet names = KeysOf(LoadShipped(1, 0));
-  for (int id = 1; id <= 69; ++id) {
-    char key[8];
-    std::snprintf(key, sizeof key, "s_p%02d", id);
-    SCOPED_TRACE(key);
-    EXPECT_TRUE(names.count(key));
+  const auto sprites = knet_player_sprite_names();
+  for (std::size_t id = 1; id < sprites.size(); ++id) {
+    SCOPED_TRACE(sprites[id]);
+    EXPECT_TRUE(names.count(std::string(sprites[id])));
   }
 }
 
