@@ -8,6 +8,7 @@
 
 #include "core/l10n.h"
 #include "core/text_table.h"
+#include "engine/world.h"
 #include "net/knet_tables.h"
 
 namespace {
@@ -169,6 +170,21 @@ TEST(TextAssets, KeysTheGameAsksForArePresent) {
     SCOPED_TRACE(sprites[id]);
     EXPECT_TRUE(names.count(std::string(sprites[id])));
   }
+}
+
+TEST(TextAssets, EveryLanguageAnswersThroughTheLookup) {
+  eng::World world;
+  eng::World::Scope scope(world);
+  for (int lang = 0; lang < kLangCount; ++lang) {
+    SCOPED_TRACE(lang);
+    l10n_set_curr_lang_idx(lang);
+    for (const char* key : kInterfaceKeys) {
+      SCOPED_TRACE(key);
+      EXPECT_TRUE(l10n_get_string(0, key).IsText());
+    }
+    EXPECT_TRUE(l10n_get_string(1, "s_p01").IsText());
+  }
+  EXPECT_FALSE(world.log().Contains("l10n_get_string"));
 }
 
 TEST(TextAssets, TextsThatTakeValuesHaveTheirPlaces) {
