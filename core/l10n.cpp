@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/init.h"
 #include "core/text_table.h"
 #include "engine/world.h"
 
@@ -173,14 +174,11 @@ FontChoice get_font(int size_class) {
 
 FontChoice get_font(int size_class, int lang) {
   if (lang == kNoLang) lang = l10n_get_curr_lang_idx();
-  L10nState& st = l10n_state();
-  const double d = st.display_scale ? st.display_scale() : 1.0;
-  return get_font_for_scale(size_class, lang, d);
+  return get_font_for_scale(size_class, lang, ruq_globals().display_scale);
 }
 
 double get_font_height(std::string_view font) {
-  L10nState& st = l10n_state();
-  if (!st.text_height) return 0;
-  const eng::Value text = l10n_get_string(0, "music");
-  return st.text_height(font, text.AsText());
+  eng::Graphics& g = eng::World::Current().graphics();
+  if (!g.SetFont(font)) return 0;
+  return g.TextHeight(l10n_get_string(0, "music").AsText());
 }

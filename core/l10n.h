@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +13,8 @@
 inline constexpr int kLangCount = 10;
 inline constexpr int kTextTableCount = 2;  // 0 "ui_text", 1 "c_name"
 
-// Per-world state: the spec's globals `lang_idx`, `system_lang_idx` and
-// `json_cache`, plus the seams through which the device and the drawing reach it.
+// Per-world state: the globals `lang_idx`, `system_lang_idx` and `json_cache`,
+// and the seam through which the device's locale reaches them.
 struct L10nState {
   int lang_idx = -4;                       // chosen language; none (-4) = follow the device
   int system_lang_idx = -4;                // the device's language; none until first derived
@@ -24,11 +23,6 @@ struct L10nState {
 
   // Where the device's language comes from (the process environment by default).
   ruq::EnvReader env = ruq::ProcessEnv();
-  // Screen pixels per logical pixel; the camera owns the real value.
-  std::function<double()> display_scale;
-  // Height in pixels of a text drawn in a font (by asset name); the drawing
-  // backend answers it and makes that font current. Null: 0.
-  std::function<double(std::string_view font, std::string_view text)> text_height;
 };
 
 L10nState& l10n_state();
@@ -63,10 +57,12 @@ struct FontChoice {
   double scale = 1;  // callers draw with the font at this scale (times their own)
   bool operator==(const FontChoice&) const = default;
 };
-// The font for a size class (0-2) in a language (default: the current one).
+// The font for a size class (0-2) in a language (default, or -4: the current
+// one) at the current `display_scale`.
 FontChoice get_font(int size_class);
 FontChoice get_font(int size_class, int lang);
 // The same rule for a given display scale.
 FontChoice get_font_for_scale(int size_class, int lang, double display_scale);
-// Drawn height of the interface text of key "music" in that font.
+// Drawn height of the interface text of key "music" in that font, which becomes
+// the current drawing font; 0 for a name that is no font asset.
 double get_font_height(std::string_view font);

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/desktop_locale.h"
+#include "core/init.h"
+#include "engine/graphics.h"
 #include "engine/world.h"
 
 void PrintTo(const FontChoice& f, std::ostream* os) {
@@ -315,7 +317,7 @@ TEST(L10nFont, ChoiceByDisplayScaleClassAndLanguage) {
 TEST_F(L10nTest, FontOfTheCurrentLanguageAtTheDisplayScale) {
   SetLocale("ko_KR.UTF-8");
   EXPECT_EQ(get_font(1), (FontChoice{"s1_ko", 1}));
-  l10n_state().display_scale = [] { return 4.0; };
+  ruq_globals().display_scale = 4.0;
   EXPECT_EQ(get_font(2), (FontChoice{"s6_ko", 2}));
   EXPECT_EQ(get_font(2, -4), (FontChoice{"s6_ko", 2}));
   EXPECT_EQ(get_font(2, 0), (FontChoice{"s6_en", 2}));
@@ -323,18 +325,18 @@ TEST_F(L10nTest, FontOfTheCurrentLanguageAtTheDisplayScale) {
   EXPECT_EQ(get_font(0), (FontChoice{"s4_cn", 2}));
 }
 
-TEST_F(L10nTest, FontHeightMeasuresTheMusicText) {
+TEST_F(L10nTest, FontHeightMeasuresTheMusicTextInThatFont) {
   Write("ui_text_en.json", R"({"music":"Music"})");
-  EXPECT_EQ(get_font_height("s0_en"), 0);  // nothing draws text
-  std::string seen_font, seen_text;
-  l10n_state().text_height = [&](std::string_view font, std::string_view text) {
-    seen_font = font;
-    seen_text = text;
-    return 17.0;
-  };
-  EXPECT_EQ(get_font_height("s3_en"), 17);
-  EXPECT_EQ(seen_font, "s3_en");
-  EXPECT_EQ(seen_text, "Music");
+  eng::Graphics& g = world_.graphics();
+  const double small = get_font_height("s0_en");
+  EXPECT_EQ(g.font(), "s0_en");
+  const double large = get_font_height("s7_en");
+  EXPECT_EQ(g.font(), "s7_en");
+  EXPECT_GT(small, 0);
+  EXPECT_GT(large, small);
+  EXPECT_EQ(large, g.TextHeight("Music"));
+  EXPECT_EQ(get_font_height("no_such_font"), 0);
+  EXPECT_EQ(g.font(), "s7_en");  // unchanged
 }
 
 }  // namespace
