@@ -1,0 +1,3 @@
+#include "net/oknet_spare.h"
+
+ENG_REGISTER(oknet_spare);
