@@ -6,8 +6,9 @@
 #include <string>
 
 #include "core/RUQ_GameData.h"
-#include "core/calendar_seconds.h"
+#include "core/datetime_utils.h"
 #include "core/kvl_gamedata.h"
+#include "core/kvle_events.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/world.h"
@@ -20,7 +21,9 @@ ENG_REGISTER(Data_Ctrl);
 
 namespace {
 
-void LogLine(const std::string& line) { eng::World::Current().log().Write(line); }
+void LogLine(const std::string& line) {
+  eng::World::Current().log().Write(line);
+}
 
 // Puts the merged record into effect on whoever uses it now; a controller
 // that does not exist yet is skipped.
@@ -55,8 +58,8 @@ void Data_Ctrl::OnCreate() {
   // The mission manager's creation does not read the record, so it may come first.
   w.Create<oMissionManager>(x, y, depth);
   alarm[0] = 1;
-  _save_data = kvl_gamedata_init(RUQ_GameData, "DefaultSave.dat",
-                                 w.Get<kvl_save_settings>().game_key);
+  _save_data =
+      kvl_gamedata_init(RUQ_GameData, "DefaultSave.dat", w.Get<kvl_save_settings>().game_key);
 
   SaveLoadResult loaded = kvl_gamedata_load_result();
   if (loaded.status == SaveLoadStatus::kLoaded) {
@@ -78,7 +81,8 @@ void Data_Ctrl::OnCreate() {
     LogLine("Initialized local savedata @" + _save_data.Get("time_install").ToString());
     kvl_gamedata_save(_save_data);
   }
-  // Subscriptions: oKVL_GSEvents_CloudSave and oKVL_SaveEvents.
+  kvle_addEventListener(oKVL_GSEvents_CloudSave::StaticType(), this);
+  kvle_addEventListener(oKVL_SaveEvents::StaticType(), this);
 }
 
 void Data_Ctrl::OnAlarm(int index) {
@@ -92,7 +96,7 @@ void Data_Ctrl::OnEarlyUpdate() {
 }
 
 void Data_Ctrl::MarkInstallTime(eng::Value record) {
-  record.Set("time_install", CalendarSecondsNow());
+  record.Set("time_install", datetime_to_secs_since_ruq_epoch(date_current_datetime()));
 }
 
 void Data_Ctrl::MergeGameSaves(eng::Value ours, const eng::Value& theirs) {

@@ -3,7 +3,9 @@
 #include "core/kvl_gamedata.h"
 
 namespace {
-eng::Value Filled(int n, double v) { return eng::Value::NewArray(eng::Array(n, eng::Value(v))); }
+eng::Value Filled(int n, double v) {
+  return eng::Value::NewArray(eng::Array(n, eng::Value(v)));
+}
 }  // namespace
 
 eng::Value RUQ_GameData(double play_time) {

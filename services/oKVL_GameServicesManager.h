@@ -17,7 +17,7 @@ inline constexpr int EV_LOGIN_FAILED = 2;
 class oKVL_GSEvents_CloudSave : public eng::Instance {
   ENG_OBJECT(oKVL_GSEvents_CloudSave, eng::Instance)
 };
-inline constexpr int EV_CLOUD_SYNC_COMPLETE = 3;     // "data_string" when a cached text exists
+inline constexpr int EV_CLOUD_SYNC_COMPLETE = 3;  // "data_string" when a cached text exists
 inline constexpr int EV_CLOUD_SYNC_CONFLICT = 4;
 inline constexpr int EV_CLOUD_SYNC_FAILURE = 5;
 inline constexpr int EV_CLOUD_SYNC_INVALIDATED = 6;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/calendar_seconds.h"
+#include "core/datetime_utils.h"
 #include "core/kvl_gamedata.h"
 #include "engine/world.h"
 
@@ -27,8 +27,9 @@ void oMissionManager::LoadMission(const eng::Value& id, const eng::Value& progre
 void oMissionManager::LoadMissionCap(const eng::Value& seconds) {
   _mission_ts = seconds.IsNumber() ? seconds.AsNumber() : eng::kNone;
   if (_mission_ts < 0) return;
-  const double now = CalendarSecondsNow();
-  if (now >= _mission_ts && CalendarDayChanged(now, _mission_ts)) {
+  const double now = date_current_datetime();
+  const double due = datetime_from_secs_since_ruq_epoch(_mission_ts);
+  if (now >= due && date_day_changed(now, due)) {
     kvl_gamedata_init().Set("mission_count", 0);
   }
 }
