@@ -121,19 +121,23 @@ SaveLoadResult kvl_gamedata_load_result() {
     return r;
   }
 
-  const std::string json = rc4_decode_string(line, g._kvl_save_key);
-  LogLine((r.from_file ? "Trying to create struct from:\n" : "Trying to load from cookie:\n") +
-          json);
+  return kvl_gamedata_read_line(line, g._kvl_save_key, r.from_file);
+}
+
+SaveLoadResult kvl_gamedata_read_line(std::string_view line, std::string_view key, bool from_file) {
+  SaveLoadResult r;
+  r.from_file = from_file;
+  r.status = SaveLoadStatus::kUnreadable;
+  const std::string json = rc4_decode_string(line, key);
+  LogLine((from_file ? "Trying to create struct from:\n" : "Trying to load from cookie:\n") + json);
   eng::JsonResult parsed = eng::JsonParse(json);
   if (!parsed.ok) {
     LogLine("kvl_gamedata_load: " + parsed.error);
-    r.status = SaveLoadStatus::kUnreadable;
     return r;
   }
   // Only an object is a record; anything else would break every field lookup.
   if (!parsed.value.IsMap()) {
     LogLine("kvl_gamedata_load: the saved data is not a record");
-    r.status = SaveLoadStatus::kUnreadable;
     return r;
   }
   r.status = SaveLoadStatus::kLoaded;

@@ -57,6 +57,8 @@ struct SaveLoadResult {
   bool from_file = false;
 };
 SaveLoadResult kvl_gamedata_load_result();
+// The record in one saved line (base64 of the enciphered JSON).
+SaveLoadResult kvl_gamedata_read_line(std::string_view line, std::string_view key, bool from_file);
 // The stored record, or undefined.
 eng::Value kvl_gamedata_load();
 

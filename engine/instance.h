@@ -98,7 +98,7 @@ class Instance {
   World* world_ = nullptr;
   bool alive_ = true;
   bool joined_ = false;  // takes part in the frame phases
-  std::uint64_t serial_ = 0;
+  [[maybe_unused]] std::uint64_t serial_ = 0;
 };
 
 }  // namespace eng
