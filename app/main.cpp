@@ -6,7 +6,9 @@
 #include <string_view>
 #include <thread>
 
+#include "core/audio_fn.h"
 #include "core/rooms.h"
+#include "engine/backend/audio_input_setup.h"
 #include "engine/world.h"
 
 namespace {
@@ -85,6 +87,11 @@ int main(int argc, char** argv) {
   wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   eng::World world(std::move(wo));
   world.log().set_echo(true);
+  eng::InstallAudioAndInput(world, opt.headless);
+  {
+    eng::World::Scope scope(world);
+    audio_init();
+  }
   world.SetRooms(MakeRoomList());
   world.StartRoom(Init);
 
