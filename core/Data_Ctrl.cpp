@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/RUQ_GameData.h"
+#include "core/audio_fn.h"
 #include "core/datetime_utils.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
@@ -29,8 +30,9 @@ void LogLine(const std::string& line) {
 // that does not exist yet is skipped.
 void ApplyRecord(const eng::Value& rec) {
   eng::World& world = eng::World::Current();
-  // Music, sound and language settings are applied by their owners when they
-  // read the record; the character goes to the game controller once it exists.
+  toggle_music(rec.Get("music_on").AsBool(true));
+  toggle_sound(rec.Get("sound_on").AsBool(true));
+  // The character goes to the game controller, once there is one.
   if (auto* msg = world.First<oMsg_data_manager>()) {
     msg->LoadGiftTimestamps(rec.Get("gifts"), rec.Get("gift_caps"));
   }

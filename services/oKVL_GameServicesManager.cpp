@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/kvle_events.h"
 #include "engine/json.h"
 #include "engine/world.h"
 
@@ -12,6 +13,7 @@ ENG_REGISTER(oKVL_GameServicesManager);
 void oKVL_GameServicesManager::OnCreate() {
   eng::Instance::OnCreate();
   persistent = true;
+  kvle_addEventListener(oKVL_GSEvents_Login::StaticType(), this);
 }
 
 eng::InstanceId kvl_gs_init() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/RUQ_GameData.h"
+#include "core/audio_fn.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
 #include "core/rc4.h"
@@ -250,6 +251,31 @@ TEST(DataCtrl, UnreadableCloudCopiesAreAnsweredWithOurs) {
     EXPECT_EQ(gs->calls[0].description, "{\"description\":\"AutoSave\",\"playedTime\":300}");
     EXPECT_TRUE(w.world.log().Contains("Failed to parse remote JSON: "));
     EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
+  }
+}
+
+TEST(DataCtrl, MergedSettingsTakeEffect) {
+  struct Case {
+    bool local_music, local_sound;
+    const char* cloud;
+    bool music, sound;
+  };
+  const Case cases[] = {
+      {true, true, "{\"time_played\":100,\"music_on\":false,\"sound_on\":true}", false, true},
+      {false, true, "{\"time_played\":100,\"music_on\":true,\"sound_on\":false}", false, false},
+      {true, true, "{\"time_played\":100}", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cloud);
+    SaveWorld w;
+    auto* dc = w.world.Create<Data_Ctrl>();
+    dc->_save_data.Set("music_on", c.local_music);
+    dc->_save_data.Set("sound_on", c.local_sound);
+    toggle_music(c.local_music);
+    toggle_sound(c.local_sound);
+    Fetched(eng::Value(std::string(c.cloud)));
+    EXPECT_EQ(is_music_on(), c.music);
+    EXPECT_EQ(is_sound_on(), c.sound);
   }
 }
 
