@@ -87,8 +87,11 @@ eng::Value kvl_gamedata_init(kvl_gamedata_constructor constructor, std::string_v
 
 std::string kvl_gamedata_file_path() {
   const kvl_gamedata_globals& g = Globals();
-  if (g._kvl_save_filename.empty()) return {};
-  return (eng::World::Current().data_dir() / g._kvl_save_filename).string();
+  const auto& dir = eng::World::Current().data_dir();
+  // A device without a data folder (most tests) keeps nothing, rather than
+  // writing into whatever folder it was started from.
+  if (g._kvl_save_filename.empty() || dir.empty()) return {};
+  return (dir / g._kvl_save_filename).string();
 }
 
 SaveLoadResult kvl_gamedata_load_result() {
@@ -155,7 +158,7 @@ int kvl_gamedata_save(eng::Value record) {
   const kvl_gamedata_globals& g = Globals();
   const std::string path = kvl_gamedata_file_path();
   if (path.empty() || g._kvl_save_key.empty()) {
-    LogLine("kvl_gamedata_save: no save file or key set");
+    LogLine("kvl_gamedata_save: no data folder, save file or key set");
     return -1;
   }
   const std::string json = eng::JsonWrite(record);

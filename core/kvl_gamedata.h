@@ -67,7 +67,8 @@ eng::Value kvl_gamedata_load();
 // be written, in which case the old file stays and no event is raised.
 int kvl_gamedata_save(eng::Value record = {});
 
-// The save file's path in the device's data folder.
+// The save file's path in the device's data folder; empty when the device has
+// no data folder, and then nothing is saved or loaded.
 std::string kvl_gamedata_file_path();
 
 // Merge helpers, theirs into ours. A field of the wrong kind in theirs (a text

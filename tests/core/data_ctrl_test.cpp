@@ -11,6 +11,7 @@
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
 #include "core/rc4.h"
+#include "core/rooms.h"
 #include "engine/json.h"
 #include "save_fixture.h"
 #include "services/oKVL_GameServicesManager.h"
@@ -68,6 +69,22 @@ TEST(DataCtrl, FirstStartWritesTheDefaults) {
   EXPECT_EQ(Json(dc->_save_data), Json(expected));
   EXPECT_EQ(rc4_decode_string(w.Read(), kKey), Json(expected));
   EXPECT_TRUE(w.world.log().Contains("Initialized local savedata @189388800"));
+  EXPECT_EQ(w.world.Count(oMissionManager::StaticType()), 1);
+}
+
+TEST(DataCtrl, LivesAcrossRoomsFromBeforeTheFirstRoom) {
+  SaveWorld w;
+  w.world.SetRooms(MakeRoomList());
+  auto* dc = w.world.Create<Data_Ctrl>();
+  const eng::InstanceId id = dc->id();
+  w.world.StartRoom(Init);
+  w.world.RunFrame(0.5);
+  w.world.RoomGoto(Lobby);
+  w.world.RunFrame(0.5);
+  w.world.RunFrame(0.5);
+  ASSERT_TRUE(w.world.Exists(id));
+  EXPECT_EQ(kvl_gamedata_init().Get("time_played").AsNumber(), 1500);
+  EXPECT_TRUE(w.world.Exists(dc->gs_manager));
   EXPECT_EQ(w.world.Count(oMissionManager::StaticType()), 1);
 }
 

@@ -148,6 +148,15 @@ TEST(Gamedata, NoFileIsNothing) {
   EXPECT_EQ(kvl_gamedata_load_result().status, SaveLoadStatus::kNothing);
 }
 
+TEST(Gamedata, NoDataFolderKeepsNothing) {
+  eng::World world;
+  eng::World::Scope scope(world);
+  kvl_gamedata_init(SmallRecord, "", kGameKey);
+  EXPECT_EQ(kvl_gamedata_save(), -1);
+  EXPECT_FALSE(std::filesystem::exists("DefaultSave.dat"));
+  EXPECT_EQ(kvl_gamedata_load_result().status, SaveLoadStatus::kNothing);
+}
+
 TEST(Gamedata, InstantAppUsesTheCookie) {
   SaveWorld w;
   w.world.Get<InstantAppState>().is_instant_app = true;
