@@ -192,8 +192,13 @@ void kvl_gamedata_use_theirs(eng::Value ours, const eng::Value& theirs, std::str
   if (drop_none && v.IsNumber() && v.AsNumber() == eng::kNone) return;
   // A field must keep its kind: code everywhere reads the record by kind, and
   // a null or a text where a count belongs would spread through every save.
+  // Skipping only this field keeps the rest of the merge going.
   const eng::Value& mine = ours.Get(name);
-  if (!mine.IsUndefined() && !SameKind(mine, v)) Corrupt(name, "of another kind in their data");
+  if (!mine.IsUndefined() && !SameKind(mine, v)) {
+    LogLine("Cannot take " + std::string(name) + " from their data: " + eng::JsonWrite(v) +
+            " is of another kind; skipping");
+    return;
+  }
   ours.Set(name, v);
 }
 

@@ -315,10 +315,12 @@ TEST(DataCtrl, ACorruptCopyKeepsWhatWasMergedBeforeTheFault) {
   SaveWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   Fetched(
-      eng::Value("{\"time_played\":100,\"lang_idx\":2,\"char_id\":9,\"coins\":\"lots\","
-                 "\"games_played\":4}"));
+      eng::Value("{\"time_played\":100,\"lang_idx\":2,\"coins\":\"lots\",\"char_id\":9,"
+                 "\"games_entered\":\"many\",\"games_played\":4}"));
   const eng::Value& r = dc->_save_data;
-  EXPECT_TRUE(w.world.log().Contains("Failed merging data: corrupted?\ncoins"));
+  // A field of another kind is only skipped; a value that cannot be compared ends the merge.
+  EXPECT_TRUE(w.world.log().Contains("Cannot take coins from their data: \"lots\""));
+  EXPECT_TRUE(w.world.log().Contains("Failed merging data: corrupted?\ngames_entered"));
   EXPECT_EQ(r.Get("lang_idx").AsNumber(), 2);
   EXPECT_EQ(r.Get("char_id").AsNumber(), 9);
   EXPECT_EQ(r.Get("coins").AsNumber(), 1500);

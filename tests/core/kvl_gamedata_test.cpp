@@ -257,8 +257,9 @@ TEST(GamedataMerge, FieldsOfAnotherKindAreRefused) {
     SCOPED_TRACE(c.theirs);
     SaveWorld w;
     eng::Value ours = Parse(c.ours);
-    EXPECT_THROW(kvl_gamedata_use_theirs(ours, Parse(c.theirs), "a"), std::runtime_error);
+    kvl_gamedata_use_theirs(ours, Parse(c.theirs), "a");
     EXPECT_EQ(Json(ours), c.ours);
+    EXPECT_TRUE(w.world.log().Contains("Cannot take a from their data: "));
   }
 }
 
