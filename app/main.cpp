@@ -9,7 +9,9 @@
 #include "core/audio_fn.h"
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
+#include "engine/backend/net/posix_sockets.h"
 #include "engine/world.h"
+#include "net/oKVL_PeerDiscoverer.h"
 
 namespace {
 
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
+  if (!opt.lan && !eng::PosixSockets::IsLoopbackAddress(opt.addr)) {
+    std::fprintf(stderr, "ruq: --addr takes an address in 127.0.0.0/8 (or use --lan)\n");
+    return 2;
+  }
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
   wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -92,8 +98,13 @@ int main(int argc, char** argv) {
     eng::World::Scope scope(world);
     audio_init();
   }
+  world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   world.SetRooms(MakeRoomList());
   world.StartRoom(Init);
+  {
+    eng::World::Scope scope(world);
+    knet_start_discoverer();
+  }
 
   // 60 frames per second of real time, with or without a window.
   using clock = std::chrono::steady_clock;

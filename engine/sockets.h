@@ -8,10 +8,22 @@
 //               for datagrams), the connecting socket for a connect result;
 //   "socket"    the new connection (accept) or the closed one (disconnect);
 //   "ip", "port" the peer (for datagrams: the sender);
-//   "buffer", "size" a buffer holding one whole packet (data);
+//   "buffer", "size" a buffer holding one whole packet (data), read position 0;
 //   "succeeded" for a connect result.
 // TCP carries whole packets: each send arrives whole, in order, as one data
 // result. The base class opens nothing and reports failure for every call.
+//
+// Rules shared by every backend:
+// - Socket numbers are the lowest free number >= 0 and are reused after
+//   Close. A number stays taken after its link is lost until Close, so a late
+//   Close never hits a newer socket. Accepted connections are numbered
+//   0..kMaxPeerSocket; one that would get a higher number is refused.
+// - A listener holds at most max_clients accepted connections at a time;
+//   further ones are closed at once and never reported.
+// - Close posts nothing on this device; the far end of a connection gets a
+//   disconnect result.
+// - A packet handed to Send is sent whole or the link is lost (a disconnect
+//   result follows). Packets above kMaxPacket bytes are refused.
 #pragma once
 
 #include <cstddef>
@@ -27,11 +39,17 @@ namespace eng {
 // Socket numbers are small integers >= 0; kNoSocket (-4) is none.
 using SocketId = int;
 inline constexpr SocketId kNoSocket = -4;
+inline constexpr SocketId kMaxPeerSocket = 254;
 
 inline constexpr int kNetTypeConnect = 1;
 inline constexpr int kNetTypeDisconnect = 2;
 inline constexpr int kNetTypeData = 3;
 inline constexpr int kNetTypeConnectResult = 4;
+
+// Largest TCP packet (the frame length limit) and largest datagram.
+inline constexpr std::size_t kMaxPacket = 65536;
+inline constexpr std::size_t kMaxDatagram = 65507;
+inline constexpr int kDefaultConnectTimeoutMs = 2000;
 
 class Sockets : public Backend {
  public:
@@ -45,6 +63,8 @@ class Sockets : public Backend {
   virtual bool Send(SocketId socket, const Buffer& data, std::size_t size) { return false; }
   // UDP socket bound to the port with broadcast sending allowed.
   virtual SocketId UdpOpen(std::uint16_t port) { return -1; }
+  // False when the datagram was not handed over (bad socket, size, or an
+  // address this device may not send to).
   virtual bool SendTo(SocketId socket, const std::string& ip, std::uint16_t port,
                       const Buffer& data, std::size_t size) {
     return false;

@@ -115,9 +115,9 @@ TEST(World, PhasesRunInOrderAndNewcomersJoinNextFrame) {
                                                ib + ":create", ia + ":late", ia + ":draw"}));
   t.lines.clear();
   w.RunFrame();
-  EXPECT_EQ(t.lines, (std::vector<std::string>{ia + ":early", ib + ":early", ia + ":update",
-                                               ib + ":update", ia + ":late", ib + ":late",
-                                               ia + ":draw", ib + ":draw"}));
+  EXPECT_EQ(t.lines,
+            (std::vector<std::string>{ia + ":early", ib + ":early", ia + ":update", ib + ":update",
+                                      ia + ":late", ib + ":late", ia + ":draw", ib + ":draw"}));
 }
 
 TEST(World, DrawGoesDeepestFirst) {
@@ -211,9 +211,9 @@ TEST(World, AsyncResultsArriveAtTheNextFrame) {
   class oListener : public eng::Instance {
    public:
     static const eng::TypeInfo& StaticType() {
-      static const eng::TypeInfo& info = eng::TypeRegistry::Register(
-          "oListener_test", &eng::Instance::StaticType(),
-          [] { return std::unique_ptr<eng::Instance>(new oListener); });
+      static const eng::TypeInfo& info =
+          eng::TypeRegistry::Register("oListener_test", &eng::Instance::StaticType(),
+                                      [] { return std::unique_ptr<eng::Instance>(new oListener); });
       return info;
     }
     const eng::TypeInfo& type() const override { return StaticType(); }
