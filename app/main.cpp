@@ -2,14 +2,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
 #include "engine/backend/net/posix_sockets.h"
+#include "engine/files.h"
 #include "engine/world.h"
 #include "net/oKVL_PeerDiscoverer.h"
 
@@ -91,12 +94,15 @@ int main(int argc, char** argv) {
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
   wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  wo.data_dir = opt.data_dir.empty() ? eng::DefaultDataDir() : std::filesystem::path(opt.data_dir);
   eng::World world(std::move(wo));
   world.log().set_echo(true);
   eng::InstallAudioAndInput(world, opt.headless);
   {
     eng::World::Scope scope(world);
     audio_init();
+    // First of the instances: its creation fixes the saved record's type, file and key.
+    world.Create<Data_Ctrl>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   world.SetRooms(MakeRoomList());
