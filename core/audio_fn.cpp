@@ -95,10 +95,8 @@ bool try_play_sfx(int id) {
     a.SetClipPitch(e->clip, pitch);
     s.gold_timestamp = now;
   }
-  const eng::VoiceId v = a.Play(e->clip, e->priority, e->loop);
-  if (v == eng::kNoVoice) return false;
-  a.SetGain(v, e->gain);
-  return true;
+  // The gain goes with the start: the device may mix before a later call.
+  return a.Play(e->clip, e->priority, e->loop, e->gain) != eng::kNoVoice;
 }
 
 bool try_play_music(int track) {
@@ -114,9 +112,8 @@ bool try_play_music(int track) {
       a.VoiceClip(s.music_id) != track) {
     a.Stop(s.music_id);
   }
-  const eng::VoiceId v = a.Play(track, kMusicPriority, true);
+  const eng::VoiceId v = a.Play(track, kMusicPriority, true, 1);
   if (v == eng::kNoVoice) return false;
-  a.SetGain(v, 1);
   s.music_id = v;
   return true;
 }

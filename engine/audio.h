@@ -51,8 +51,9 @@ class Audio : public Backend {
   // --- Voices.
   // Starts the clip from its beginning. With every voice busy, the voice of
   // the lowest priority gives way when it is not above this one's; otherwise
-  // nothing starts and the result is kNoVoice.
-  virtual VoiceId Play(ClipId id, double priority, bool loop) { return kNoVoice; }
+  // nothing starts and the result is kNoVoice. The voice is heard at `gain`
+  // from its first sample: a device thread may mix before any later call.
+  virtual VoiceId Play(ClipId id, double priority, bool loop, double gain = 1) { return kNoVoice; }
   // Moves the voice's gain to `gain` over `fade_ms` (at once for 0).
   virtual void SetGain(VoiceId voice, double gain, double fade_ms = 0) {}
   virtual double Gain(VoiceId voice) const { return 0; }

@@ -44,7 +44,7 @@ double Mixer::ClipPitch(ClipId id) const {
   return it == clips_.end() ? 1 : it->second.pitch;
 }
 
-VoiceId Mixer::Play(ClipId id, double priority, bool loop) {
+VoiceId Mixer::Play(ClipId id, double priority, bool loop, double gain) {
   auto it = clips_.find(id);
   if (it == clips_.end()) return kNoVoice;
   const ClipSlot& slot = it->second;
@@ -62,6 +62,7 @@ VoiceId Mixer::Play(ClipId id, double priority, bool loop) {
   v.clip = id;
   v.data = slot.clip;
   v.step = slot.pitch * slot.clip->sample_rate / output_rate_;
+  v.gain = v.target = std::isfinite(gain) ? std::max(0.0, gain) : 1.0;
   v.priority = priority;
   v.loop = loop;
   voices_.push_back(std::move(v));

@@ -26,7 +26,7 @@ class Mixer {
   void SetClipPitch(ClipId id, double pitch);
   double ClipPitch(ClipId id) const;
 
-  VoiceId Play(ClipId id, double priority, bool loop);
+  VoiceId Play(ClipId id, double priority, bool loop, double gain = 1);
   void SetGain(VoiceId voice, double gain, double fade_ms);
   double Gain(VoiceId voice) const;
   bool IsVoicePlaying(VoiceId voice) const;

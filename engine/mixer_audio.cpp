@@ -65,9 +65,9 @@ double MixerAudio::ClipPitch(ClipId id) const {
   return mixer_.ClipPitch(id);
 }
 
-VoiceId MixerAudio::Play(ClipId id, double priority, bool loop) {
+VoiceId MixerAudio::Play(ClipId id, double priority, bool loop, double gain) {
   std::lock_guard lock(mutex_);
-  return mixer_.Play(id, priority, loop);
+  return mixer_.Play(id, priority, loop, gain);
 }
 
 void MixerAudio::SetGain(VoiceId voice, double gain, double fade_ms) {

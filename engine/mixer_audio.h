@@ -25,7 +25,7 @@ class MixerAudio : public Audio {
   void SetClipPitch(ClipId id, double pitch) override;
   double ClipPitch(ClipId id) const override;
 
-  VoiceId Play(ClipId id, double priority, bool loop) override;
+  VoiceId Play(ClipId id, double priority, bool loop, double gain = 1) override;
   void SetGain(VoiceId voice, double gain, double fade_ms = 0) override;
   double Gain(VoiceId voice) const override;
   bool IsVoicePlaying(VoiceId voice) const override;

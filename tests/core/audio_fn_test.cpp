@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "engine/backend/headless/headless_audio.h"
+#include "engine/mixer_audio.h"
 #include "engine/world.h"
 
 namespace {
@@ -92,6 +96,49 @@ TEST(Sfx, GainOfTheNewVoiceIsSetAtOnce) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+// Audio whose device thread mixes a block the instant a voice starts: what a
+// real device may do between two calls of the game thread.
+class EagerDeviceAudio final : public eng::MixerAudio {
+ public:
+  EagerDeviceAudio() { set_clock_driven(false); }
+  bool WantsSamples() const override { return true; }
+  eng::VoiceId Play(eng::ClipId id, double priority, bool loop, double gain) override {
+    const eng::VoiceId v = MixerAudio::Play(id, priority, loop, gain);
+    float block[2048] = {};
+    MixLocked(block, std::size(block));
+    for (float s : block) first_peak = std::max(first_peak, std::abs(s));
+    return v;
+  }
+  float first_peak = 0;
+};
+
+TEST(Sfx, ANewVoiceIsNeverHeardAboveItsGain) {
+  struct Case {
+    int id;
+    double gain;
+  };
+  const Case cases[] = {{SFX_OUTRO_LOOP, 0.1}, {SFX_COIN, 0.8}, {SFX_CLICK, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    eng::World world;
+    eng::World::Scope scope(world);
+    auto owned = std::make_unique<EagerDeviceAudio>();
+    EagerDeviceAudio* audio = owned.get();
+    world.set_audio(std::move(owned));
+    audio_init();
+    ASSERT_TRUE(try_play_sfx(c.id));
+    // The loudest sample of the clip's opening (the block covers fewer clip
+    // frames than this, at the coin's raised pitch too).
+    const eng::Clip clip =
+        make_sound_clip(sound_assets()[static_cast<std::size_t>(c.id - 1)], true);
+    float opening = 0;
+    for (std::size_t i = 0; i < std::min<std::size_t>(1200, clip.samples.size()); ++i)
+      opening = std::max(opening, std::abs(clip.samples[i]));
+    EXPECT_GT(audio->first_peak, 0);
+    EXPECT_LE(audio->first_peak, opening * c.gain + 1e-5);
+  }
 }
 
 TEST(Sfx, CoinsInQuickSuccessionClimbInPitch) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,30 @@ TEST(Mixer, GainLoopAndPitchShapeTheSamples) {
     const std::vector<float> out = Mix(m, c.expected.size());
     for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], c.expected[i], 1e-5) << i;
     EXPECT_EQ(m.IsVoicePlaying(v), c.playing_after);
+  }
+}
+
+TEST(Mixer, AVoiceStartsAtTheGainItIsPlayedWith) {
+  struct Case {
+    double gain;
+    float first_sample;  // of a clip of constant 0.5
+    double gain_after;
+  };
+  const Case cases[] = {
+      {0.1, 0.05f, 0.1},
+      {1, 0.5f, 1},
+      {0, 0, 0},
+      {-2, 0, 0},                                           // no negative gain
+      {std::numeric_limits<double>::quiet_NaN(), 0.5f, 1},  // nonsense: full gain
+      {std::numeric_limits<double>::infinity(), 0.5f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gain);
+    eng::Mixer m(1000, 8);
+    m.AddClip(1, MakeClip(std::vector<float>(4, 0.5f)));
+    const eng::VoiceId v = m.Play(1, 0, false, c.gain);
+    EXPECT_DOUBLE_EQ(m.Gain(v), c.gain_after);
+    EXPECT_NEAR(Mix(m, 1)[0], c.first_sample, 1e-6);
   }
 }
 

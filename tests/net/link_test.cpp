@@ -1,0 +1,420 @@
+// Host and client links on the simulated network.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link_harness.h"
+#include "net/knet_link.h"
+#include "net/knet_time.h"
+#include "net/oKVL_NetManager.h"
+
+namespace {
+
+using linktest::Device;
+using linktest::Heard;
+using linktest::Net;
+
+TEST(KnetLink, HandshakeConnectsBothEnds) {
+  Net n(1);
+  n.JoinAll();
+  oKVL_GameClient* c = n.link(0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->game_connected);
+  ASSERT_EQ(n.server()->peer_list.size(), 1u);
+  const int peer = n.peer(0);
+  EXPECT_TRUE(n.server()->peer_timestamp.contains(peer));
+  EXPECT_TRUE(n.server()->_handshake_pending.empty());
+  auto at_host = n.host->recorder->Of(KNET_STATUS, KNET_STATUS_CONNECTED);
+  ASSERT_EQ(at_host.size(), 1u);
+  EXPECT_EQ(at_host[0].socket, peer);
+  EXPECT_EQ(n.client(0).recorder->Of(KNET_STATUS, KNET_STATUS_CONNECTED).size(), 1u);
+}
+
+TEST(KnetLink, TimeRequestsStartAtTheHandshakeAndGoEveryHalfSecond) {
+  Net n(1);
+  n.JoinAll();
+  n.Run(6000);
+  auto requests = n.host->recorder->Of(KNET_OPERATION, KNET_OP_TIME_SYNC);
+  ASSERT_EQ(requests.size(), 10u);
+  const double connected_at = n.client(0).recorder->Of(KNET_STATUS, KNET_STATUS_CONNECTED)[0].at_ms;
+  // Sent in the early update of the frame after the answer arrived, flushed
+  // at once, one millisecond on the wire.
+  EXPECT_LE(requests[0].at_ms - connected_at, 2 * linktest::kFrame * 1000 + 1);
+  for (std::size_t i = 1; i < requests.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(requests[i].at_ms - requests[i - 1].at_ms, 500, 1e-6);
+  }
+  EXPECT_EQ(n.link(0)->game_time_sync_num, 10);
+  EXPECT_EQ(n.client(0).recorder->Of(KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC).size(), 10u);
+}
+
+TEST(KnetLink, TimeSyncGivesTheHostClock) {
+  Net n(1, {5, 0, 0});
+  // The host has been running for a while before the client starts.
+  static_cast<eng::ManualClock&>(n.host->world.clock()).AdvanceMs(12345);
+  n.JoinAll();
+  n.Run(6000);
+  std::int64_t client_time = 0;
+  n.On(n.client(0), [&] { client_time = knet_current_time(); });
+  // The host answers with its clock when it handles the request, but the
+  // answer waits for its next send pass (up to 100 ms), half of which the
+  // latency estimate cannot see: the estimate runs up to 50 ms behind.
+  const double error = static_cast<double>(client_time) - n.host->world.clock().LocalMs();
+  EXPECT_LE(error, 1.0);
+  EXPECT_GE(error, -55.0);
+}
+
+// Arrival times of one-byte pings at a device, from its probe of raw data.
+class oPingProbe : public eng::Instance {
+  ENG_OBJECT(oPingProbe, eng::Instance)
+ public:
+  void OnAsync(eng::AsyncKind kind, const eng::Value& data) override {
+    if (kind != eng::AsyncKind::kNetworking || data.Get("type").AsInt() != eng::kNetTypeData)
+      return;
+    if (data.Get("size").AsInt() == 1)
+      pings.push_back(world().clock().LocalMs());
+    else
+      packets.push_back(world().clock().LocalMs());
+  }
+  std::vector<double> pings, packets;
+};
+ENG_REGISTER(oPingProbe);
+
+TEST(KnetLink, IdleLinksPingAboutEvery400ms) {
+  Net n(1);
+  n.JoinAll();
+  n.Run(6000);  // the time-sync series is over
+  auto* at_client = n.client(0).world.Create<oPingProbe>();
+  auto* at_host = n.host->world.Create<oPingProbe>();
+  n.Run(4000);
+  for (auto* probe : {at_client, at_host}) {
+    SCOPED_TRACE(probe == at_client ? "host to client" : "client to host");
+    EXPECT_TRUE(probe->packets.empty());
+    ASSERT_GE(probe->pings.size(), 8u);
+    for (std::size_t i = 1; i < probe->pings.size(); ++i) {
+      const double gap = probe->pings[i] - probe->pings[i - 1];
+      EXPECT_GT(gap, 333);
+      EXPECT_LT(gap, 450);
+    }
+  }
+}
+
+TEST(KnetLink, SilenceDropsBothEndsAfter2000ms) {
+  Net n(1);
+  n.JoinAll();
+  n.Run(6000);
+  const int peer = n.peer(0);
+  n.net.Stall(linktest::kHostAddr, n.client(0).address, 60000);
+  n.Run(3000);
+  auto lost_host = n.host->recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED);
+  auto lost_client = n.client(0).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED);
+  ASSERT_EQ(lost_host.size(), 1u);
+  ASSERT_EQ(lost_client.size(), 1u);
+  EXPECT_EQ(lost_host[0].socket, peer);
+  EXPECT_TRUE(n.server()->peer_list.empty());
+  EXPECT_FALSE(n.link(0)->game_connected);
+  EXPECT_EQ(n.link(0)->game_socket, -4);
+  // Dropped 2000 ms after the last arrival, which is at most one ping (~400 ms) back.
+  const double stalled_at = 6000 + 200;
+  for (double at : {lost_host[0].at_ms, lost_client[0].at_ms}) {
+    EXPECT_GE(at, stalled_at + 2000 - 450);
+    EXPECT_LE(at, stalled_at + 2000 + 20);
+  }
+}
+
+TEST(KnetLink, TimeOutsCountFromTheLastArrival) {
+  struct Case {
+    const char* name;
+    bool busy;
+    double silent_ms;
+    bool lost;
+  };
+  const Case cases[] = {
+      {"just short of the limit", false, 1999, false},
+      {"exactly the limit", false, 2000, true},
+      {"busy, well past 2000", true, 46990, false},
+      {"busy, 47 s", true, 47000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Host end: a listed peer heard at a known time.
+    {
+      eng::World w;
+      eng::World::Scope s(w);
+      auto* rec = w.Create<linktest::oLinkRecorder>();
+      oKVL_GameServer* server = knet_start_server();
+      server->peer_list = {7};
+      server->peer_timestamp[7] = 0;
+      if (c.busy) knet_server_busy_peer(KNET_ALL_PEERS);
+      static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(c.silent_ms);
+      w.RunFrame(0);
+      EXPECT_EQ(rec->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), c.lost ? 1u : 0u);
+      EXPECT_EQ(server->IsListedPeer(7), !c.lost);
+    }
+    // Client end: a connected link heard at a known time, its series done.
+    {
+      eng::World w;
+      eng::World::Scope s(w);
+      auto* rec = w.Create<linktest::oLinkRecorder>();
+      oKVL_GameClient* client = knet_start_client("127.0.0.2");
+      client->game_socket = 5;
+      client->game_connected = true;
+      client->game_time_sync_num = 10;
+      if (c.busy) knet_client_busy_host();
+      static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(c.silent_ms);
+      w.RunFrame(0);
+      EXPECT_EQ(rec->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), c.lost ? 1u : 0u);
+      EXPECT_EQ(client->game_connected, !c.lost);
+    }
+  }
+}
+
+TEST(KnetLink, PeersThatNeverSpokeAreNotTimedOutOrMarkedBusy) {
+  eng::World w;
+  eng::World::Scope s(w);
+  oKVL_GameServer* server = knet_start_server();
+  server->peer_list = {4};
+  knet_server_busy_peer(KNET_ALL_PEERS);
+  EXPECT_FALSE(server->peer_timestamp.contains(4));
+  static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(9000);
+  w.RunFrame(0);
+  EXPECT_TRUE(server->IsListedPeer(4));
+}
+
+TEST(KnetLink, SilentConnectionIsClosedAfter10s) {
+  struct Case {
+    const char* name;
+    bool pings;  // sends pings but never the handshake
+  };
+  for (const Case& c : {Case{"sends nothing", false}, Case{"only pings", true}}) {
+    SCOPED_TRACE(c.name);
+    Net n(1);
+    Device& raw = n.client(0);
+    auto* probe = raw.world.Create<oPingProbe>();
+    int sock = raw.world.sockets().TcpConnect(linktest::kHostAddr, KNET_GAME_PORT);
+    eng::Buffer ping(1);
+    ping.PokeU8(0, KNET_PING_BYTE);
+    for (int t = 0; t < 9900; t += 100) {
+      n.Run(100);
+      if (c.pings) raw.world.sockets().Send(sock, ping, 1);
+    }
+    ASSERT_EQ(n.server()->peer_list.size(), 1u);
+    n.Run(300);
+    EXPECT_TRUE(n.server()->peer_list.empty());
+    EXPECT_TRUE(probe->pings.empty() && probe->packets.empty());  // sent nothing
+    EXPECT_EQ(n.host->recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), 1u);
+  }
+}
+
+TEST(KnetLink, UnansweredHandshakeSendsNothingMore) {
+  Net n(1);
+  n.On(*n.host, [] { knet_stop_server(); });
+  Device& host = *n.host;
+  auto* probe = host.world.Create<oPingProbe>();
+  host.world.sockets().TcpListen(KNET_GAME_PORT, 32);
+  n.On(n.client(0), [] { knet_start_client(linktest::kHostAddr); });
+  n.Run(5000);
+  EXPECT_EQ(probe->packets.size(), 1u);  // the handshake, alone
+  EXPECT_TRUE(probe->pings.empty());
+  EXPECT_GE(n.link(0)->game_socket, 0);
+  EXPECT_FALSE(n.link(0)->game_connected);
+  EXPECT_TRUE(n.client(0).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).empty());
+}
+
+TEST(KnetLink, RefusedConnectionIsLost) {
+  Net n(1);
+  n.On(*n.host, [] { knet_stop_server(); });
+  n.On(n.client(0), [] { knet_start_client(linktest::kHostAddr); });
+  n.Run(2500);
+  EXPECT_EQ(n.client(0).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), 1u);
+  EXPECT_EQ(n.link(0)->game_socket, -4);
+}
+
+TEST(KnetLink, StoppingTheHostEndsEveryPeer) {
+  Net n(2);
+  n.JoinAll();
+  n.On(*n.host, [] { knet_stop_server(); });
+  n.Run(100);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(n.client(i).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), 1u);
+    EXPECT_EQ(n.link(i)->game_socket, -4);
+  }
+}
+
+TEST(KnetLink, RestartOnAPortDropsPeers) {
+  Net n(1);
+  n.JoinAll();
+  n.On(*n.host, [] { knet_start_server(52021); });
+  EXPECT_TRUE(n.server()->peer_list.empty());
+  EXPECT_GE(n.server()->game_server, 0);
+  n.Run(100);
+  EXPECT_EQ(n.link(0)->game_socket, -4);
+  // The new port takes a new client.
+  n.On(n.client(0), [] { knet_start_client(linktest::kHostAddr, 52021); });
+  n.Run(200);
+  EXPECT_TRUE(n.link(0)->game_connected);
+}
+
+TEST(KnetLink, ListenRetriesEveryFrameUntilThePortIsFree) {
+  eng::SimNetwork net;
+  Device d(net, linktest::kHostAddr);
+  const int blocker = d.world.sockets().TcpListen(KNET_GAME_PORT, 1);
+  oKVL_GameServer* server = nullptr;
+  d.world.RunFrame(linktest::kFrame);
+  {
+    eng::World::Scope s(d.world);
+    server = knet_start_server();
+  }
+  EXPECT_EQ(server->game_server, -4);
+  d.world.RunFrame(linktest::kFrame);
+  EXPECT_EQ(server->game_server, -4);
+  d.world.sockets().Close(blocker);
+  d.world.RunFrame(linktest::kFrame);
+  EXPECT_GE(server->game_server, 0);
+}
+
+TEST(KnetLink, PeerSocketsAbove254AreRefused) {
+  eng::World w;
+  eng::World::Scope s(w);
+  oKVL_GameServer* server = knet_start_server();
+  server->game_server = 0;  // as if listening
+  for (int sock : {254, 255, 300}) {
+    w.PostAsync(eng::AsyncKind::kNetworking,
+                eng::Value::NewMap({{"type", eng::kNetTypeConnect}, {"id", 0}, {"socket", sock}}));
+  }
+  w.RunFrame(0);
+  EXPECT_EQ(server->peer_list, (std::vector<int>{254}));
+  server->game_server = -4;
+}
+
+TEST(KnetLink, DataFromUnlistedSocketsIsIgnored) {
+  eng::World w;
+  eng::World::Scope s(w);
+  auto* rec = w.Create<linktest::oLinkRecorder>();
+  knet_start_server();
+  auto b = std::make_shared<eng::Buffer>();
+  b->WriteU32(0);
+  b->WriteU16(0);
+  b->WriteU8(KNET_STATUS);
+  b->WriteU8(KNET_STATUS_CONNECTED);
+  for (int sock : {-1, 9}) {
+    w.PostAsync(
+        eng::AsyncKind::kNetworking,
+        eng::Value::NewMap(
+            {{"type", eng::kNetTypeData}, {"id", sock}, {"buffer", eng::Value(b)}, {"size", 8}}));
+  }
+  w.RunFrame(0);
+  EXPECT_TRUE(rec->heard.empty());
+}
+
+TEST(KnetLink, FailedSendsAreNotCounted) {
+  // The base socket layer refuses every send.
+  eng::World w;
+  eng::World::Scope s(w);
+  oKVL_GameServer* server = knet_start_server();
+  server->peer_list = {2};
+  server->peer_timestamp[2] = 0;
+  knet_server_emit(2, KNET_EVENT, KNET_EVENT_THEME, {1});
+  EXPECT_FALSE(knet_send_next(2, &server->QueueOf(2)));
+  EXPECT_EQ(server->QueueOf(2).tell(), KNET_HEADER_SIZE);  // the packet is gone all the same
+  w.RunFrame(0.2);
+  EXPECT_FALSE(server->ping_timestamps.contains(2));
+  EXPECT_FALSE(knet_send_next(2, &server->QueueOf(2)));  // header only
+  EXPECT_FALSE(knet_send_next(-1, &server->QueueOf(2)));
+  EXPECT_FALSE(knet_send_next(2, nullptr));
+}
+
+TEST(KnetLink, MessagesArriveInOrderSharingTheirPacketTime) {
+  Net n(1);
+  n.JoinAll();
+  n.Run(6000);
+  const int peer = n.peer(0);
+  n.On(*n.host, [&] {
+    knet_server_emit(peer, KNET_EVENT, KNET_EVENT_THEME, {1});
+    knet_server_emit(peer, KNET_EVENT, KNET_EVENT_PAUSE_GAME, {true});
+    knet_server_emit(peer, KNET_EVENT, KNET_EVENT_COIN, {7, 8, eng::kNone});
+  });
+  n.Run(200);
+  const auto& heard = n.client(0).recorder->heard;
+  std::vector<Heard> events;
+  for (const Heard& h : heard) {
+    if (h.id == KNET_EVENT) events.push_back(h);
+  }
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].code, KNET_EVENT_THEME);
+  EXPECT_EQ(events[1].code, KNET_EVENT_PAUSE_GAME);
+  EXPECT_EQ(events[1].values, (std::vector<double>{1}));
+  EXPECT_EQ(events[2].values, (std::vector<double>{7, 8, 252}));
+  EXPECT_EQ(events[0].timestamp, events[2].timestamp);
+}
+
+TEST(KnetLink, EntityQueueFollowsWhatWasEmittedBeforeThePass) {
+  Net n(2);
+  n.JoinAll();
+  n.On(n.client(1), [] { knet_client_emit(KNET_EVENT, KNET_EVENT_ROOM_ENTERED); });
+  n.Run(300);
+  const int peer = n.peer(1);
+  n.On(*n.host, [&] {
+    knet_server_emit(peer, KNET_EVENT, KNET_EVENT_THEME, {1});
+    knet_write_message(knet_init()->entity_buffer, KNET_ENTITY, KNET_ENTITY_DESTROY, {5, 6}, {});
+  });
+  n.Run(300);
+  auto order = [](const linktest::Device& d) {
+    std::vector<int> ids;
+    for (const Heard& h : d.recorder->heard) {
+      if (h.id == KNET_EVENT || h.id == KNET_ENTITY) ids.push_back(h.id);
+    }
+    return ids;
+  };
+  EXPECT_EQ(order(n.client(1)), (std::vector<int>{KNET_EVENT, KNET_ENTITY}));
+  EXPECT_TRUE(order(n.client(0)).empty());  // not in the room
+  EXPECT_EQ(n.host->world.First<oKVL_NetManager>()->entity_buffer.tell(), 0u);
+}
+
+TEST(KnetLink, ATimeRequestIsAnsweredWithTheClockWhenHandled) {
+  eng::World w;
+  eng::World::Scope s(w);
+  oKVL_GameServer* server = knet_start_server();
+  server->peer_list = {3};
+  static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(4321);
+  auto b = std::make_shared<eng::Buffer>();
+  b->WriteU32(0);
+  b->WriteU16(0);
+  knet_write_message(*b, KNET_OPERATION, KNET_OP_TIME_SYNC, {}, {});
+  w.RunAs(server, [&] { knet_receive(3, b, b->size(), true); });
+  static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(80);
+  eng::Buffer& q = server->QueueOf(3);
+  ASSERT_EQ(q.tell(), KNET_HEADER_SIZE + 6);
+  q.Seek(KNET_HEADER_SIZE);
+  EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT);
+  EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT_TIME_SYNC);
+  EXPECT_EQ(q.ReadU32(), 4321u);
+}
+
+TEST(KnetLink, AnEntityUpdateWhoseStatesAreUnknownEndsItsPacket) {
+  eng::World w;
+  eng::World::Scope s(w);
+  auto* rec = w.Create<linktest::oLinkRecorder>();
+  oKVL_GameServer* server = knet_start_server();
+  server->peer_list = {3};
+  auto b = std::make_shared<eng::Buffer>();
+  b->WriteU32(0);
+  b->WriteU16(0);
+  knet_write_message(*b, KNET_ENTITY, KNET_ENTITY_UPDATE, {1, 2, 3}, {});
+  b->WriteU8(9);  // a state value of some type this device cannot measure
+  knet_write_message(*b, KNET_EVENT, KNET_EVENT_THEME, {1}, {});
+  w.PostAsync(eng::AsyncKind::kNetworking,
+              eng::Value::NewMap({{"type", eng::kNetTypeData},
+                                  {"id", 3},
+                                  {"buffer", eng::Value(b)},
+                                  {"size", static_cast<double>(b->size())}}));
+  w.RunFrame(0);
+  ASSERT_EQ(rec->heard.size(), 1u);
+  EXPECT_EQ(rec->heard[0].id, KNET_ENTITY);
+  EXPECT_EQ(rec->heard[0].values, (std::vector<double>{1, 2, 3}));
+  EXPECT_TRUE(server->peer_timestamp.contains(3));
+}
+
+}  // namespace
