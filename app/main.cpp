@@ -7,14 +7,21 @@
 #include <string_view>
 #include <thread>
 
+#include "app/demo_room.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
+#include "engine/backend/headless/headless_graphics.h"
 #include "engine/backend/net/posix_sockets.h"
+#include "engine/backend/sdl/sdl_graphics.h"
+#include "engine/backend/sdl/sdl_input.h"
 #include "engine/files.h"
 #include "engine/world.h"
+#include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
+#include "objects/oCam.h"
+#include "ui/ui_element_fn.h"
 
 namespace {
 
@@ -97,16 +104,57 @@ int main(int argc, char** argv) {
   wo.data_dir = opt.data_dir.empty() ? eng::DefaultDataDir() : std::filesystem::path(opt.data_dir);
   eng::World world(std::move(wo));
   world.log().set_echo(true);
+
+  // The window (or the headless frame) starts at the desktop size; the camera
+  // confirms it one frame after it is made. Graphics first: the window brings
+  // up SDL's video and events, which the input backend reads.
+  std::string error;
+  std::unique_ptr<eng::SdlGraphics> g;
+  if (opt.headless) {
+    g = eng::MakeHeadlessGraphics(750, 414, &error);
+  } else {
+    eng::SdlGraphics::Options go;
+    go.width = 750;
+    go.height = 414;
+    g = eng::SdlGraphics::Create(go, &error);
+  }
+  if (!g) {
+    std::fprintf(stderr, "ruq: cannot start the renderer: %s\n", error.c_str());
+    return 1;
+  }
+  eng::SdlGraphics* gfx = g.get();
+  world.set_graphics(std::move(g));
   eng::InstallAudioAndInput(world, opt.headless);
+  if (auto* input = dynamic_cast<eng::SdlInput*>(&world.input())) {
+    input->SetEventObserver([gfx](const SDL_Event& e) {
+      // The platform dropped every render target (a lost device).
+      if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+        gfx->LoseSurfaces();
+      }
+    });
+  }
+  world.log().Write("renderer: " + gfx->renderer_name());
+
+  std::vector<eng::RoomDef> rooms = MakeRoomList();
+  rooms.push_back(MakeDemoRoom());
+  world.SetRooms(std::move(rooms));
   {
     eng::World::Scope scope(world);
     audio_init();
     // First of the instances: its creation fixes the saved record's type, file and key.
     world.Create<Data_Ctrl>();
+    // Wire sprite ids and character ids resolve through the art table.
+    knet_set_sprite_resolver(world, [](std::string_view name) {
+      const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
+      return s ? s->number : -1;
+    });
+    // What the start-up script does before the first room.
+    init_ui_surfaces(3);
+    world.Create<oCam>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
-  world.SetRooms(MakeRoomList());
-  world.StartRoom(Init);
+  // The demo room until the game's own screens take over the start-up.
+  world.StartRoom(kDemoRoom);
   {
     eng::World::Scope scope(world);
     knet_start_discoverer();
@@ -121,10 +169,18 @@ int main(int argc, char** argv) {
     auto now = clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    const bool is_last = opt.frames >= 0 && n + 1 == opt.frames;
+    if (!opt.screenshot.empty() && (is_last || opt.frames < 0)) gfx->SetKeepFrames(true);
     world.RunFrame(n == 0 ? 1.0 / 60.0 : dt);
     if (world.input().QuitRequested()) break;
     next += frame;
     std::this_thread::sleep_until(next);
+  }
+  if (!opt.screenshot.empty()) {
+    if (!gfx->SaveScreenshot(opt.screenshot)) {
+      std::fprintf(stderr, "ruq: cannot write the screenshot %s\n", opt.screenshot.c_str());
+      return 1;
+    }
   }
   return 0;
 }

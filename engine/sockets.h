@@ -15,7 +15,9 @@
 //
 // Rules shared by every backend:
 // - Socket numbers are the lowest free number >= 0 and are reused after
-//   Close. A number stays taken after its link is lost until Close, so a late
+//   Close, from the next poll (BeginFrame) on: results already posted for the
+//   old socket are delivered first, so none reaches a newer socket with its
+//   number. A number stays taken after its link is lost until Close, so a late
 //   Close never hits a newer socket. Accepted connections are numbered
 //   0..kMaxPeerSocket; one that would get a higher number is refused.
 // - A listener holds at most max_clients accepted connections at a time;
@@ -59,7 +61,8 @@ class Sockets : public Backend {
   // result within the connect time-out. Negative when it cannot even start.
   virtual SocketId TcpConnect(const std::string& ip, std::uint16_t port) { return -1; }
   // Sends the first `size` bytes of the buffer as one packet. False when
-  // nothing was handed over (the caller must not count it as sent).
+  // nothing was handed over or the link failed on this send (the caller must
+  // not count it as sent).
   virtual bool Send(SocketId socket, const Buffer& data, std::size_t size) { return false; }
   // UDP socket bound to the port with broadcast sending allowed.
   virtual SocketId UdpOpen(std::uint16_t port) { return -1; }

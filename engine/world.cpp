@@ -228,8 +228,11 @@ void World::RunFrame(double frame_seconds) {
   RunPhase(&Instance::OnLateUpdate);
   graphics_->BeginDraw(*this);
   RunPhase(&Instance::OnPreDraw);
+  graphics_->BeginPhase(DrawPhase::kDraw);
   RunDraw();
+  graphics_->BeginPhase(DrawPhase::kPostDraw);
   RunPhase(&Instance::OnPostDraw);
+  graphics_->BeginPhase(DrawPhase::kDrawGui);
   RunPhase(&Instance::OnDrawGui);
   graphics_->EndDraw(*this);
   in_phases_ = false;

@@ -49,7 +49,7 @@ void knet_server_emit(int socket, int type, int code, const KnetValues& values,
   const std::optional<KnetTags> use = TagsFor(type, code, values, tags);
   oKVL_GameServer* server = knet_server();
   if (server && socket < 0) {
-    const int excluded = -socket;
+    const int excluded = socket == KNET_ALL_PEERS_BUT_0 ? 0 : -socket;
     std::vector<int> recipients;
     if (server->_emit_channel == KNET_CHANNEL_ALL) {
       recipients = server->peer_list;
@@ -65,6 +65,11 @@ void knet_server_emit(int socket, int type, int code, const KnetValues& values,
   }
   knet_init();
   if (server) server->_emit_channel = KNET_CHANNEL_ALL;
+}
+
+int knet_all_peers_but(int sender) {
+  if (sender < 0) return KNET_ALL_PEERS;
+  return sender == 0 ? KNET_ALL_PEERS_BUT_0 : -sender;
 }
 
 int knet_server_emit_channel(std::optional<int> channel) {

@@ -16,10 +16,14 @@
 class oKVL_NetManager;
 
 // Host: one message to a peer (socket >= 0), or to every peer of the emit
-// channel but -socket (socket < 0). Unlisted peers, and a device without a
-// host link, get nothing.
+// channel but -socket (socket < 0; KNET_ALL_PEERS_BUT_0 leaves out peer 0).
+// Unlisted peers, and a device without a host link, get nothing.
 void knet_server_emit(int socket, int type, int code, const KnetValues& values = {},
                       const std::optional<KnetTags>& tags = std::nullopt);
+// The socket to pass to knet_server_emit for every peer but `sender`, as a
+// relay needs: -sender, except for peer 0. A sender that is no socket
+// leaves out nobody.
+int knet_all_peers_but(int sender);
 // Sets the channel of the next broadcast when one is given; returns the
 // channel after the call, 0 without a host link.
 int knet_server_emit_channel(std::optional<int> channel = std::nullopt);

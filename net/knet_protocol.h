@@ -32,6 +32,9 @@ inline constexpr int KNET_CHANNEL_ROOM = 253;
 // Every peer (a broadcast that excludes only a socket numbered 255, which no
 // peer ever has).
 inline constexpr int KNET_ALL_PEERS = -255;
+// Every peer but socket 0: -0 is socket 0 itself, so a broadcast that leaves
+// out peer 0 needs a value of its own (256 is never a peer socket).
+inline constexpr int KNET_ALL_PEERS_BUT_0 = -256;
 
 // --- Message types (also the event ids on the two link namespaces).
 inline constexpr int KNET_STATUS = 1;

@@ -80,7 +80,10 @@ void oKVL_GameClient::OnEarlyUpdate() {
   if (game_socket < 0 || !game_connected) return;
   if (game_time_sync_num < game_time_sync_max) {
     game_time_sync_timer += world().delta_time_us() / 1e6;
-    if (game_time_sync_timer >= game_time_sync_interval) {
+    // Frame times do not add up exactly in floating point (thirty sixtieths
+    // of a second fall just short of 0.5): a shortfall below a nanosecond
+    // counts as reached, or the request would wait one frame more.
+    if (game_time_sync_timer >= game_time_sync_interval - 1e-9) {
       game_time_sync_timer = 0;
       knet_client_emit(KNET_OPERATION, KNET_OP_TIME_SYNC);
       knet_flush();

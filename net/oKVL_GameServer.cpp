@@ -5,6 +5,7 @@
 #include "core/kvle_events.h"
 #include "engine/world.h"
 #include "net/knet_link.h"
+#include "net/knet_time.h"
 #include "net/oKVL_NetManager.h"
 
 ENG_REGISTER(oKVL_GameServer);
@@ -138,9 +139,10 @@ void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
       return;
     case KNET_OPERATION:
       if (code == KNET_OP_TIME_SYNC) {
-        // The clock when the request is handled, not when the answer leaves.
-        knet_server_emit(socket, KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC,
-                         {world().clock().LocalMs()});
+        // The clock when the request is handled, not when the answer leaves,
+        // in whole ms as network time is (a cut fraction would put every
+        // client up to 1 ms behind).
+        knet_server_emit(socket, KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC, {knet_current_time()});
       }
       return;
     case KNET_EVENT:

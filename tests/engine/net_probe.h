@@ -2,6 +2,7 @@
 // networking result with the time it arrived.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ class oNetProbe : public eng::Instance {
   ENG_OBJECT(oNetProbe, eng::Instance)
  public:
   void OnAsync(eng::AsyncKind kind, const eng::Value& data) override {
-    if (kind == eng::AsyncKind::kNetworking) got.push_back({world().clock().LocalMs(), data});
+    if (kind != eng::AsyncKind::kNetworking) return;
+    got.push_back({world().clock().LocalMs(), data});
+    if (on_result) on_result(got.back());
   }
   std::vector<Arrival> Of(int type) const {
     std::vector<Arrival> out;
@@ -35,6 +38,7 @@ class oNetProbe : public eng::Instance {
     return out;
   }
   std::vector<Arrival> got;
+  std::function<void(const Arrival&)> on_result;  // runs inside the delivery
 };
 
 struct Device {

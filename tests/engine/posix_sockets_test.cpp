@@ -35,9 +35,11 @@ bool RunUntil(std::initializer_list<Device*> devices, const std::function<bool()
   return false;
 }
 
-// A plain TCP socket from 127.0.0.4, to put arbitrary bytes on the wire.
-int RawConnect(std::uint16_t port) {
+// A plain TCP socket from 127.0.0.4, to put arbitrary bytes on the wire;
+// a receive buffer size above 0 makes it a slow taker.
+int RawConnect(std::uint16_t port, int rcvbuf = 0) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (rcvbuf > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
   sockaddr_in from{}, to{};
   from.sin_family = to.sin_family = AF_INET;
   inet_pton(AF_INET, "127.0.0.4", &from.sin_addr);
@@ -105,6 +107,7 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
     std::vector<std::string> writes;  // raw bytes, written one by one with frames between
     std::vector<std::string> packets;
     bool lost;
+    bool close_after = false;  // the peer closes once it has written
   };
   const std::string len5("\x05\x00\x00\x00", 4);
   const std::string too_long("\x01\x00\x01\x00", 4);  // 65537
@@ -116,6 +119,7 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
       {"two frames in one write", {len5 + "hello" + len5 + "world"}, {"hello", "world"}, false},
       {"empty frame", {std::string(4, '\0')}, {""}, false},
       {"frame above 64 KiB", {len5 + "hello" + too_long + "xx"}, {"hello"}, true},
+      {"peer closes mid-frame", {len5 + "hello" + len5 + "he"}, {"hello"}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +134,10 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
       RunUntil({&host}, [] { return true; });
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    if (c.close_after) {
+      close(fd);
+      fd = -1;
+    }
     RunUntil({&host}, [&] {
       return host.probe->Of(eng::kNetTypeData).size() >= c.packets.size() &&
              (!c.lost || !host.probe->Of(eng::kNetTypeDisconnect).empty());
@@ -138,7 +146,7 @@ TEST(PosixSockets, FramesSplitOrTooLong) {
     ASSERT_EQ(got.size(), c.packets.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].text(), c.packets[i]);
     EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect).size(), c.lost ? 1u : 0u);
-    close(fd);
+    if (fd >= 0) close(fd);
   }
 }
 
@@ -161,6 +169,62 @@ TEST(PosixSockets, PeerThatNeverReadsEndsTheLinkInsteadOfTruncating) {
   close(fd);
 }
 
+TEST(PosixSockets, SlowReaderGetsEveryQueuedPacketWholeAndInOrder) {
+  Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+  const std::uint16_t port = TestPort(1);
+  ASSERT_GE(host.net().TcpListen(port, 32), 0);
+  int fd = RawConnect(port, 4096);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeConnect).empty(); }));
+  const auto peer = static_cast<eng::SocketId>(
+      host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+  // Far more than the kernel takes at once, so most of it waits in our queue
+  // and leaves in pieces over many frames.
+  auto packet = [](int i) { return std::string(900 + i % 200, static_cast<char>('a' + i % 26)); };
+  const int count = 6000;
+  std::string expected;
+  for (int i = 0; i < count; ++i) {
+    const std::string p = packet(i);
+    ASSERT_TRUE(host.net().Send(peer, Bytes(p), p.size())) << i;
+    const auto n = static_cast<std::uint32_t>(p.size());
+    expected += std::string{static_cast<char>(n), static_cast<char>(n >> 8), '\0', '\0'} + p;
+  }
+  std::string got;
+  RunUntil({&host}, [&] {
+    char chunk[8192];
+    for (int k = 0; k < 8; ++k) {  // a little per frame
+      const ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+      if (n <= 0) break;
+      got.append(chunk, static_cast<std::size_t>(n));
+    }
+    return got.size() >= expected.size();
+  });
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
+  EXPECT_TRUE(host.probe->Of(eng::kNetTypeDisconnect).empty());
+  close(fd);
+}
+
+TEST(PosixSockets, SendOnALinkThePeerResetIsNotReportedAsSent) {
+  Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+  const std::uint16_t port = TestPort(1);
+  ASSERT_GE(host.net().TcpListen(port, 32), 0);
+  int fd = RawConnect(port);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeConnect).empty(); }));
+  const auto peer = static_cast<eng::SocketId>(
+      host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+  // The peer goes away with a reset, before the host polls again.
+  linger hard{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(host.net().Send(peer, Bytes("late"), 4));
+  ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeDisconnect).empty(); }));
+  EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect).size(), 1u);
+  EXPECT_EQ(host.probe->Of(eng::kNetTypeDisconnect)[0].id(), peer);
+}
+
 TEST(PosixSockets, ConnectFailsWithinTheTimeOut) {
   Device client(std::make_unique<PosixSockets>("127.0.0.3"));
   eng::SocketId s = client.net().TcpConnect("127.0.0.2", TestPort(2));  // nobody listens
@@ -173,7 +237,43 @@ TEST(PosixSockets, ConnectFailsWithinTheTimeOut) {
   EXPECT_LE(r.ms, 2000 + 17);
   EXPECT_FALSE(client.net().Send(s, Bytes("x"), 1));
   client.net().Close(s);
+  client.world.RunFrame();
   EXPECT_EQ(client.net().TcpConnect("127.0.0.2", TestPort(2)), s);  // the number is free again
+}
+
+TEST(PosixSockets, ResultsOfAClosedSocketNeverReachANewOneWithItsNumber) {
+  Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+  Device client(std::make_unique<PosixSockets>("127.0.0.3"));
+  const std::uint16_t port = TestPort(0);
+  ASSERT_GE(host.net().TcpListen(port, 32), 0);
+  const eng::SocketId s = client.net().TcpConnect("127.0.0.2", port);
+  ASSERT_TRUE(RunUntil({&host, &client}, [&] {
+    return !client.probe->Of(eng::kNetTypeConnectResult).empty() &&
+           !host.probe->Of(eng::kNetTypeConnect).empty();
+  }));
+  const auto peer = static_cast<eng::SocketId>(
+      host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+  // The host's last packet and its close reach the client in one poll.
+  ASSERT_TRUE(host.net().Send(peer, Bytes("bye"), 3));
+  host.net().Close(peer);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // On that packet the client drops the link and opens a socket at once.
+  eng::SocketId fresh = eng::kNoSocket;
+  std::vector<nettest::Arrival> to_fresh;
+  client.probe->on_result = [&](const nettest::Arrival& a) {
+    if (fresh == eng::kNoSocket && a.type() == eng::kNetTypeData && a.id() == s) {
+      client.net().Close(s);
+      fresh = client.net().UdpOpen(TestPort(3));
+    } else if (fresh != eng::kNoSocket && a.id() == fresh) {
+      to_fresh.push_back(a);
+    }
+  };
+  ASSERT_TRUE(RunUntil({&client}, [&] { return fresh != eng::kNoSocket; }));
+  RunUntil({&client}, [n = 0]() mutable { return ++n > 5; });
+  EXPECT_GE(fresh, 0);
+  EXPECT_NE(fresh, s);
+  EXPECT_TRUE(to_fresh.empty());
+  EXPECT_EQ(client.net().TcpConnect("127.0.0.2", port), s);  // free again by now
 }
 
 TEST(PosixSockets, ConnectNobodyAnswersTimesOutOnTheWorldClock) {

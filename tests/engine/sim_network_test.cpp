@@ -139,6 +139,23 @@ TEST(SimNetwork, ConnectFailures) {
   }
 }
 
+TEST(SimNetwork, AnswerThatArrivedByTheDeadlineFrameCounts) {
+  // Frames of 10 ms; the answer arrives at 1995 ms and is first seen by the
+  // frame at 2000 ms, the deadline: as over real sockets, the connection is made.
+  SimNetwork net;
+  net.SetDefaultLink({997.5, 0, 0});
+  Pair p(net);
+  p.host.net().TcpListen(52020, 32);
+  const eng::SocketId s = p.client.net().TcpConnect(kHost, 52020);
+  for (int i = 0; i < 210; ++i) net.Step({&p.host.world, &p.client.world}, 0.01);
+  auto results = p.client.probe->Of(eng::kNetTypeConnectResult);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].id(), s);
+  EXPECT_TRUE(results[0].data.Get("succeeded").AsBool());
+  EXPECT_NEAR(results[0].ms, 2000, 0.5);
+  EXPECT_TRUE(p.host.probe->Of(eng::kNetTypeDisconnect).empty());
+}
+
 TEST(SimNetwork, PartitionLosesDatagramsAndHoldsTcp) {
   SimNetwork net;
   Pair p(net);
@@ -224,13 +241,42 @@ TEST(SimNetwork, ListenerLimitAndSocketNumbers) {
   EXPECT_EQ(owned[2]->probe->Of(eng::kNetTypeDisconnect).size(), 1u);
   // Numbers are reused after a close.
   host.net().Close(1);
+  EXPECT_NE(host.net().UdpOpen(40001), 1);  // not before the next poll
+  net.Step({&host.world}, kMs);
   EXPECT_EQ(host.net().UdpOpen(58085), 1);
   // Connections of a closed listener do not count against the next one.
   host.net().Close(l);
+  net.Step({&host.world}, kMs);
   EXPECT_EQ(host.net().TcpListen(52020, 1), 0);
   owned[0]->net().TcpConnect(kHost, 52020);
   for (int i = 0; i < 20; ++i) net.Step({&host.world, &owned[0]->world}, kMs);
   EXPECT_EQ(host.probe->Of(eng::kNetTypeConnect).size(), 3u);
+}
+
+TEST(SimNetwork, ResultsOfAClosedSocketNeverReachANewOneWithItsNumber) {
+  SimNetwork net;
+  Pair p(net);
+  p.Connect();
+  // The host's last packet and its close arrive in one poll.
+  ASSERT_TRUE(p.host.net().Send(p.peer, Bytes("bye"), 3));
+  p.host.net().Close(p.peer);
+  // On that packet the client drops the link and opens a socket at once.
+  eng::SocketId fresh = eng::kNoSocket;
+  std::vector<Arrival> to_fresh;
+  p.client.probe->on_result = [&](const Arrival& a) {
+    if (fresh == eng::kNoSocket && a.type() == eng::kNetTypeData && a.id() == p.sock) {
+      p.client.net().Close(p.sock);
+      fresh = p.client.net().TcpListen(52020, 32);
+    } else if (fresh != eng::kNoSocket && a.id() == fresh) {
+      to_fresh.push_back(a);
+    }
+  };
+  p.Run(10);
+  ASSERT_GE(fresh, 0);
+  EXPECT_NE(fresh, p.sock);
+  EXPECT_EQ(p.client.probe->Of(eng::kNetTypeDisconnect).size(), 1u);
+  EXPECT_TRUE(to_fresh.empty());
+  EXPECT_EQ(p.client.net().UdpOpen(58085), p.sock);  // free again by now
 }
 
 TEST(SimNetwork, DeviceRejoiningItsAddressTakesItOver) {

@@ -78,6 +78,47 @@ TEST(KnetEmit, RecipientsByTargetAndChannel) {
   }
 }
 
+TEST(KnetEmit, ARelayLeavesOutItsSenderPeerZeroIncluded) {
+  struct Case {
+    const char* name;
+    std::optional<int> channel;
+    int sender;
+    std::vector<int> reached;
+  };
+  const Case cases[] = {
+      {"from peer 0", {}, 0, {1, 2}},
+      {"from peer 1", {}, 1, {0, 2}},
+      {"from peer 2", {}, 2, {0, 1}},
+      {"from peer 0 on the room channel", KNET_CHANNEL_ROOM, 0, {2}},
+      {"from peer 2 on the room channel", KNET_CHANNEL_ROOM, 2, {0}},
+      {"from no socket", {}, -4, {0, 1, 2}},
+  };
+  eng::World w;
+  eng::World::Scope s(w);
+  oKVL_GameServer* server = knet_start_server();
+  server->peer_list = {0, 1, 2};
+  knet_server_subscribe(0, KNET_CHANNEL_ROOM);
+  knet_server_subscribe(2, KNET_CHANNEL_ROOM);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.channel) knet_server_emit_channel(*c.channel);
+    knet_server_emit(knet_all_peers_but(c.sender), KNET_EVENT, KNET_EVENT_THEME, {1});
+    std::vector<int> reached;
+    for (int peer : server->peer_list) {
+      eng::Buffer& q = server->QueueOf(peer);
+      if (q.tell() > KNET_HEADER_SIZE) reached.push_back(peer);
+      bytes_erase(q, KNET_HEADER_SIZE);
+    }
+    EXPECT_EQ(reached, c.reached);
+  }
+  // Every peer is still reached as before.
+  knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_THEME, {1});
+  for (int peer : server->peer_list) {
+    SCOPED_TRACE(peer);
+    EXPECT_EQ(server->QueueOf(peer).tell(), KNET_HEADER_SIZE + 3);
+  }
+}
+
 TEST(KnetEmit, RoomLeftAndPeerLossEmptyTheRoomChannel) {
   Net n(2);
   n.JoinAll();
@@ -91,6 +132,18 @@ TEST(KnetEmit, RoomLeftAndPeerLossEmptyTheRoomChannel) {
   n.Run(300);
   EXPECT_FALSE(n.server()->_emit_channels.contains(KNET_CHANNEL_ROOM));
   EXPECT_TRUE(n.server()->_emit_channels.contains(254));
+}
+
+TEST(KnetEmit, ARelayRequestCarriesTheEventsOwnParameters) {
+  eng::World w;
+  eng::World::Scope s(w);
+  oKVL_GameClient* c = knet_start_client("127.0.0.2");  // no socket: it only queues
+  // Code, target, then the coin event's time, object id and collector.
+  knet_client_emit(KNET_OPERATION, KNET_OP_RAISE_EVENT, {KNET_EVENT_COIN, 2, 0x01020304, 513, 9});
+  std::vector<int> bytes;
+  for (std::size_t i = KNET_HEADER_SIZE; i < c->data_buffer.tell(); ++i)
+    bytes.push_back(c->data_buffer.PeekU8(i));
+  EXPECT_EQ(bytes, (std::vector<int>{3, 253, 100, 2, 4, 3, 2, 1, 1, 2, 9}));
 }
 
 TEST(KnetEmit, WithoutALinkNothingIsWritten) {

@@ -49,6 +49,35 @@ TEST(KnetLink, TimeRequestsStartAtTheHandshakeAndGoEveryHalfSecond) {
   EXPECT_EQ(n.client(0).recorder->Of(KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC).size(), 10u);
 }
 
+TEST(KnetLink, TimeRequestsGoInTheFrameThatCompletesHalfASecond) {
+  struct Case {
+    int fps;
+    int frames_apart;  // half a second of frames
+  };
+  const Case cases[] = {{64, 32}, {60, 30}, {50, 25}, {30, 15}, {120, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fps);
+    eng::World w;
+    eng::World::Scope s(w);
+    oKVL_GameClient* link = knet_start_client("127.0.0.2");
+    link->game_socket = 5;  // as if connected
+    link->game_connected = true;
+    link->game_host_timestamp = 1e9;  // the host never falls silent here
+    std::vector<int> sent_at;
+    for (int frame = 1; sent_at.size() < 4 && frame < 10 * c.fps; ++frame) {
+      const int before = link->game_time_sync_num;
+      w.RunFrame(1.0 / c.fps);
+      if (link->game_time_sync_num != before) sent_at.push_back(frame);
+    }
+    ASSERT_EQ(sent_at.size(), 4u);
+    EXPECT_EQ(sent_at[0], 1);
+    for (std::size_t i = 1; i < sent_at.size(); ++i) {
+      EXPECT_EQ(sent_at[i] - sent_at[i - 1], c.frames_apart);
+    }
+    link->game_socket = -4;
+  }
+}
+
 TEST(KnetLink, TimeSyncGivesTheHostClock) {
   Net n(1, {5, 0, 0});
   // The host has been running for a while before the client starts.
@@ -374,23 +403,30 @@ TEST(KnetLink, EntityQueueFollowsWhatWasEmittedBeforeThePass) {
 }
 
 TEST(KnetLink, ATimeRequestIsAnsweredWithTheClockWhenHandled) {
-  eng::World w;
-  eng::World::Scope s(w);
-  oKVL_GameServer* server = knet_start_server();
-  server->peer_list = {3};
-  static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(4321);
-  auto b = std::make_shared<eng::Buffer>();
-  b->WriteU32(0);
-  b->WriteU16(0);
-  knet_write_message(*b, KNET_OPERATION, KNET_OP_TIME_SYNC, {}, {});
-  w.RunAs(server, [&] { knet_receive(3, b, b->size(), true); });
-  static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(80);
-  eng::Buffer& q = server->QueueOf(3);
-  ASSERT_EQ(q.tell(), KNET_HEADER_SIZE + 6);
-  q.Seek(KNET_HEADER_SIZE);
-  EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT);
-  EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT_TIME_SYNC);
-  EXPECT_EQ(q.ReadU32(), 4321u);
+  struct Case {
+    double clock_ms;
+    std::uint32_t answer;  // the host's network time, whole ms
+  };
+  for (const Case& c : {Case{4321, 4321}, Case{4321.7, 4322}, Case{4321.2, 4321}}) {
+    SCOPED_TRACE(c.clock_ms);
+    eng::World w;
+    eng::World::Scope s(w);
+    oKVL_GameServer* server = knet_start_server();
+    server->peer_list = {3};
+    static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(c.clock_ms);
+    auto b = std::make_shared<eng::Buffer>();
+    b->WriteU32(0);
+    b->WriteU16(0);
+    knet_write_message(*b, KNET_OPERATION, KNET_OP_TIME_SYNC, {}, {});
+    w.RunAs(server, [&] { knet_receive(3, b, b->size(), true); });
+    static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(80);
+    eng::Buffer& q = server->QueueOf(3);
+    ASSERT_EQ(q.tell(), KNET_HEADER_SIZE + 6);
+    q.Seek(KNET_HEADER_SIZE);
+    EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT);
+    EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT_TIME_SYNC);
+    EXPECT_EQ(q.ReadU32(), c.answer);
+  }
 }
 
 TEST(KnetLink, AnEntityUpdateWhoseStatesAreUnknownEndsItsPacket) {

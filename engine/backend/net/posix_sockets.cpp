@@ -21,11 +21,17 @@ namespace eng {
 
 namespace {
 
-enum Kind { kListener = 1, kConnecting = 2, kConnection = 4, kUdp = 8, kDead = 16 };
+// kClosed: closed during this frame; the number is free again at the next
+// poll, so that a result posted for the old socket never reaches a new one.
+enum Kind { kListener = 1, kConnecting = 2, kConnection = 4, kUdp = 8, kDead = 16, kClosed = 32 };
 
 // A peer that never reads must not make us hold unbounded memory: past this
 // the link counts as lost.
 constexpr std::size_t kMaxQueued = 8u << 20;
+// Bytes already sent are dropped from the queue's front once they make up at
+// least this much and half of it: a peer that always lags a little would
+// otherwise make the queue grow for ever.
+constexpr std::size_t kCompactAt = 64u << 10;
 // Bounds the work one frame may spend on one socket.
 constexpr int kMaxReadsPerFrame = 64;
 constexpr int kMaxDatagramsPerFrame = 256;
@@ -208,7 +214,8 @@ bool PosixSockets::Send(SocketId s, const Buffer& data, std::size_t size) {
   }
   AppendFrame(e->out, data.data(), size);
   Flush(*e);
-  return true;
+  // A link that failed on this very send did not take the packet.
+  return e->kind == kConnection;
 }
 
 SocketId PosixSockets::UdpOpen(std::uint16_t port) {
@@ -281,7 +288,8 @@ void PosixSockets::Close(SocketId s) {
   }
   CloseFd(e->fd);
   CloseFd(e->fd2);
-  slots_[s].reset();
+  slots_[s] = std::make_unique<Entry>();
+  slots_[s]->kind = kClosed;
 }
 
 void PosixSockets::Lose(Entry& e) {
@@ -301,6 +309,10 @@ void PosixSockets::Flush(Entry& e) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (e.out_off >= kCompactAt && e.out_off * 2 >= e.out.size()) {
+        e.out.erase(e.out.begin(), e.out.begin() + static_cast<std::ptrdiff_t>(e.out_off));
+        e.out_off = 0;
+      }
       return;
     } else {
       Lose(e);
@@ -314,6 +326,9 @@ void PosixSockets::Flush(Entry& e) {
 void PosixSockets::BeginFrame(World& world) {
   for (const std::string& line : refusals_) world.log().Write(line);
   refusals_.clear();
+  for (auto& e : slots_) {
+    if (e && e->kind == kClosed) e.reset();
+  }
   const double now = world.clock().LocalMs();
   // Sockets opened by handlers of this frame's results wait for the next poll.
   const std::size_t n = slots_.size();

@@ -14,7 +14,17 @@ namespace eng {
 
 namespace {
 
-enum SlotKind { kFree = 0, kListener = 1, kConnecting = 2, kConnection = 4, kUdp = 8, kDead = 16 };
+// kClosed: closed during this frame; free again at the next poll, so that a
+// result posted for the old socket never reaches a new one with its number.
+enum SlotKind {
+  kFree = 0,
+  kListener = 1,
+  kConnecting = 2,
+  kConnection = 4,
+  kUdp = 8,
+  kDead = 16,
+  kClosed = 32
+};
 enum FlightKind { kSyn, kSynAck, kRefuse, kData, kFin, kDatagram };
 
 struct Flight {
@@ -239,15 +249,15 @@ class SimSockets final : public Sockets {
       }
     }
     *s = Slot{};
+    s->kind = kClosed;
   }
 
   void SetConnectTimeout(int ms) override { timeout_ms_ = ms; }
 
   void BeginFrame(World& world) override {
     const double now = core_->now;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-      Slot& s = slots_[i];
-      if (s.kind == kConnecting && now >= s.deadline) Fail(static_cast<SocketId>(i));
+    for (Slot& s : slots_) {
+      if (s.kind == kClosed) s.kind = kFree;
     }
     auto& flights = core_->flights;
     auto it = flights.lower_bound(std::make_tuple(dev_, -1e300, std::uint64_t{0}));
@@ -263,6 +273,12 @@ class SimSockets final : public Sockets {
       Flight f = std::move(it->second);
       it = flights.erase(it);
       Deliver(f);
+    }
+    // After the arrivals, as a poll of real sockets sees a connection made
+    // before it looks at the clock.
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      Slot& s = slots_[i];
+      if (s.kind == kConnecting && now >= s.deadline) Fail(static_cast<SocketId>(i));
     }
     for (Value& v : pending_) world.PostAsync(AsyncKind::kNetworking, std::move(v));
     pending_.clear();

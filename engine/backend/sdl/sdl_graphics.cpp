@@ -1,0 +1,566 @@
+#include "engine/backend/sdl/sdl_graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Text and recoloured textures not drawn for this many frames are dropped.
+constexpr std::uint64_t kTextKeepFrames = 120;
+
+Uint8 ToByte(double v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+
+std::string PairsKey(const std::vector<ColorPair>& pairs) {
+  std::string k;
+  for (const ColorPair& p : pairs) {
+    k += std::to_string(p.src) + ":" + std::to_string(p.src_alpha) + ">" + std::to_string(p.dst) +
+         ":" + std::to_string(p.dst_alpha) + ";";
+  }
+  return k;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* error) {
+  auto fail = [&](const char* what) -> std::unique_ptr<SdlGraphics> {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (!TTF_WasInit() && TTF_Init() != 0) return fail("TTF_Init");
+  std::unique_ptr<SdlGraphics> g(new SdlGraphics());
+  g->headless_ = o.headless;
+  const int w = std::max(1, o.width), h = std::max(1, o.height);
+  if (o.headless) {
+    // The software renderer draws into a plain memory surface: no display,
+    // no video subsystem.
+    g->base_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!g->base_) return fail("SDL_CreateRGBSurfaceWithFormat");
+    g->renderer_ = SDL_CreateSoftwareRenderer(g->base_);
+    if (!g->renderer_) return fail("SDL_CreateSoftwareRenderer");
+  } else {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      return fail("SDL_InitSubSystem");
+    }
+    g->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  w, h, SDL_WINDOW_RESIZABLE);
+    if (!g->window_) return fail("SDL_CreateWindow");
+    g->renderer_ = SDL_CreateRenderer(
+        g->window_, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!g->renderer_) {
+      g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!g->renderer_) return fail("SDL_CreateRenderer");
+  }
+  // Colour changes that keep the target's alpha (a colour-write mask).
+  auto mode = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+  if (SDL_SetRenderDrawBlendMode(g->renderer_, mode) == 0) g->alpha_keep_mode_ = mode;
+  SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
+  // The base made the game image before the renderer existed.
+  for (const auto& [id, s] : g->surfaces()) g->DoSurfaceCreated(id, s.w, s.h);
+  g->SetDisplaySize(w, h);
+  g->MakeScreen();
+  return g;
+}
+
+SdlGraphics::~SdlGraphics() {
+  for (auto& [k, t] : text_tex_) SDL_DestroyTexture(t.t.tex);
+  for (auto& [k, t] : recolored_tex_) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : sprite_tex_) SDL_DestroyTexture(t);
+  for (auto& [k, t] : targets_tex_) SDL_DestroyTexture(t.tex);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  if (screen_) SDL_DestroyTexture(screen_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (base_) SDL_FreeSurface(base_);
+}
+
+std::string SdlGraphics::renderer_name() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return "?";
+  return info.name;
+}
+
+void SdlGraphics::MakeScreen() {
+  if (!renderer_) return;
+  if (headless_) {
+    if (screen_) SDL_DestroyTexture(screen_);
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                display_width(), display_height());
+  } else {
+    SDL_RenderSetLogicalSize(renderer_, display_width(), display_height());
+  }
+}
+
+void SdlGraphics::DoDisplayResized(int w, int h) {
+  if (!renderer_) return;
+  if (window_) SDL_SetWindowSize(window_, w, h);
+  MakeScreen();
+}
+
+void SdlGraphics::CenterWindow() {
+  if (window_) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// --- Frames.
+
+void SdlGraphics::EndDraw(World& world) {
+  Graphics::EndDraw(world);
+  ++frames_;
+  if (keep_frames_) {
+    SDL_SetRenderTarget(renderer_, headless_ ? screen_ : nullptr);
+    last_frame_ = ReadTarget(0, 0, display_width(), display_height());
+    last_w_ = display_width();
+    last_h_ = display_height();
+  }
+  if (!headless_) SDL_RenderPresent(renderer_);
+  for (auto it = recolored_tex_.begin(); it != recolored_tex_.end();) {
+    if (frames_ - it->second.used > kTextKeepFrames) {
+      SDL_DestroyTexture(it->second.tex);
+      it = recolored_tex_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = text_tex_.begin(); it != text_tex_.end();) {
+    if (frames_ - it->second.used > kTextKeepFrames) {
+      SDL_DestroyTexture(it->second.t.tex);
+      it = text_tex_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::vector<std::uint32_t> SdlGraphics::ReadTarget(int x, int y, int w, int h) {
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0);
+  SDL_Rect r{x, y, w, h};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
+    return {};
+  }
+  return px;
+}
+
+bool SdlGraphics::SaveScreenshot(const std::string& path) {
+  if (last_frame_.empty() || last_w_ <= 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(last_frame_.data(), last_w_, last_h_, 32,
+                                                      last_w_ * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  // The screen is opaque; what a drawer left transparent shows as black.
+  SDL_Surface* opaque =
+      SDL_CreateRGBSurfaceWithFormat(0, last_w_, last_h_, 32, SDL_PIXELFORMAT_RGB888);
+  bool ok = false;
+  if (opaque) {
+    SDL_FillRect(opaque, nullptr, SDL_MapRGB(opaque->format, 0, 0, 0));
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(s, nullptr, opaque, nullptr);
+    ok = IMG_SavePNG(opaque, path.c_str()) == 0;
+    SDL_FreeSurface(opaque);
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+// --- Surfaces.
+
+bool SdlGraphics::DoSurfaceCreated(int id, int w, int h) {
+  if (!renderer_) return true;  // the base made the game image before the renderer
+  // Far beyond any display; a bigger request is a fault, not a surface.
+  constexpr int kMaxSide = 8192;
+  if (w > kMaxSide || h > kMaxSide) return false;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return false;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, prev);
+  targets_tex_[id] = {t, w, h};
+  return true;
+}
+
+void SdlGraphics::DoSurfaceFreed(int id) {
+  auto it = targets_tex_.find(id);
+  if (it == targets_tex_.end()) return;
+  if (SDL_GetRenderTarget(renderer_) == it->second.tex) {
+    SDL_SetRenderTarget(renderer_, headless_ ? screen_ : nullptr);
+  }
+  SDL_DestroyTexture(it->second.tex);
+  targets_tex_.erase(it);
+}
+
+bool SdlGraphics::DoSurfaceResized(int id, int w, int h) {
+  DoSurfaceFreed(id);
+  return DoSurfaceCreated(id, w, h);
+}
+
+void SdlGraphics::DoTargetChanged(int id) {
+  if (!renderer_) return;
+  if (kept_target_ != kNoSurface && kept_target_ != id) RestoreAlpha();
+  if (id == kNoSurface) {
+    SDL_SetRenderTarget(renderer_, headless_ ? screen_ : nullptr);
+    return;
+  }
+  auto it = targets_tex_.find(id);
+  SDL_SetRenderTarget(renderer_,
+                      it == targets_tex_.end() ? (headless_ ? screen_ : nullptr) : it->second.tex);
+}
+
+void SdlGraphics::DoClear(Color c, double alpha) {
+  SDL_SetRenderDrawColor(renderer_, ColorRed(c), ColorGreen(c), ColorBlue(c), ToByte(alpha));
+  SDL_RenderClear(renderer_);
+}
+
+std::vector<std::uint32_t> SdlGraphics::DoReadSurface(int id, int x, int y, int w, int h) {
+  auto it = targets_tex_.find(id);
+  if (it == targets_tex_.end()) return {};
+  SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, it->second.tex);
+  std::vector<std::uint32_t> px = ReadTarget(x, y, w, h);
+  SDL_SetRenderTarget(renderer_, prev);
+  return px;
+}
+
+void SdlGraphics::DoAlphaWriteChanged(bool on) {
+  if (alpha_keep_mode_) return;  // the renderer keeps alpha by itself
+  if (on) {
+    RestoreAlpha();
+    return;
+  }
+  const int id = target();
+  auto it = targets_tex_.find(id);
+  if (it == targets_tex_.end()) return;
+  kept_target_ = id;
+  kept_alpha_ = ReadTarget(0, 0, it->second.w, it->second.h);
+}
+
+void SdlGraphics::RestoreAlpha() {
+  const int id = kept_target_;
+  kept_target_ = kNoSurface;
+  auto it = targets_tex_.find(id);
+  if (it == targets_tex_.end() || kept_alpha_.empty()) return;
+  const Tex& t = it->second;
+  SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, t.tex);
+  std::vector<std::uint32_t> now = ReadTarget(0, 0, t.w, t.h);
+  if (now.size() == kept_alpha_.size()) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      now[i] = (kept_alpha_[i] & 0xFF000000u) | (now[i] & 0xFFFFFFu);
+    }
+    SDL_Texture* tmp =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+    if (tmp) {
+      SDL_UpdateTexture(tmp, nullptr, now.data(), t.w * 4);
+      SDL_SetTextureBlendMode(tmp, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, tmp, nullptr, nullptr);
+      SDL_DestroyTexture(tmp);
+    }
+  }
+  kept_alpha_.clear();
+  SDL_SetRenderTarget(renderer_, prev);
+}
+
+// --- Sprites.
+
+SDL_Texture* SdlGraphics::SpriteTexture(const SpriteDef& s, bool flat) {
+  const std::vector<ColorPair>& pairs = replace_colors();
+  const bool plain = pairs.empty() && !flat;
+  if (plain) {
+    auto it = sprite_tex_.find(s.number);
+    if (it != sprite_tex_.end()) return it->second;
+  }
+  std::tuple<int, bool, std::string> key{s.number, flat, plain ? std::string() : PairsKey(pairs)};
+  if (!plain) {
+    auto it = recolored_tex_.find(key);
+    if (it != recolored_tex_.end()) {
+      it->second.used = frames_;
+      return it->second.tex;
+    }
+  }
+  // Frames side by side in one strip.
+  const int frames = std::max(1, s.frames);
+  std::vector<std::uint32_t> strip(static_cast<std::size_t>(s.width) * frames * s.height, 0);
+  for (int f = 0; f < frames; ++f) {
+    Canvas c(s.width, s.height);
+    if (s.paint) s.paint(c, f);
+    for (int y = 0; y < s.height; ++y) {
+      std::memcpy(&strip[(static_cast<std::size_t>(y) * frames + f) * s.width],
+                  c.data() + static_cast<std::size_t>(y) * s.width, s.width * 4);
+    }
+  }
+  if (flat) {
+    for (auto& p : strip) p = (p & 0xFF000000u) | 0xFFFFFFu;
+  } else if (!pairs.empty()) {
+    for (auto& p : strip) p = ReplacePixel(p, pairs);
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     s.width * frames, s.height);
+  if (t) {
+    SDL_UpdateTexture(t, nullptr, strip.data(), s.width * frames * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  }
+  if (plain)
+    sprite_tex_[s.number] = t;
+  else
+    recolored_tex_[key] = {t, frames_};
+  return t;
+}
+
+void SdlGraphics::DoSpriteDeleted(int number) {
+  auto it = sprite_tex_.find(number);
+  if (it != sprite_tex_.end()) {
+    SDL_DestroyTexture(it->second);
+    sprite_tex_.erase(it);
+  }
+  for (auto r = recolored_tex_.begin(); r != recolored_tex_.end();) {
+    if (std::get<0>(r->first) == number) {
+      SDL_DestroyTexture(r->second.tex);
+      r = recolored_tex_.erase(r);
+    } else {
+      ++r;
+    }
+  }
+}
+
+std::vector<std::uint32_t> SdlGraphics::DoLoadImage(const std::string& path, int* w, int* h) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return {};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return {};
+  // Limits what a damaged or hostile file can make us allocate.
+  constexpr int kMaxSide = 4096;
+  std::vector<std::uint32_t> px;
+  if (s->w > 0 && s->h > 0 && s->w <= kMaxSide && s->h <= kMaxSide) {
+    *w = s->w;
+    *h = s->h;
+    px.resize(static_cast<std::size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+      std::memcpy(
+          &px[static_cast<std::size_t>(y) * s->w],
+          static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
+          static_cast<std::size_t>(s->w) * 4);
+    }
+    SDL_UnlockSurface(s);
+  }
+  SDL_FreeSurface(s);
+  return px;
+}
+
+void SdlGraphics::ApplyTextureState(SDL_Texture* t, Color blend, double alpha) {
+  SDL_SetTextureColorMod(t, ColorRed(blend), ColorGreen(blend), ColorBlue(blend));
+  SDL_SetTextureAlphaMod(t, ToByte(alpha));
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  if (!blend_enabled())
+    mode = SDL_BLENDMODE_NONE;
+  else if (!alpha_write() && alpha_keep_mode_)
+    mode = static_cast<SDL_BlendMode>(alpha_keep_mode_);
+  SDL_SetTextureBlendMode(t, mode);
+  SDL_SetTextureScaleMode(t, filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+void SdlGraphics::DoSprite(const SpriteDef& s, int frame, double left, double top, double w,
+                           double h, double x, double y, double xscale, double yscale, double angle,
+                           double ox, double oy, Color blend, double alpha, bool flat) {
+  if (xscale == 0 || yscale == 0 || alpha <= 0) return;
+  SDL_Texture* t = SpriteTexture(s, flat);
+  if (!t) return;
+  ApplyTextureState(t, blend, alpha);
+  SDL_Rect src{static_cast<int>(std::lround(frame * s.width + left)),
+               static_cast<int>(std::lround(top)), static_cast<int>(std::lround(w)),
+               static_cast<int>(std::lround(h))};
+  const double ax = std::abs(xscale), ay = std::abs(yscale);
+  SDL_FRect dst;
+  dst.x = static_cast<float>(xscale >= 0 ? x - ox * ax : x - (w - ox) * ax);
+  dst.y = static_cast<float>(yscale >= 0 ? y - oy * ay : y - (h - oy) * ay);
+  dst.w = static_cast<float>(w * ax);
+  dst.h = static_cast<float>(h * ay);
+  int flip = SDL_FLIP_NONE;
+  if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
+  if (angle == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    return;
+  }
+  SDL_FPoint center{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
+  // Our angles turn counter-clockwise; SDL's clockwise.
+  SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
+                            double alpha) {
+  auto it = targets_tex_.find(id);
+  if (it == targets_tex_.end() || xscale == 0 || yscale == 0) return;
+  SDL_Texture* t = it->second.tex;
+  ApplyTextureState(t, blend, alpha);
+  SDL_FRect dst{static_cast<float>(x), static_cast<float>(y),
+                static_cast<float>(it->second.w * xscale),
+                static_cast<float>(it->second.h * yscale)};
+  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+// --- Primitives.
+
+void SdlGraphics::ApplyDrawState() {
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  if (!blend_enabled())
+    mode = SDL_BLENDMODE_NONE;
+  else if (!alpha_write() && alpha_keep_mode_)
+    mode = static_cast<SDL_BlendMode>(alpha_keep_mode_);
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+  SDL_SetRenderDrawColor(renderer_, ColorRed(color()), ColorGreen(color()), ColorBlue(color()),
+                         ToByte(alpha()));
+}
+
+void SdlGraphics::Geometry(const std::vector<float>& xy) {
+  const Color c = color();
+  SDL_Color col{static_cast<Uint8>(ColorRed(c)), static_cast<Uint8>(ColorGreen(c)),
+                static_cast<Uint8>(ColorBlue(c)), ToByte(alpha())};
+  std::vector<SDL_Vertex> v(xy.size() / 2);
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = {{xy[2 * i], xy[2 * i + 1]}, col, {0, 0}};
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void SdlGraphics::DoRect(double x1, double y1, double x2, double y2, bool outline) {
+  ApplyDrawState();
+  SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
+              static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
+  if (outline)
+    SDL_RenderDrawRectF(renderer_, &r);
+  else
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlGraphics::DoCircle(double x, double y, double r, bool outline) {
+  if (r <= 0) return;
+  ApplyDrawState();
+  const int n = std::clamp(static_cast<int>(r * 1.5), 16, 128);
+  std::vector<float> tri;
+  tri.reserve(static_cast<std::size_t>(n) * 12);
+  const double inner = outline ? std::max(0.0, r - 1) : 0;
+  for (int i = 0; i < n; ++i) {
+    const double a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
+    const float ox0 = static_cast<float>(x + r * std::cos(a0));
+    const float oy0 = static_cast<float>(y + r * std::sin(a0));
+    const float ox1 = static_cast<float>(x + r * std::cos(a1));
+    const float oy1 = static_cast<float>(y + r * std::sin(a1));
+    const float ix0 = static_cast<float>(x + inner * std::cos(a0));
+    const float iy0 = static_cast<float>(y + inner * std::sin(a0));
+    const float ix1 = static_cast<float>(x + inner * std::cos(a1));
+    const float iy1 = static_cast<float>(y + inner * std::sin(a1));
+    tri.insert(tri.end(), {ix0, iy0, ox0, oy0, ox1, oy1});
+    if (outline) tri.insert(tri.end(), {ix0, iy0, ox1, oy1, ix1, iy1});
+  }
+  Geometry(tri);
+}
+
+void SdlGraphics::DoLine(double x1, double y1, double x2, double y2, double width) {
+  ApplyDrawState();
+  if (width <= 1.0) {
+    SDL_RenderDrawLineF(renderer_, static_cast<float>(x1), static_cast<float>(y1),
+                        static_cast<float>(x2), static_cast<float>(y2));
+    return;
+  }
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double len = std::hypot(dx, dy);
+  if (len == 0) return;
+  const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+  const auto f = [](double v) { return static_cast<float>(v); };
+  Geometry({f(x1 + nx), f(y1 + ny), f(x2 + nx), f(y2 + ny), f(x2 - nx), f(y2 - ny), f(x1 + nx),
+            f(y1 + ny), f(x2 - nx), f(y2 - ny), f(x1 - nx), f(y1 - ny)});
+}
+
+// --- Text.
+
+TTF_Font* SdlGraphics::Font(const FontDef& f) {
+  auto it = fonts_.find(f.name);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), f.size, f.face);
+  if (font && f.outline > 0) TTF_SetFontOutline(font, f.outline);
+  fonts_[f.name] = font;  // null stays null: the file is missing
+  return font;
+}
+
+const SdlGraphics::TextTex* SdlGraphics::LineTexture(const FontDef& f, std::string_view line) {
+  std::string key = f.name;
+  key += '\x1f';
+  key += line;
+  auto it = text_tex_.find(key);
+  if (it != text_tex_.end()) {
+    it->second.used = frames_;
+    return &it->second;
+  }
+  TTF_Font* font = Font(f);
+  if (!font || line.empty()) return nullptr;
+  std::string s(line);
+  SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surf) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
+  TextTex tt{{t, surf->w, surf->h}, frames_};
+  SDL_FreeSurface(surf);
+  if (!t) return nullptr;
+  return &text_tex_.emplace(std::move(key), tt).first->second;
+}
+
+double SdlGraphics::DoTextWidth(const FontDef& f, std::string_view line) {
+  TTF_Font* font = Font(f);
+  if (!font) return Graphics::DoTextWidth(f, line);
+  int w = 0, h = 0;
+  std::string s(line);
+  if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+double SdlGraphics::DoLineHeight(const FontDef& f) {
+  TTF_Font* font = Font(f);
+  return font ? TTF_FontLineSkip(font) : Graphics::DoLineHeight(f);
+}
+
+void SdlGraphics::DoText(const FontDef& f, double x, double y, std::string_view text, double xs,
+                         double ys, double angle, double line_sep) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t nl = text.find('\n', start);
+    lines.push_back(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  const double lh = line_sep >= 0 ? line_sep : DoLineHeight(f);
+  const double total = lh * static_cast<double>(lines.size());
+  double oy = valign() == VAlign::kTop ? 0 : valign() == VAlign::kMiddle ? -total / 2 : -total;
+  for (std::string_view line : lines) {
+    if (const TextTex* tt = LineTexture(f, line)) {
+      const double w = tt->t.w;
+      const double ox = halign() == HAlign::kLeft ? 0 : halign() == HAlign::kCenter ? -w / 2 : -w;
+      ApplyTextureState(tt->t.tex, color(), alpha());
+      SDL_SetTextureScaleMode(tt->t.tex, SDL_ScaleModeLinear);
+      SDL_FRect dst{static_cast<float>(x + ox * xs), static_cast<float>(y + oy * ys),
+                    static_cast<float>(w * xs), static_cast<float>(tt->t.h * ys)};
+      if (angle == 0) {
+        SDL_RenderCopyF(renderer_, tt->t.tex, nullptr, &dst);
+      } else {
+        SDL_FPoint c{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
+        SDL_RenderCopyExF(renderer_, tt->t.tex, nullptr, &dst, -angle, &c, SDL_FLIP_NONE);
+      }
+    }
+    oy += lh;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,125 @@
+// SDL2 renderer behind the drawing interface: a resizable window with the GPU
+// renderer where there is one, or (headless) the software renderer drawing into
+// memory with no display. Sprites become textures when first drawn; recoloured
+// looks are cached per colour set; texts are SDL2_ttf textures cached per string.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/graphics.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class SdlGraphics : public Graphics {
+ public:
+  struct Options {
+    bool headless = false;
+    int width = 750, height = 414;
+    std::string title = "ruq";
+  };
+  // Null with a message in `error` when SDL cannot start.
+  static std::unique_ptr<SdlGraphics> Create(const Options& options, std::string* error);
+  ~SdlGraphics() override;
+
+  void EndDraw(World& world) override;
+  void CenterWindow() override;
+
+  // Writes the screen as it was at the end of the last frame (PNG).
+  bool SaveScreenshot(const std::string& path);
+  // The last frame's pixels (0xAARRGGBB), display size, row by row.
+  const std::vector<std::uint32_t>& last_frame() const { return last_frame_; }
+  // Keep a copy of every frame for last_frame() (headless runs and tests).
+  void SetKeepFrames(bool on) { keep_frames_ = on; }
+
+  bool headless() const { return headless_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
+  std::string renderer_name() const;
+  // Textures kept for recoloured looks and texts (for tests of the caches).
+  std::size_t cached_looks() const { return recolored_tex_.size(); }
+  std::size_t cached_texts() const { return text_tex_.size(); }
+
+ protected:
+  bool DoSurfaceCreated(int id, int w, int h) override;
+  void DoSurfaceFreed(int id) override;
+  bool DoSurfaceResized(int id, int w, int h) override;
+  void DoTargetChanged(int id) override;
+  void DoClear(Color c, double alpha) override;
+  void DoSprite(const SpriteDef& s, int frame, double left, double top, double w, double h,
+                double x, double y, double xscale, double yscale, double angle, double ox,
+                double oy, Color blend, double alpha, bool flat) override;
+  void DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
+                 double alpha) override;
+  void DoRect(double x1, double y1, double x2, double y2, bool outline) override;
+  void DoCircle(double x, double y, double r, bool outline) override;
+  void DoLine(double x1, double y1, double x2, double y2, double width) override;
+  void DoText(const FontDef& f, double x, double y, std::string_view text, double xs, double ys,
+              double angle, double line_sep) override;
+  std::vector<std::uint32_t> DoReadSurface(int id, int x, int y, int w, int h) override;
+  void DoSpriteDeleted(int number) override;
+  std::vector<std::uint32_t> DoLoadImage(const std::string& path, int* w, int* h) override;
+  double DoTextWidth(const FontDef& f, std::string_view line) override;
+  double DoLineHeight(const FontDef& f) override;
+  void DoDisplayResized(int w, int h) override;
+  void DoAlphaWriteChanged(bool on) override;
+
+ private:
+  SdlGraphics() = default;
+  struct Tex {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+  };
+  struct TextTex {
+    Tex t;
+    std::uint64_t used = 0;
+  };
+  SDL_Texture* SpriteTexture(const SpriteDef& s, bool flat);
+  TTF_Font* Font(const FontDef& f);
+  const TextTex* LineTexture(const FontDef& f, std::string_view line);
+  void ApplyTextureState(SDL_Texture* t, Color blend, double alpha);
+  void ApplyDrawState();
+  void Geometry(const std::vector<float>& xy);
+  void MakeScreen();
+  std::vector<std::uint32_t> ReadTarget(int x, int y, int w, int h);
+  void RestoreAlpha();
+
+  bool headless_ = false;
+  bool keep_frames_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* base_ = nullptr;    // headless: what the software renderer owns
+  SDL_Texture* screen_ = nullptr;  // headless: the frame being drawn
+  std::unordered_map<int, Tex> targets_tex_;
+  std::unordered_map<int, SDL_Texture*> sprite_tex_;
+  struct Recolored {
+    SDL_Texture* tex = nullptr;
+    std::uint64_t used = 0;
+  };
+  // Looks whose colours drift (a fading band) make a new set every frame, so
+  // sets not drawn for a while are dropped.
+  std::map<std::tuple<int, bool, std::string>, Recolored> recolored_tex_;
+  std::unordered_map<std::string, TTF_Font*> fonts_;
+  std::unordered_map<std::string, TextTex> text_tex_;
+  std::uint64_t frames_ = 0;
+  std::vector<std::uint32_t> last_frame_;
+  int last_w_ = 0, last_h_ = 0;
+  std::uint32_t alpha_keep_mode_ = 0;  // custom blend mode; 0 when unsupported
+  // Without that mode, the target's alpha is kept aside while alpha writes are
+  // off and put back afterwards.
+  int kept_target_ = kNoSurface;
+  std::vector<std::uint32_t> kept_alpha_;
+};
+
+}  // namespace eng

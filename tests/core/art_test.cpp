@@ -1,0 +1,171 @@
+#include "core/art.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/sprites.h"
+
+namespace {
+
+TEST(Art, NumbersTheGameUsesKeepTheirSprites) {
+  // These numbers travel and are saved: a change here breaks old peers and saves.
+  struct Case {
+    int number;
+    const char* name;
+  };
+  const Case cases[] = {
+      {29, "s_fire_ball"},      {75, "s_fire_ball_boss"}, {86, "s_alert_icon_boss"},
+      {170, "s_fire_ball_m"},   {184, "s_bullet"},        {232, "s_warned"},
+      {262, "s_box_item"},      {272, "s_box_open"},      {283, "s_enemy"},
+      {285, "s_alert_icon"},    {303, "s_cloud_drop"},    {343, "s_box_gift"},
+      {429, "s_wind_gust"},     {467, "s_bullet_long"},   {484, "s_eye"},
+      {493, "s_box_gift_open"}, {4, "s_letter_R"},        {218, "s_letter_2"},
+      {600, "s_p00"},           {601, "s_p01"},           {669, "s_p69"},
+      {1040, "s_warned_body"},  {1312, "s_path_dot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const eng::SpriteDef* s = eng::SpriteRegistry::Find(c.number);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name, c.name);
+  }
+}
+
+TEST(Art, NamesTheGameLooksUpExist) {
+  std::vector<std::string> names = {"s_p01",
+                                    "s_path_dot",
+                                    "s_b_4x4",
+                                    "s_obstacle",
+                                    "s_minion_1",
+                                    "s_minion_2",
+                                    "s_minion_3",
+                                    "s_btn_blue",
+                                    "s_btn_blue_selected",
+                                    "s_btn_green",
+                                    "s_btn_list_m",
+                                    "s_btn_list_last",
+                                    "s_btn_list_1st",
+                                    "s_btn_list_1st_one",
+                                    "s_card_bg",
+                                    "s_card_line",
+                                    "s_card_text_bg",
+                                    "s_card_sparkle",
+                                    "s_icon_cross_s",
+                                    "s_icon_gold_s",
+                                    "s_icon_gold_rotate",
+                                    "s_icon_clock",
+                                    "s_icon_clock_effect",
+                                    "s_icon_plus_m",
+                                    "s_go_rainbow",
+                                    "s_rainbow_cover_01",
+                                    "s_rainbow_cover_02",
+                                    "s_rainbow_cover_03",
+                                    "s_btn_dash",
+                                    "s_btn_dash_disabled",
+                                    "s_boss_player_life",
+                                    "s_lottery_question",
+                                    "s_min",
+                                    "s_max",
+                                    "s_icon_item_3_m_gold",
+                                    "s_icon_item_1_s",
+                                    "s_icon_item_5_l_r_silver",
+                                    "s_icon_item_2"};
+  for (const char* base :
+       {"s_warned", "s_enemy", "s_cloud_xl", "s_wind_xl", "s_fireball_xl", "s_fireball_s"}) {
+    for (const char* suffix : {"", "_body", "_eye_n", "_eye_hit", "_eye_attack"}) {
+      names.push_back(std::string(base) + suffix);
+    }
+  }
+  for (const std::string& n : names) {
+    SCOPED_TRACE(n);
+    const eng::SpriteDef* s = eng::SpriteRegistry::Find(n);
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->width, 0);
+  }
+}
+
+TEST(Art, SliceFramesDivideIntoThirds) {
+  for (const char* n :
+       {"s_btn_blue", "s_btn_green", "s_card_bg", "s_card_text_bg", "s_panel", "s_btn_list_m"}) {
+    SCOPED_TRACE(n);
+    const eng::SpriteDef* s = eng::SpriteRegistry::Find(n);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width % 3, 0);
+    EXPECT_EQ(s->height % 3, 0);
+    EXPECT_EQ(s->xorigin, 0);
+  }
+}
+
+TEST(Art, EverySpritePaintsInsideItsSize) {
+  for (const eng::SpriteDef* s : eng::SpriteRegistry::All()) {
+    if (s->number >= 90000) continue;  // test sprites
+    SCOPED_TRACE(s->name);
+    ASSERT_TRUE(s->paint);
+    eng::Canvas c(s->width, s->height);
+    s->paint(c, s->frames - 1);
+    bool painted = false;
+    for (int i = 0; i < s->width * s->height && !painted; ++i) painted = c.data()[i] >> 24;
+    EXPECT_TRUE(painted) << "a blank sprite";
+  }
+}
+
+TEST(Art, FortyFontAssetsFromInstalledFiles) {
+  for (int step = 0; step < 8; ++step) {
+    for (const char* tag : {"en", "zh", "cn", "jp", "ko"}) {
+      const std::string name = "s" + std::to_string(step) + "_" + tag;
+      SCOPED_TRACE(name);
+      const eng::FontDef* f = eng::FontRegistry::Find(name);
+      ASSERT_NE(f, nullptr);
+      EXPECT_TRUE(std::filesystem::exists(f->file)) << f->file;
+      if (step > 0) {
+        EXPECT_GT(f->size,
+                  eng::FontRegistry::Find("s" + std::to_string(step - 1) + "_" + tag)->size);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+#include "engine/world.h"
+#include "net/knet_tables.h"
+
+namespace {
+
+TEST(Art, EveryWireSpriteAndCharacterIsDrawn) {
+  for (std::string_view n : knet_sprite_names()) {
+    SCOPED_TRACE(std::string(n));
+    EXPECT_NE(eng::SpriteRegistry::Find(n), nullptr);
+  }
+  for (std::string_view n : knet_player_sprite_names()) {
+    SCOPED_TRACE(std::string(n));
+    EXPECT_NE(eng::SpriteRegistry::Find(n), nullptr);
+  }
+  // Resolved through the art table, the wire ids that the game names by
+  // number land on those numbers.
+  eng::World world;
+  eng::World::Scope scope(world);
+  knet_set_sprite_resolver(world, [](std::string_view name) {
+    const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
+    return s ? s->number : -1;
+  });
+  struct Case {
+    int id, number;
+  };
+  const Case cases[] = {{0, art::kEnemy},         {10, art::kWarned},    {13, art::kBullet},
+                        {14, art::kBulletLarge},  {22, art::kFireball},  {23, art::kFireballMedium},
+                        {24, art::kFireMinion},   {25, art::kCloudShot}, {26, art::kWindGust},
+                        {27, art::kPickupBox},    {28, art::kGiftBox},   {29, art::kMinionArm},
+                        {30, art::kHazardA},      {31, art::kHazardB},   {40, art::kAlertIcon},
+                        {41, art::kBossAlertIcon}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(knet_sprite_index(c.id), c.number);
+  }
+  EXPECT_EQ(knet_player_spr_index(1), art::kCharacterBase + 1);
+  EXPECT_EQ(knet_player_spr_id(art::kCharacterBase + 68), 68);
+}
+
+}  // namespace

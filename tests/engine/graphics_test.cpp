@@ -1,0 +1,204 @@
+#include "engine/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/world.h"
+#include "recording_graphics.h"
+
+namespace {
+
+const bool g_sprite = [] {
+  eng::SpriteDef d;
+  d.number = 91001;
+  d.name = "t_gfx_square";
+  d.width = 10;
+  d.height = 20;
+  d.frames = 4;
+  d.xorigin = 5;
+  d.yorigin = 10;
+  eng::SpriteRegistry::Add(d);
+  return true;
+}();
+
+TEST(GraphicsSurfaces, TargetStackAndFreeing) {
+  eng::Graphics g;
+  const int a = g.CreateSurface(10, 10);
+  const int b = g.CreateSurface(20, 5);
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(g.SetTarget(9999));
+  EXPECT_FALSE(g.ResetTarget()) << "nothing pushed";
+  ASSERT_TRUE(g.SetTarget(a));
+  ASSERT_TRUE(g.SetTarget(b));
+  EXPECT_EQ(g.target(), b);
+  g.FreeSurface(b);  // a freed target is popped
+  EXPECT_EQ(g.target(), a);
+  EXPECT_TRUE(g.ResetTarget());
+  EXPECT_EQ(g.target(), eng::kNoSurface);
+  const int c = g.CreateSurface(0, -3);
+  EXPECT_GT(c, b) << "numbers are never reused";
+  EXPECT_EQ(g.SurfaceWidth(c), 1);
+  EXPECT_EQ(g.SurfaceWidth(b), 0);
+  g.ResizeSurface(a, 30, 40);
+  EXPECT_EQ(g.SurfaceHeight(a), 40);
+}
+
+TEST(GraphicsSurfaces, LosingKeepsOnlyTheGameImage) {
+  eng::Graphics g;
+  const int a = g.CreateSurface(10, 10);
+  g.SetTarget(a);
+  g.LoseSurfaces();
+  EXPECT_FALSE(g.SurfaceExists(a));
+  EXPECT_EQ(g.target(), eng::kNoSurface);
+  EXPECT_TRUE(g.SurfaceExists(g.app_surface()));
+}
+
+TEST(GraphicsColors, ShaderStandIns) {
+  EXPECT_TRUE(eng::Graphics::ShaderAvailable("sh_replace_color"));
+  EXPECT_TRUE(eng::Graphics::ShaderAvailable("sh_replace_color5"));
+  EXPECT_TRUE(eng::Graphics::ShaderAvailable("sh_smooth_scaling"));
+  EXPECT_FALSE(eng::Graphics::ShaderAvailable("sh_fade"));
+}
+
+TEST(GraphicsColors, ReplacePixel) {
+  const std::vector<eng::ColorPair> pairs = {
+      {0xFFFFFF, 1, 0x0000FF, 1}, {0xCCCCCC, 1, 0x00FF00, 0.5}, {0x000000, 1, 0xFF0000, 1}};
+  struct Case {
+    const char* name;
+    std::uint32_t in, out;
+  };
+  const Case cases[] = {
+      {"white to blue", 0xFFFFFFFF, 0xFF0000FF},
+      {"a near match counts", 0xFFFDFEFB, 0xFF0000FF},
+      {"soft edge keeps its coverage", 0x80FFFFFF, 0x800000FF},
+      {"destination alpha multiplies", 0xFFCCCCCC, 0x8000FF00},
+      {"black to red", 0xFF000000, 0xFFFF0000},
+      {"other colours stay", 0xFF123456, 0xFF123456},
+      {"transparent stays", 0x00FFFFFF, 0x00FFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(eng::Graphics::ReplacePixel(c.in, pairs), c.out);
+  }
+}
+
+TEST(GraphicsDraw, PhasesPlaceDrawsInTheirTargets) {
+  RecordingGraphics g;
+  g.SetDisplaySize(1000, 500);
+  g.SetGuiSize(500, 250);
+  g.SetView(100, 50);
+  eng::World world;
+  struct Case {
+    eng::DrawPhase phase;
+    double x, y, xscale;
+  };
+  const Case cases[] = {
+      {eng::DrawPhase::kPreDraw, 200, 100, 1},
+      {eng::DrawPhase::kDraw, 100, 50, 1},  // room coordinates less the view
+      {eng::DrawPhase::kPostDraw, 200, 100, 1},
+      {eng::DrawPhase::kDrawGui, 400, 200, 2},  // interface scaled to the display
+  };
+  g.BeginDraw(world);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.phase));
+    g.pieces.clear();
+    g.BeginPhase(c.phase);
+    g.DrawSprite(g.FindSprite("t_gfx_square"), 5.7, 200, 100);
+    ASSERT_EQ(g.pieces.size(), 1u);
+    EXPECT_DOUBLE_EQ(g.pieces[0].x, c.x);
+    EXPECT_DOUBLE_EQ(g.pieces[0].y, c.y);
+    EXPECT_DOUBLE_EQ(g.pieces[0].xscale, c.xscale);
+    EXPECT_EQ(g.pieces[0].frame, 1) << "frames wrap";
+  }
+  // Inside a surface, its own pixels.
+  const int s = g.CreateSurface(50, 50);
+  g.BeginPhase(eng::DrawPhase::kDraw);
+  g.SetTarget(s);
+  g.pieces.clear();
+  g.DrawSprite(g.FindSprite("t_gfx_square"), -1, 200, 100);
+  EXPECT_DOUBLE_EQ(g.pieces[0].x, 200);
+  EXPECT_EQ(g.pieces[0].frame, 3);
+  EXPECT_EQ(g.pieces[0].target, s);
+  g.EndDraw(world);
+  EXPECT_EQ(g.target(), eng::kNoSurface) << "a forgotten target does not leak";
+}
+
+TEST(GraphicsText, FontsAndMeasuresWithoutABackend) {
+  eng::FontRegistry::Add({"t_font", "/nonexistent.ttf", 0, 20});
+  eng::Graphics g;
+  EXPECT_FALSE(g.SetFont("no_such_font"));
+  ASSERT_TRUE(g.SetFont("t_font"));
+  EXPECT_DOUBLE_EQ(g.TextWidth("abcd"), 40);
+  EXPECT_DOUBLE_EQ(g.TextWidth("ab\nabcdef"), 60) << "the widest line";
+  EXPECT_DOUBLE_EQ(g.TextWidth("жж"), 20) << "code points, not bytes";
+  EXPECT_DOUBLE_EQ(g.TextHeight("a\nb\nc"), 60);
+  EXPECT_DOUBLE_EQ(g.TextHeight("a\nb", 8), 16);
+}
+
+TEST(Utf8, DecodesAndSurvivesBadBytes) {
+  EXPECT_EQ(eng::DecodeUtf8("aж中"), (std::vector<std::uint32_t>{'a', 0x436, 0x4E2D}));
+  EXPECT_EQ(eng::DecodeUtf8("\xE4\xB8"), (std::vector<std::uint32_t>{0xFFFD, 0xFFFD}));
+  EXPECT_EQ(eng::DecodeUtf8("\xFF"
+                            "a"),
+            (std::vector<std::uint32_t>{0xFFFD, 'a'}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteAnimation, SpeedUnitsAndPassingTheLastFrame) {
+  eng::SpriteDef per_second;
+  per_second.frames = 4;
+  per_second.speed = 30;  // frames per second at 60 game frames per second: 0.5 per frame
+  eng::SpriteDef per_frame = per_second;
+  per_frame.speed = 1;
+  per_frame.speed_unit = eng::SpeedUnit::kPerFrame;
+  struct Case {
+    const char* name;
+    const eng::SpriteDef* s;
+    double index, image_speed;
+    double want;
+    bool passed;
+  };
+  const Case cases[] = {
+      {"per second", &per_second, 0, 1, 0.5, false},
+      {"per game frame", &per_frame, 1, 1, 2, false},
+      {"image speed scales", &per_frame, 1, 0.25, 1.25, false},
+      {"past the last frame wraps", &per_frame, 3.5, 1, 0.5, true},
+      {"stopped", &per_frame, 2, 0, 2, false},
+      {"backwards past the first", &per_frame, 0.5, -1, 3.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double index = c.index;
+    EXPECT_EQ(eng::AdvanceAnimation(*c.s, index, c.image_speed, 60), c.passed);
+    EXPECT_DOUBLE_EQ(index, c.want);
+  }
+}
+
+class oSprited : public eng::Instance {
+  ENG_OBJECT(oSprited, eng::Instance)
+};
+
+TEST(GraphicsDraw, InstanceDrawsItsOwnSprite) {
+  RecordingGraphics g;
+  eng::World world;
+  eng::Instance* i = world.Create<oSprited>(30, 40);
+  i->sprite_index = g.FindSprite("t_gfx_square");
+  i->image_index = 2;
+  i->image_xscale = -1;
+  i->image_angle = 90;
+  i->image_alpha = 0.5;
+  g.DrawInstance(*i);
+  ASSERT_EQ(g.pieces.size(), 1u);
+  EXPECT_EQ(g.pieces[0].frame, 2);
+  EXPECT_EQ(g.pieces[0].x, 30);
+  EXPECT_EQ(g.pieces[0].xscale, -1);
+  EXPECT_EQ(g.pieces[0].angle, 90);
+  EXPECT_EQ(g.pieces[0].alpha, 0.5);
+  i->sprite_index = -1;
+  g.DrawInstance(*i);
+  EXPECT_EQ(g.pieces.size(), 1u) << "no sprite, nothing drawn";
+}
+
+}  // namespace
