@@ -157,14 +157,21 @@ std::string string_padded(double number, int width, char pad) {
 }
 
 std::string string_from_coord(double x, double y) {
-  return "(" + eng::NumberToString(x) + ", " + eng::NumberToString(y) + ")";
+  std::string s = "(";
+  s += eng::NumberToString(x);
+  s += ", ";
+  s += eng::NumberToString(y);
+  s += ")";
+  return s;
 }
 
 std::string replace_string_from_array_value(std::string text, const eng::Value& values) {
   if (!values.IsArray()) return text;
   const eng::Array& a = *values.AsArray();
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const std::string key = "{" + std::to_string(i) + "}";
+    std::string key = "{";
+    key += std::to_string(i);
+    key += "}";
     const std::string with = a[i].ToString();
     for (std::size_t pos = text.find(key); pos != std::string::npos;
          pos = text.find(key, pos + with.size())) {
@@ -179,25 +186,11 @@ bool point_in_screen_rect(double x, double y, double margin_x, double margin_y) 
          y <= PLAY_FIELD_HEIGHT + margin_y;
 }
 
-void run_object_event_safe(const eng::TypeInfo* type, std::string_view kind, int number,
-                           const std::function<void()>& event) {
-  if (!type || !event) return;
-  eng::World& world = eng::World::Current();
-  auto report = [&](const std::string& error) {
-    world.log().Write("Failed to perform " + std::string(kind) + "#" + std::to_string(number) +
-                      " for " + type->name + "(" + std::to_string(type->index) + ")");
-    world.log().Write(error);
-    world.log().Write("-------");
-  };
-  // RunAs puts the current instance back even when the event threw out of a
-  // nested RunAs.
-  world.RunAs(world.self(), [&] {
-    try {
-      event();
-    } catch (const std::exception& e) {
-      report(e.what());
-    } catch (...) {
-      report("unknown error");
-    }
-  });
+void log_object_event_failure(const eng::TypeInfo& type, int kind, int number,
+                              const std::string& error) {
+  eng::Log& log = eng::World::Current().log();
+  log.Write("Failed to perform " + std::to_string(kind) + "#" + std::to_string(number) + " for " +
+            type.name + "(" + std::to_string(type.index) + ")");
+  log.Write(error);
+  log.Write("-------");
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,29 @@ bool point_in_screen_rect(double x, double y, double margin_x = FIELD_MARGIN,
 
 // --- Another type's event on the calling instance. `event` is that event;
 // an exception from it is logged as three lines and not passed on. Nothing
-// runs when `type` is null.
-void run_object_event_safe(const eng::TypeInfo* type, std::string_view kind, int number,
-                           const std::function<void()>& event);
+// runs when `type` is null. Kinds and numbers are the engine's, as printed.
+inline constexpr int ev_create = 0;
+inline constexpr int ev_step = 3;
+inline constexpr int ev_draw = 8;
+inline constexpr int ev_step_normal = 0;
+inline constexpr int ev_step_begin = 1;
+inline constexpr int ev_step_end = 2;
+// Writes the three lines of a failed event.
+void log_object_event_failure(const eng::TypeInfo& type, int kind, int number,
+                              const std::string& error);
+template <class F>
+void run_object_event_safe(const eng::TypeInfo* type, int kind, int number, F&& event) {
+  if (!type) return;
+  eng::World& world = eng::World::Current();
+  // RunAs puts the current instance back even when the event threw out of a
+  // nested RunAs.
+  world.RunAs(world.self(), [&] {
+    try {
+      event();
+    } catch (const std::exception& e) {
+      log_object_event_failure(*type, kind, number, e.what());
+    } catch (...) {
+      log_object_event_failure(*type, kind, number, "unknown error");
+    }
+  });
+}

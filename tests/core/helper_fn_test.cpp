@@ -214,18 +214,18 @@ TEST(RunObjectEventSafe, CatchesAndLogsThreeLines) {
   const eng::TypeInfo& t = oHelperChild::StaticType();
   eng::Instance* seen = nullptr;
   w.RunAs(host, [&] {
-    run_object_event_safe(&t, "user", 3, [&] { seen = w.self(); });
-    run_object_event_safe(&t, "user", 3,
+    run_object_event_safe(&t, ev_step, ev_step_begin, [&] { seen = w.self(); });
+    run_object_event_safe(&t, ev_step, ev_step_begin,
                           [&] { w.RunAs(nullptr, [] { throw std::runtime_error("boom"); }); });
     EXPECT_EQ(w.self(), host);
   });
   EXPECT_EQ(seen, host);
   const auto& lines = w.log().lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Failed to perform user#3 for oHelperChild(" + std::to_string(t.index) + ")");
+  EXPECT_EQ(lines[0], "Failed to perform 3#1 for oHelperChild(" + std::to_string(t.index) + ")");
   EXPECT_EQ(lines[1], "boom");
   EXPECT_EQ(lines[2], "-------");
-  run_object_event_safe(nullptr, "user", 0, [] { throw 1; });
+  run_object_event_safe(nullptr, ev_step, 0, [] { throw 1; });
   EXPECT_EQ(w.log().lines().size(), 3u);
 }
 

@@ -1,0 +1,208 @@
+// The shipped text tables: every language holds the same keys, the keys the
+// game asks for are there, and every placeholder survives translation.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "core/l10n.h"
+#include "core/text_table.h"
+#include "engine/world.h"
+#include "net/knet_tables.h"
+
+namespace {
+
+using KeySet = std::set<std::string>;
+
+eng::Value LoadShipped(int table, int lang) {
+  std::string error;
+  auto loaded = ruq::LoadTextTable(
+      std::filesystem::path(RUQ_ASSET_DIR) / l10n_table_file_name(table, lang), &error);
+  EXPECT_TRUE(loaded.has_value()) << error;
+  return loaded ? *loaded : eng::Value::NewMap();
+}
+
+KeySet KeysOf(const eng::Value& table) {
+  KeySet keys;
+  if (auto map = table.AsMap()) {
+    for (const auto& [key, value] : *map) keys.insert(key);
+  }
+  return keys;
+}
+
+std::multiset<std::string> Placeholders(const std::string& text) {
+  static const std::regex kPlace(R"(\{[0-9]+\})");
+  std::multiset<std::string> out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlace);
+       it != std::sregex_iterator(); ++it) {
+    out.insert(it->str());
+  }
+  return out;
+}
+
+// Keys that screens, cards, windows and displays ask the interface table for.
+const char* const kInterfaceKeys[] = {
+    "music",
+    "sound",
+    "lang",
+    "credit",
+    "msg_moregame",
+    "pp_setting",
+    "instruction",
+    "instruction_dash",
+    "instruction_dash_drag",
+    "instruction_gold",
+    "instruction_score",
+    "instruction_hammer",
+    "game_best",
+    "game_sec",
+    "coop_auto",
+    "coop_qr",
+    "coop_qr_camera",
+    "coop_qr_tip",
+    "coop_qr_invite_tip",
+    "coop_title",
+    "coop_title_welcome",
+    "coop_title_join",
+    "coop_title_join_failed",
+    "coop_title_join_u",
+    "coop_title_leave",
+    "coop_title_server_lost",
+    "coop_title_wait",
+    "coop_title_invite",
+    "err_ready",
+    "err_ads",
+    "q_title",
+    "q_hotspot",
+    "q_wifi",
+    "q_ctn",
+    "pp_age_q",
+    "pp_age_notice",
+    "pp_ctn",
+    "accept",
+    "pp_setting_btn",
+    "pp_btn",
+    "ad_setting_title_01",
+    "analytics_setting_title_01",
+    "save",
+    "off",
+    "on",
+    "new",
+    "repeat",
+    "i_title",
+    "i_name_0",
+    "i_name_1",
+    "i_name_2",
+    "i_name_3",
+    "i_name_4",
+    "i_descr_0",
+    "i_descr_1",
+    "i_descr_2",
+    "i_descr_3",
+    "i_descr_4",
+    "i_descr_suffix_unlimited",
+    "iap_no_char_locked",
+    "no_data",
+    "msg_gift_f",
+    "msg_gift_ad",
+    "msg_gold_f",
+    "msg_gold_ad",
+    "msg_item_f",
+    "msg_item_ad",
+    "msg_task_t",
+    "msg_task_done_t",
+    "msg_itemtask_t",
+    "msg_progress_t",
+    "msg_lottery_f",
+    "msg_lottery_t",
+    "msg_gift_t",
+    "msg_char_page",
+    "msg_char_ad",
+    "msg_share",
+    "msg_review",
+};
+
+// Texts that take values: the key and the placeholders its English text must hold.
+struct PlaceholderCase {
+  const char* key;
+  std::multiset<std::string> places;
+};
+
+TEST(TextAssets, EveryLanguageHoldsTheSameKeys) {
+  for (int table = 0; table < kTextTableCount; ++table) {
+    const KeySet english = KeysOf(LoadShipped(table, 0));
+    EXPECT_FALSE(english.empty());
+    for (int lang = 1; lang < kLangCount; ++lang) {
+      SCOPED_TRACE(l10n_table_file_name(table, lang));
+      EXPECT_EQ(KeysOf(LoadShipped(table, lang)), english);
+    }
+  }
+}
+
+TEST(TextAssets, EveryTextIsANonEmptyStringWithTheSamePlaceholders) {
+  for (int table = 0; table < kTextTableCount; ++table) {
+    const eng::Value english = LoadShipped(table, 0);
+    for (int lang = 0; lang < kLangCount; ++lang) {
+      const eng::Value texts = LoadShipped(table, lang);
+      for (const std::string& key : KeysOf(texts)) {
+        SCOPED_TRACE(l10n_table_file_name(table, lang) + " " + key);
+        const eng::Value& text = texts.Get(key);
+        ASSERT_TRUE(text.IsText());
+        EXPECT_FALSE(text.AsText().empty());
+        EXPECT_EQ(Placeholders(text.AsText()), Placeholders(english.Get(key).AsText()));
+      }
+    }
+  }
+}
+
+TEST(TextAssets, KeysTheGameAsksForArePresent) {
+  const KeySet interface_keys = KeysOf(LoadShipped(0, 0));
+  for (const char* key : kInterfaceKeys) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(interface_keys.count(key));
+  }
+  // Character names are keyed by the character sprite's name; entry 0 is the
+  // placeholder of no character.
+  const KeySet names = KeysOf(LoadShipped(1, 0));
+  const auto sprites = knet_player_sprite_names();
+  for (std::size_t id = 1; id < sprites.size(); ++id) {
+    SCOPED_TRACE(sprites[id]);
+    EXPECT_TRUE(names.count(std::string(sprites[id])));
+  }
+}
+
+TEST(TextAssets, EveryLanguageAnswersThroughTheLookup) {
+  eng::World world;
+  eng::World::Scope scope(world);
+  for (int lang = 0; lang < kLangCount; ++lang) {
+    SCOPED_TRACE(lang);
+    l10n_set_curr_lang_idx(lang);
+    for (const char* key : kInterfaceKeys) {
+      SCOPED_TRACE(key);
+      EXPECT_TRUE(l10n_get_string(0, key).IsText());
+    }
+    EXPECT_TRUE(l10n_get_string(1, "s_p01").IsText());
+  }
+  EXPECT_FALSE(world.log().Contains("l10n_get_string"));
+}
+
+TEST(TextAssets, TextsThatTakeValuesHaveTheirPlaces) {
+  const PlaceholderCase cases[] = {
+      {"msg_progress_t", {"{0}", "{1}"}},
+      {"msg_gift_t", {"{0}", "{1}"}},
+      {"msg_lottery_t", {"{0}"}},
+      {"i_descr_0", {"{0}"}},
+      {"i_descr_1", {"{0}"}},
+      {"i_descr_2", {"{0}"}},
+      {"i_descr_3", {"{0}"}},
+      {"i_descr_4", {"{0}"}},
+  };
+  const eng::Value english = LoadShipped(0, 0);
+  for (const PlaceholderCase& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Placeholders(english.Get(c.key).AsText()), c.places);
+  }
+}
+
+}  // namespace
