@@ -10,6 +10,7 @@
 #include "core/datetime_utils.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
+#include "core/l10n.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/world.h"
@@ -32,6 +33,7 @@ void ApplyRecord(const eng::Value& rec) {
   eng::World& world = eng::World::Current();
   toggle_music(rec.Get("music_on").AsBool(true));
   toggle_sound(rec.Get("sound_on").AsBool(true));
+  l10n_set_curr_lang_idx(DataCtrlLanguageIndex(rec.Get("lang_idx")));
   // The character goes to the game controller, once there is one.
   if (auto* msg = world.First<oMsg_data_manager>()) {
     msg->LoadGiftTimestamps(rec.Get("gifts"), rec.Get("gift_caps"));
@@ -51,6 +53,13 @@ int DataCtrlCharacterId(const eng::Value& char_id) {
   double id = char_id.IsNumeric() ? char_id.AsNumber() : 1;
   if (!std::isfinite(id)) id = 1;
   return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(id), 1, last));
+}
+
+int DataCtrlLanguageIndex(const eng::Value& lang_idx) {
+  // Only the ten languages are choices; anything else follows the device.
+  const double i = lang_idx.IsNumber() ? lang_idx.AsNumber() : eng::kNone;
+  if (i >= 0 && i <= 9 && i == std::floor(i)) return static_cast<int>(i);
+  return static_cast<int>(eng::kNone);
 }
 
 void Data_Ctrl::OnCreate() {

@@ -32,3 +32,5 @@ class Data_Ctrl : public eng::Instance {
 
 // The character a saved char_id stands for, kept inside the roster.
 int DataCtrlCharacterId(const eng::Value& char_id);
+// The language a saved lang_idx stands for: 0 to 9, or none (-4) to follow the device.
+int DataCtrlLanguageIndex(const eng::Value& lang_idx);

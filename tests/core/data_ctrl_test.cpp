@@ -10,6 +10,7 @@
 #include "core/audio_fn.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
+#include "core/l10n.h"
 #include "core/rc4.h"
 #include "core/rooms.h"
 #include "engine/json.h"
@@ -293,6 +294,28 @@ TEST(DataCtrl, MergedSettingsTakeEffect) {
     Fetched(eng::Value(std::string(c.cloud)));
     EXPECT_EQ(is_music_on(), c.music);
     EXPECT_EQ(is_sound_on(), c.sound);
+  }
+}
+
+TEST(DataCtrl, MergedLanguageTakesEffect) {
+  struct Case {
+    const char* cloud;
+    int lang;
+  };
+  const Case cases[] = {
+      {"{\"time_played\":100,\"lang_idx\":3}", 3},
+      {"{\"time_played\":100,\"lang_idx\":-4}", -4},
+      {"{\"time_played\":100,\"lang_idx\":12}", -4},
+      {"{\"time_played\":100,\"lang_idx\":2.5}", -4},
+      {"{\"time_played\":100}", -4},  // ours stays none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cloud);
+    SaveWorld w;
+    w.world.Create<Data_Ctrl>();
+    l10n_set_curr_lang_idx(5);
+    Fetched(eng::Value(std::string(c.cloud)));
+    EXPECT_EQ(l10n_state().lang_idx, c.lang);
   }
 }
 
