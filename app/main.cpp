@@ -10,6 +10,7 @@
 #include "app/demo_room.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
+#include "core/init.h"
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
 #include "engine/backend/headless/headless_graphics.h"
@@ -21,7 +22,6 @@
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
-#include "ui/ui_element_fn.h"
 
 namespace {
 
@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
   world.SetRooms(std::move(rooms));
   {
     eng::World::Scope scope(world);
+    // The start-up script: globals and the interface surfaces, before the first room.
+    init();
     audio_init();
     // First of the instances: its creation fixes the saved record's type, file and key.
     world.Create<Data_Ctrl>();
@@ -148,8 +150,6 @@ int main(int argc, char** argv) {
       const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
       return s ? s->number : -1;
     });
-    // What the start-up script does before the first room.
-    init_ui_surfaces(3);
     world.Create<oCam>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
