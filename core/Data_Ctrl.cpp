@@ -51,8 +51,10 @@ int DataCtrlCharacterId(const eng::Value& char_id) {
   // The roster: ids 1 to the table's length - 2; 0 stands for no character.
   const auto last = static_cast<std::int64_t>(knet_player_sprite_names().size()) - 2;
   double id = char_id.IsNumeric() ? char_id.AsNumber() : 1;
-  if (!std::isfinite(id)) id = 1;
-  return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(id), 1, last));
+  if (std::isnan(id)) id = 1;
+  // Clamped before the cast: a huge value from a file has no integer form.
+  id = std::clamp(std::trunc(id), 1.0, static_cast<double>(last));
+  return static_cast<int>(id);
 }
 
 int DataCtrlLanguageIndex(const eng::Value& lang_idx) {

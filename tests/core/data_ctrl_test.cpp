@@ -389,8 +389,9 @@ TEST(DataCtrl, CharacterIdStaysInTheRoster) {
     eng::Value in;
     int out;
   };
-  const Case cases[] = {{0, 1},   {1, 1},  {5, 5},   {68, 68},          {69, 68},
-                        {80, 68}, {-4, 1}, {"x", 1}, {eng::Value(), 1}, {7.9, 7}};
+  const Case cases[] = {{0, 1},      {1, 1},     {5, 5},   {68, 68},          {69, 68},
+                        {80, 68},    {-4, 1},    {"x", 1}, {eng::Value(), 1}, {7.9, 7},
+                        {1e300, 68}, {-1e300, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in.ToString());
     EXPECT_EQ(DataCtrlCharacterId(c.in), c.out);
