@@ -77,7 +77,17 @@ void Data_Ctrl::OnCreate() {
   SaveLoadResult loaded = kvl_gamedata_load_result();
   if (loaded.status == SaveLoadStatus::kLoaded) {
     LogLine("Loaded gamedata from file: " + eng::JsonWrite(loaded.record));
-    MergeGameSaves(_save_data, loaded.record);
+    if (!MergeGameSaves(_save_data, loaded.record)) {
+      // The next save replaces the file with what merged before the fault;
+      // a copy keeps the rest of that progress.
+      const std::string path = kvl_gamedata_file_path();
+      const auto kept = eng::CopyAside(eng::FileOpsOf(w), path);
+      if (kept.empty()) {
+        LogLine("### Could not keep a copy of the save " + path);
+      } else {
+        LogLine("### Kept a copy of the save that failed to merge as " + kept.string());
+      }
+    }
   } else {
     // An unreadable file is moved aside, never overwritten: the defaults
     // written next must not destroy progress that a better reader could save.
@@ -112,12 +122,12 @@ void Data_Ctrl::MarkInstallTime(eng::Value record) {
   record.Set("time_install", datetime_to_secs_since_ruq_epoch(date_current_datetime()));
 }
 
-void Data_Ctrl::MergeGameSaves(eng::Value ours, const eng::Value& theirs) {
+bool Data_Ctrl::MergeGameSaves(eng::Value ours, const eng::Value& theirs) {
   const eng::Value& their_time = theirs.Get("time_played");
   const eng::Value& our_time = ours.Get("time_played");
   if (!their_time.IsNumber() || !(their_time.AsNumber() > our_time.AsNumber())) {
     LogLine("Rejected remote data: ours was played longer.\n" + eng::JsonWrite(theirs));
-    return;
+    return true;
   }
   try {
     kvl_gamedata_merge(ours, theirs);
@@ -140,7 +150,9 @@ void Data_Ctrl::MergeGameSaves(eng::Value ours, const eng::Value& theirs) {
   } catch (const std::exception& e) {
     LogLine(std::string("Failed merging data: corrupted?\n") + e.what() + "\n" +
             eng::JsonWrite(theirs));
+    return false;
   }
+  return true;
 }
 
 void Data_Ctrl::OnCloudSaveFetched(const eng::Value& params) {

@@ -21,7 +21,8 @@ class Data_Ctrl : public eng::Instance {
   static void MarkInstallTime(eng::Value record);
   // Merges theirs into ours when theirs was played longer, then applies the
   // result (settings, language, character, gifts, mission). Does not save.
-  static void MergeGameSaves(eng::Value ours, const eng::Value& theirs);
+  // False when a corrupt value in theirs cut the merge short.
+  static bool MergeGameSaves(eng::Value ours, const eng::Value& theirs);
 
   eng::Value _save_data;
   eng::InstanceId gs_manager = eng::kNoInstance;

@@ -144,19 +144,33 @@ bool ReadTextFile(const fs::path& path, std::string& out, std::size_t max_bytes)
   return !in.bad();
 }
 
-fs::path MoveAside(FileOps& ops, const fs::path& path) {
+namespace {
+// "<name>.bad", "<name>.bad1", ...: the first that does not exist yet, so a
+// file kept aside earlier is never overwritten.
+fs::path FreeAsideName(const fs::path& path) {
   std::error_code ec;
   for (int n = 0; n < 1000; ++n) {
     fs::path to = path;
     to += n == 0 ? std::string(".bad") : ".bad" + std::to_string(n);
-    if (fs::exists(to, ec)) continue;
-    if (ops.Rename(path, to) == 0) {
-      ops.SyncDir(path.parent_path());
-      return to;
-    }
-    return {};
+    if (!fs::exists(to, ec)) return to;
   }
   return {};
+}
+}  // namespace
+
+fs::path MoveAside(FileOps& ops, const fs::path& path) {
+  const fs::path to = FreeAsideName(path);
+  if (to.empty() || ops.Rename(path, to) != 0) return {};
+  ops.SyncDir(path.parent_path());
+  return to;
+}
+
+fs::path CopyAside(FileOps& ops, const fs::path& path) {
+  std::string text;
+  if (!ReadTextFile(path, text)) return {};
+  const fs::path to = FreeAsideName(path);
+  if (to.empty() || !WriteFileAtomic(ops, to, text).ok()) return {};
+  return to;
 }
 
 }  // namespace eng

@@ -53,5 +53,8 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out,
 // Moves a file aside to a free name "<name>.bad", "<name>.bad1", ... and
 // returns that name (empty when it could not be moved).
 std::filesystem::path MoveAside(FileOps& ops, const std::filesystem::path& path);
+// Writes a copy of the file under the first free one of those names and
+// returns it (empty when it could not be copied); the file itself stays.
+std::filesystem::path CopyAside(FileOps& ops, const std::filesystem::path& path);
 
 }  // namespace eng

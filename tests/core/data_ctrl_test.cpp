@@ -350,6 +350,24 @@ TEST(DataCtrl, ACorruptCopyKeepsWhatWasMergedBeforeTheFault) {
   EXPECT_EQ(r.Get("games_played").AsNumber(), 0);  // after the fault: not merged
 }
 
+// The first save after a faulty start-up merge replaces the file with what
+// merged before the fault; the whole file must survive somewhere.
+TEST(DataCtrl, AFileThatFailsToMergeIsKeptAside) {
+  SaveWorld w;
+  const std::string file = rc4_encode_string(
+      "{\"time_played\":5000,\"coins\":42,\"games_entered\":\"many\","
+      "\"cover_data\":[1,1,1],\"char_unlocked\":[1,2,3,4,30]}",
+      kKey);
+  w.Write(file);
+  auto* dc = w.world.Create<Data_Ctrl>();
+  EXPECT_TRUE(w.world.log().Contains("Failed merging data: corrupted?\ngames_entered"));
+  EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 42);
+  EXPECT_EQ(w.Read("DefaultSave.dat.bad"), file);
+  ASSERT_GE(kvl_gamedata_save(), 0);
+  EXPECT_EQ(w.Read("DefaultSave.dat.bad"), file);
+  EXPECT_TRUE(w.world.log().Contains("Kept a copy of the save that failed to merge as"));
+}
+
 TEST(DataCtrl, MergeHandsTheResultToTheFeedAndMissions) {
   SaveWorld w;
   auto* msg = w.world.Create<oMsg_data_manager>();

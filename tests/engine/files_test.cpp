@@ -105,4 +105,17 @@ TEST(Files, MoveAsideTakesAFreeName) {
   EXPECT_EQ(Slurp(t.path() / "Save.dat.bad1"), "second");
 }
 
+TEST(Files, CopyAsideKeepsTheFileAndEveryEarlierCopy) {
+  TempDir t;
+  eng::FileOps ops;
+  const fs::path p = t.path() / "Save.dat";
+  std::ofstream(t.path() / "Save.dat.bad") << "older";
+  std::ofstream(p) << "current";
+  EXPECT_EQ(eng::CopyAside(ops, p), t.path() / "Save.dat.bad1");
+  EXPECT_EQ(Slurp(p), "current");
+  EXPECT_EQ(Slurp(t.path() / "Save.dat.bad"), "older");
+  EXPECT_EQ(Slurp(t.path() / "Save.dat.bad1"), "current");
+  EXPECT_TRUE(eng::CopyAside(ops, t.path() / "missing").empty());
+}
+
 }  // namespace
