@@ -63,4 +63,20 @@ void BM_LoadRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond);
 
+// The union of a hostile copy's character list: one lookup per value, not a
+// walk of ours per value.
+void BM_CombineLongArray(benchmark::State& state) {
+  BenchWorld b;
+  eng::Value theirs = eng::Value::NewMap();
+  eng::Value list = eng::Value::NewArray();
+  for (int i = 0; i < state.range(0); ++i) list.Push(i);
+  theirs.Set("char_unlocked", list);
+  for (auto _ : state) {
+    eng::Value ours = RUQ_GameData(0);
+    kvl_gamedata_combine_array(ours, theirs, "char_unlocked");
+    benchmark::DoNotOptimize(ours);
+  }
+}
+BENCHMARK(BM_CombineLongArray)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,8 +1,12 @@
 #include "core/kvl_gamedata.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
+#include <unordered_set>
+#include <utility>
 
 #include "core/rc4.h"
 #include "core/save_event.h"
@@ -58,6 +62,42 @@ eng::ArrayRef ArrayField(const eng::Value& rec, std::string_view name) {
   if (!v.IsArray()) Corrupt(name, "not an array");
   return v.AsArray();
 }
+
+// The values of an array under the game's equality: numbers by value (a
+// truth value as 0 or 1), texts by content, containers by identity.
+class HeldValues {
+ public:
+  // False when an equal value is held already.
+  bool Add(const eng::Value& v) {
+    if (v.IsNumeric()) {
+      const double n = v.AsNumber();
+      if (n != n) return true;  // NaN equals nothing
+      return numbers_.insert(n).second;
+    }
+    switch (v.kind()) {
+      case eng::Value::Kind::kText:
+        return texts_.insert(v.AsText()).second;
+      case eng::Value::Kind::kUndefined:
+        return !std::exchange(undefined_, true);
+      case eng::Value::Kind::kArray:
+        return others_.insert({1, reinterpret_cast<std::uintptr_t>(v.AsArray().get())}).second;
+      case eng::Value::Kind::kMap:
+        return others_.insert({2, reinterpret_cast<std::uintptr_t>(v.AsMap().get())}).second;
+      case eng::Value::Kind::kBuffer:
+        return others_.insert({3, reinterpret_cast<std::uintptr_t>(v.AsBuffer().get())}).second;
+      case eng::Value::Kind::kInstance:
+        return others_.insert({4, static_cast<std::uintptr_t>(v.AsInstance())}).second;
+      default:
+        return true;
+    }
+  }
+
+ private:
+  std::unordered_set<double> numbers_;
+  std::unordered_set<std::string> texts_;
+  std::set<std::pair<int, std::uintptr_t>> others_;
+  bool undefined_ = false;
+};
 
 }  // namespace
 
@@ -225,8 +265,14 @@ void kvl_gamedata_combine_array(eng::Value ours, const eng::Value& theirs, std::
     mine = ours.Get(name).AsArray();
   }
   if (!other) return;
-  for (const eng::Value& v : *other) {
-    if (std::find(mine->begin(), mine->end(), v) == mine->end()) mine->push_back(v);
+  // A hostile copy can hold millions of values: ours is looked up in sets,
+  // not walked once per value of theirs.
+  HeldValues held;
+  for (const eng::Value& v : *mine) held.Add(v);
+  const std::size_t count = other->size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const eng::Value v = (*other)[i];
+    if (held.Add(v)) mine->push_back(v);
   }
 }
 

@@ -317,6 +317,9 @@ TEST(GamedataMerge, CombineArray) {
       {"{\"a\":[1]}", "{}", "{\"a\":[1]}"},
       {"{\"a\":[1]}", "{\"a\":[5,5,1]}", "{\"a\":[1,5]}"},
       {"{\"a\":[1]}", "{\"a\":[true,\"1\"]}", "{\"a\":[1,\"1\"]}"},  // true equals 1
+      {"{\"a\":[0,\"x\"]}", "{\"a\":[-0,\"y\",\"x\",\"y\",false]}", "{\"a\":[0,\"x\",\"y\"]}"},
+      // null equals null; containers are equal only to themselves
+      {"{\"a\":[null,[1]]}", "{\"a\":[null,null,[1],{}]}", "{\"a\":[null,[1],[1],{}]}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ours) + " + " + c.theirs);
