@@ -29,6 +29,9 @@ TEST(JsonNumber, FixedPointWithTrailingZerosRemoved) {
       {1e15, "1000000000000000"},
       {16777216.125, "16777216.125"},
       {1767225600000, "1767225600000"},
+      {0.00048828125, "0.0004882812"},  // an exact tie at the tenth decimal goes to even
+      {0.1 + 0.2, "0.3"},
+      {1e22, "10000000000000000000000"},
       {std::numeric_limits<double>::quiet_NaN(), "null"},
       {std::numeric_limits<double>::infinity(), "null"},
   };
