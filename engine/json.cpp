@@ -306,6 +306,11 @@ void WriteString(std::string_view s, std::string& out) {
       case '"':
         out += "\\\"";
         break;
+      case '\0':
+        // The save file's text ends at its first zero byte, so a raw one
+        // would cut the record short and make the whole file unreadable.
+        out += "\\u0000";
+        break;
       default:
         out += c;
     }

@@ -97,6 +97,19 @@ TEST(Gamedata, SaveAndLoadRoundTrip) {
   EXPECT_TRUE(w.world.log().Contains("Trying to create struct from:\n{"));
 }
 
+// A cloud copy can bring any text into an array such as "mission"; the file
+// written from it must still load.
+TEST(Gamedata, ATextWithAZeroCharacterLoadsBack) {
+  SaveWorld w;
+  eng::Value rec = kvl_gamedata_init(kvl_gamedata, "", kGameKey);
+  rec.Set("mission", eng::Value::NewArray({std::string("x\0y", 3), 2}));
+  ASSERT_GE(kvl_gamedata_save(), 0);
+  eng::Value back = kvl_gamedata_load();
+  ASSERT_TRUE(back.IsMap());
+  EXPECT_EQ(back.Get("mission").At(0).AsText(), std::string("x\0y", 3));
+  EXPECT_EQ(back.Get("time_played").AsNumber(), 0);
+}
+
 TEST(Gamedata, LoadWithTheLastKeyCharacterChanged) {
   SaveWorld w;
   w.Write(rc4_encode_string("{\"coins\":7}", kGameKey));

@@ -80,6 +80,14 @@ TEST(JsonWrite, EscapesOnlyTheFiveCharacters) {
   }
 }
 
+TEST(JsonWrite, ZeroCharacterIsEscaped) {
+  const std::string text("a\0b", 3);
+  EXPECT_EQ(eng::JsonWrite(eng::Value(text)), "\"a\\u0000b\"");
+  eng::JsonResult back = eng::JsonParse(eng::JsonWrite(eng::Value(text)));
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.value.AsText(), text);
+}
+
 TEST(JsonWrite, SelfHoldingArrayEndsInNull) {
   eng::Value a = eng::Value::NewArray();
   a.Push(a);
