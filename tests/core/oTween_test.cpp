@@ -229,6 +229,18 @@ TEST(Tween, SnapshotAppliedInAnotherWorldDrivesTheSameCourse) {
 
 namespace {
 
+TEST(Tween, TwoLookTweensApplyInCreationOrder) {
+  GameWorld g;
+  auto* enemy = g.world.Create<oFakeEnemy>();
+  for (int look : {2, 1}) {
+    auto* t = g.world.Create<oTween_State>();
+    t->SetNextState(0, look);
+    t->_tween_target = enemy->id();
+  }
+  g.world.RunFrame(0.02);
+  EXPECT_EQ(enemy->looks, (std::vector<int>{2, 1}));  // the later one stands
+}
+
 TEST(Tween, ReceivedTweenValueStaysInItsU16Range) {
   struct Case {
     double sent, held;
