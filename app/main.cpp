@@ -2,23 +2,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "app/demo_room.h"
+#include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
+#include "core/init.h"
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
 #include "engine/backend/headless/headless_graphics.h"
 #include "engine/backend/net/posix_sockets.h"
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
+#include "engine/files.h"
 #include "engine/world.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
-#include "ui/ui_element_fn.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
   wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  if (!opt.data_dir.empty()) wo.data_dir = opt.data_dir;
+  wo.data_dir = opt.data_dir.empty() ? eng::DefaultDataDir() : std::filesystem::path(opt.data_dir);
   eng::World world(std::move(wo));
   world.log().set_echo(true);
 
@@ -137,14 +140,16 @@ int main(int argc, char** argv) {
   world.SetRooms(std::move(rooms));
   {
     eng::World::Scope scope(world);
+    // The start-up script: globals and the interface surfaces, before the first room.
+    init();
     audio_init();
+    // First of the instances: its creation fixes the saved record's type, file and key.
+    world.Create<Data_Ctrl>();
     // Wire sprite ids and character ids resolve through the art table.
     knet_set_sprite_resolver(world, [](std::string_view name) {
       const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
       return s ? s->number : -1;
     });
-    // What the start-up script does before the first room.
-    init_ui_surfaces(3);
     world.Create<oCam>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));

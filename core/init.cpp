@@ -2,6 +2,7 @@
 
 #include "core/rooms.h"
 #include "engine/world.h"
+#include "ui/ui_element_fn.h"
 
 RuqGlobals& ruq_globals() {
   return eng::World::Current().Get<RuqGlobals>();
@@ -9,6 +10,8 @@ RuqGlobals& ruq_globals() {
 
 void init() {
   ruq_globals() = RuqGlobals{};
+  // The interface surfaces exist (as none) before the first room.
+  init_ui_surfaces(3);
 }
 
 bool is_room_menu_room(int room) {

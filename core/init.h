@@ -1,5 +1,5 @@
-// The start-up script: the global colours and modes, and the room classes
-// the UI controller uses. Runs once before the first room.
+// The start-up script: the global colours and modes, the interface surfaces and
+// the room classes the UI controller uses. Runs once before the first room.
 #pragma once
 
 #include <array>

@@ -87,8 +87,11 @@ eng::Value kvl_gamedata_init(kvl_gamedata_constructor constructor, std::string_v
 
 std::string kvl_gamedata_file_path() {
   const kvl_gamedata_globals& g = Globals();
-  if (g._kvl_save_filename.empty()) return {};
-  return (eng::World::Current().data_dir() / g._kvl_save_filename).string();
+  const auto& dir = eng::World::Current().data_dir();
+  // A device without a data folder (most tests) keeps nothing, rather than
+  // writing into whatever folder it was started from.
+  if (g._kvl_save_filename.empty() || dir.empty()) return {};
+  return (dir / g._kvl_save_filename).string();
 }
 
 SaveLoadResult kvl_gamedata_load_result() {
@@ -121,19 +124,23 @@ SaveLoadResult kvl_gamedata_load_result() {
     return r;
   }
 
-  const std::string json = rc4_decode_string(line, g._kvl_save_key);
-  LogLine((r.from_file ? "Trying to create struct from:\n" : "Trying to load from cookie:\n") +
-          json);
+  return kvl_gamedata_read_line(line, g._kvl_save_key, r.from_file);
+}
+
+SaveLoadResult kvl_gamedata_read_line(std::string_view line, std::string_view key, bool from_file) {
+  SaveLoadResult r;
+  r.from_file = from_file;
+  r.status = SaveLoadStatus::kUnreadable;
+  const std::string json = rc4_decode_string(line, key);
+  LogLine((from_file ? "Trying to create struct from:\n" : "Trying to load from cookie:\n") + json);
   eng::JsonResult parsed = eng::JsonParse(json);
   if (!parsed.ok) {
     LogLine("kvl_gamedata_load: " + parsed.error);
-    r.status = SaveLoadStatus::kUnreadable;
     return r;
   }
   // Only an object is a record; anything else would break every field lookup.
   if (!parsed.value.IsMap()) {
     LogLine("kvl_gamedata_load: the saved data is not a record");
-    r.status = SaveLoadStatus::kUnreadable;
     return r;
   }
   r.status = SaveLoadStatus::kLoaded;
@@ -151,7 +158,7 @@ int kvl_gamedata_save(eng::Value record) {
   const kvl_gamedata_globals& g = Globals();
   const std::string path = kvl_gamedata_file_path();
   if (path.empty() || g._kvl_save_key.empty()) {
-    LogLine("kvl_gamedata_save: no save file or key set");
+    LogLine("kvl_gamedata_save: no data folder, save file or key set");
     return -1;
   }
   const std::string json = eng::JsonWrite(record);
@@ -185,8 +192,13 @@ void kvl_gamedata_use_theirs(eng::Value ours, const eng::Value& theirs, std::str
   if (drop_none && v.IsNumber() && v.AsNumber() == eng::kNone) return;
   // A field must keep its kind: code everywhere reads the record by kind, and
   // a null or a text where a count belongs would spread through every save.
+  // Skipping only this field keeps the rest of the merge going.
   const eng::Value& mine = ours.Get(name);
-  if (!mine.IsUndefined() && !SameKind(mine, v)) Corrupt(name, "of another kind in their data");
+  if (!mine.IsUndefined() && !SameKind(mine, v)) {
+    LogLine("Cannot take " + std::string(name) + " from their data: " + eng::JsonWrite(v) +
+            " is of another kind; skipping");
+    return;
+  }
   ours.Set(name, v);
 }
 

@@ -57,6 +57,8 @@ struct SaveLoadResult {
   bool from_file = false;
 };
 SaveLoadResult kvl_gamedata_load_result();
+// The record in one saved line (base64 of the enciphered JSON).
+SaveLoadResult kvl_gamedata_read_line(std::string_view line, std::string_view key, bool from_file);
 // The stored record, or undefined.
 eng::Value kvl_gamedata_load();
 
@@ -65,12 +67,14 @@ eng::Value kvl_gamedata_load();
 // be written, in which case the old file stays and no event is raised.
 int kvl_gamedata_save(eng::Value record = {});
 
-// The save file's path in the device's data folder.
+// The save file's path in the device's data folder; empty when the device has
+// no data folder, and then nothing is saved or loaded.
 std::string kvl_gamedata_file_path();
 
-// Merge helpers, theirs into ours. A field of the wrong kind in theirs (a text
-// where ours holds a number, an array where ours holds none ...) throws
-// std::runtime_error; the caller's guarded merge reports it as a corrupt copy.
+// Merge helpers, theirs into ours. kvl_gamedata_use_theirs skips (and logs) a
+// value of another kind than ours (a text or null where ours holds a number,
+// a number where ours holds an array). The others throw std::runtime_error on
+// values they cannot compare; the caller's guarded merge reports a corrupt copy.
 void kvl_gamedata_merge(eng::Value ours, const eng::Value& theirs);
 void kvl_gamedata_use_theirs(eng::Value ours, const eng::Value& theirs, std::string_view name,
                              bool drop_none = false);

@@ -186,6 +186,19 @@ void Graphics::DrawSpritePart(int spr, double frame, double left, double top, do
                               double alpha) {
   const SpriteDef* s = sprite(spr);
   if (!s || w <= 0 || h <= 0) return;
+  // Frames sit side by side in one texture, so a part reaching past its frame
+  // would show a neighbour's pixels: clip it to the frame, moving the drawn
+  // corner by what was cut at the left and top.
+  const double l = std::max(left, 0.0), t = std::max(top, 0.0);
+  const double r = std::min(left + w, static_cast<double>(s->width));
+  const double b = std::min(top + h, static_cast<double>(s->height));
+  if (!(r > l && b > t)) return;
+  x += (l - left) * xscale;
+  y += (t - top) * yscale;
+  left = l;
+  top = t;
+  w = r - l;
+  h = b - t;
   ++stats_.parts;
   DoSprite(*s, FrameOf(*s, frame), left, top, w, h, (x - xf_.ox) * xf_.sx, (y - xf_.oy) * xf_.sy,
            xscale * xf_.sx, yscale * xf_.sy, 0, 0, 0, blend, alpha, false);

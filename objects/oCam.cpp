@@ -30,7 +30,8 @@ CamSize CamLogicalSize(int display_width, int display_height) {
   const double a = static_cast<double>(display_width) / display_height;
   const double r = std::clamp((a - 16.0 / 9.0) / (4.0 / 3.0 - 16.0 / 9.0), 0.0, 1.0);
   const int h = static_cast<int>(std::lround(414 + (520 - 414) * r));
-  const int w = static_cast<int>(std::lround(h * a));
+  // A sliver of a display must not round to no width: the scale divides by it.
+  const int w = std::max(1, static_cast<int>(std::lround(h * a)));
   return {w, h};
 }
 
@@ -81,7 +82,9 @@ void oCam::ApplySizes() {
   });
   g.SetView(view_x, view_y);
   if (!g.fullscreen()) alarm[kTimerCentre] = 1;
-  alarm[kTimerLayout] = 1;
+  // We run inside the alarm pass, which counts timer 2 down after timer 1 in
+  // this same pass: 2 makes it one frame later, like the centring.
+  alarm[kTimerLayout] = 2;
 }
 
 void oCam::OnAlarm(int index) {

@@ -17,9 +17,17 @@ struct DrawnPiece {
   int target;
 };
 
+struct DrawnSurface {
+  int id;
+  double x, y, xscale, yscale;
+  bool blend, filter;
+  int target;
+};
+
 class RecordingGraphics : public eng::Graphics {
  public:
   std::vector<DrawnPiece> pieces;
+  std::vector<DrawnSurface> surfaces_drawn;
   std::vector<int> targets_seen;
 
  protected:
@@ -28,6 +36,10 @@ class RecordingGraphics : public eng::Graphics {
                 eng::Color blend, double alpha, bool) override {
     pieces.push_back(
         {s.name, frame, left, top, w, h, x, y, xscale, yscale, angle, blend, alpha, target()});
+  }
+  void DoSurface(int id, double x, double y, double xscale, double yscale, eng::Color,
+                 double) override {
+    surfaces_drawn.push_back({id, x, y, xscale, yscale, blend_enabled(), filter(), target()});
   }
   void DoTargetChanged(int id) override { targets_seen.push_back(id); }
 };

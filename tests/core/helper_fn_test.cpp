@@ -9,6 +9,7 @@
 #include "core/init.h"
 #include "core/kvl_array_map.h"
 #include "core/rooms.h"
+#include "ui/ui_element_fn.h"
 
 namespace {
 
@@ -282,6 +283,7 @@ TEST(Init, GlobalsAndRoomClasses) {
   EXPECT_EQ(g.player_colors[3], 0xFF00C6u);
   EXPECT_EQ(g.display_scale, 1);
   EXPECT_EQ(g.vs_mode, 0);
+  EXPECT_EQ(ui_surface(), (std::vector<int>{eng::kNoSurface, eng::kNoSurface, eng::kNoSurface}));
 
   struct Case {
     int room;

@@ -70,6 +70,23 @@ TEST_F(Bus, RemovalInsideAHandlerSkipsTheNextListenerOnce) {
   EXPECT_EQ(log, (std::vector<std::string>{"A:oChan:1", "C:oChan:1", "B:oChan:2", "C:oChan:2"}));
 }
 
+TEST_F(Bus, UnsubscribingALaterListenerAndRejoiningChangeTheWalk) {
+  auto* a = Make("A");
+  auto* b = Make("B");
+  auto* c = Make("C");
+  for (auto* l : {a, b, c}) kvle_addEventListener(oChan::StaticType(), l);
+  // A drops C before the walk reaches it; C joins again, at the end.
+  a->hook = [c](oListener*, const eng::TypeInfo& ns) { kvle_removeEventListener(ns, c); };
+  kvle_dispatchEvent(1, {}, oChan::StaticType());
+  a->hook = nullptr;
+  kvle_addEventListener(oChan::StaticType(), c);
+  kvle_removeEventListener(oChan::StaticType(), a);
+  kvle_addEventListener(oChan::StaticType(), a);
+  kvle_dispatchEvent(2, {}, oChan::StaticType());
+  EXPECT_EQ(log, (std::vector<std::string>{"A:oChan:1", "B:oChan:1", "B:oChan:2", "C:oChan:2",
+                                           "A:oChan:2"}));
+}
+
 TEST_F(Bus, ListenerAddedDuringDispatchReceivesTheSameEvent) {
   auto* a = Make("A");
   auto* late = Make("L");

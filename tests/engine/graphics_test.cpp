@@ -81,6 +81,41 @@ TEST(GraphicsColors, ReplacePixel) {
   }
 }
 
+TEST(GraphicsDraw, PartsAreClippedToTheirFrame) {
+  RecordingGraphics g;
+  struct Case {
+    const char* name;
+    double left, top, w, h, xscale, yscale;
+    bool drawn;
+    double want_left, want_top, want_w, want_h, want_x, want_y;
+  };
+  // The 10 x 20 sprite drawn at (100, 50).
+  const Case cases[] = {
+      {"inside", 2, 3, 4, 5, 2, 2, true, 2, 3, 4, 5, 100, 50},
+      {"past the right and bottom", 6, 15, 10, 10, 2, 2, true, 6, 15, 4, 5, 100, 50},
+      {"before the left and top", -3, -2, 6, 6, 2, 3, true, 0, 0, 3, 4, 106, 56},
+      {"mirrored, before the left", -3, 0, 6, 20, -2, 1, true, 0, 0, 3, 20, 94, 50},
+      {"wholly to the right", 10, 0, 5, 5, 1, 1, false, 0, 0, 0, 0, 0, 0},
+      {"wholly above", 0, -8, 5, 5, 1, 1, false, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.pieces.clear();
+    g.DrawSpritePart(g.FindSprite("t_gfx_square"), 1, c.left, c.top, c.w, c.h, 100, 50, c.xscale,
+                     c.yscale);
+    ASSERT_EQ(g.pieces.size(), c.drawn ? 1u : 0u);
+    if (!c.drawn) continue;
+    const DrawnPiece& p = g.pieces[0];
+    EXPECT_DOUBLE_EQ(p.left, c.want_left);
+    EXPECT_DOUBLE_EQ(p.top, c.want_top);
+    EXPECT_DOUBLE_EQ(p.w, c.want_w);
+    EXPECT_DOUBLE_EQ(p.h, c.want_h);
+    EXPECT_DOUBLE_EQ(p.x, c.want_x);
+    EXPECT_DOUBLE_EQ(p.y, c.want_y);
+    EXPECT_EQ(p.frame, 1);
+  }
+}
+
 TEST(GraphicsDraw, PhasesPlaceDrawsInTheirTargets) {
   RecordingGraphics g;
   g.SetDisplaySize(1000, 500);

@@ -24,6 +24,35 @@ std::vector<std::uint32_t> Pixels(eng::Graphics& g, int surface, int w, int h) {
   return {c.data(), c.data() + w * h};
 }
 
+// Frame 0 green, frame 1 red, side by side in one texture.
+const bool g_two_frames = [] {
+  eng::SpriteDef d;
+  d.number = 93001;
+  d.name = "t_green_red";
+  d.width = 10;
+  d.height = 4;
+  d.frames = 2;
+  d.paint = [](eng::Canvas& c, int frame) { c.Fill(frame == 0 ? 0x00FF00 : 0xFF0000); };
+  eng::SpriteRegistry::Add(d);
+  return true;
+}();
+
+TEST(SdlGraphics, APartEndingOnItsFramesEdgeStaysInsideIt) {
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  const int s = g->CreateSurface(24, 4);
+  ASSERT_TRUE(g->SetTarget(s));
+  g->Clear(eng::kBlack, 1);
+  // Columns 4.5 to 10 of frame 0, four times wider: 0 to 22.
+  g->DrawSpritePart(g->FindSprite("t_green_red"), 0, 4.5, 0, 5.5, 4, 0, 0, 4, 1);
+  g->ResetTarget();
+  const std::vector<std::uint32_t> px = Pixels(*g, s, 24, 4);
+  for (int x : {1, 10, 20}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(px[x] & 0xFFFFFF, 0x00FF00u) << "no column of the next frame";
+  }
+}
+
 TEST(SdlGraphics, AlphaWritesOffKeepTheSurfacesShape) {
   auto g = Headless();
   ASSERT_TRUE(g);

@@ -4,6 +4,7 @@
 
 #include "core/init.h"
 #include "engine/world.h"
+#include "recording_graphics.h"
 #include "ui/ui_element_fn.h"
 
 namespace {
@@ -23,6 +24,8 @@ TEST(CamLogicalSize, FromTheDisplaysAspect) {
       {"desktop window", 750, 414, 750, 414},
       {"wider than 16:9", 2520, 1080, 966, 414},
       {"taller than 4:3", 900, 900, 520, 520},
+      {"a sliver keeps one pixel of width", 1, 2000, 1, 520},
+      {"no display: the start size", 0, 0, 552, 414},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,6 +149,78 @@ TEST_F(CamFixture, ScreenshotIsMadeAtDisplayResolution) {
   EXPECT_EQ(g.sprite(spr)->xorigin, 0);
   g.DeleteSprite(spr);
   EXPECT_FALSE(g.SpriteExists(spr));
+}
+
+TEST(CamComposition, GameImageThenSurfacesInOrderWithTheirScales) {
+  eng::World world;
+  auto rec = std::make_unique<RecordingGraphics>();
+  RecordingGraphics* gfx = rec.get();
+  world.set_graphics(std::move(rec));
+  eng::World::Scope scope(world);
+  world.SetRooms({eng::RoomDef{0, "Room0", 900, 520, {{"Instances", 0}}, {}}});
+  world.StartRoom(0);
+  init_ui_surfaces(3);
+  oCam* cam = world.Create<oCam>();
+  cam->device_display = CamSize{1920, 1080};  // 736 x 414 logical
+  world.RunFrame();
+  cam->ui_surf0_blendenable = false;
+  cam->_shake_xoff = 3;
+  cam->_shake_yoff = -2;
+  gfx->surfaces_drawn.clear();
+  gfx->BeginPhase(eng::DrawPhase::kPostDraw);  // on the screen, in display pixels
+  cam->OnPostDraw();
+  const double s = 1920.0 / 736;
+  struct Want {
+    const char* name;
+    int id;
+    double x, y, scale;
+    bool blend, filter;
+  };
+  const Want want[] = {
+      {"game image", gfx->app_surface(), 3, -2, s, false, true},
+      {"sprites", ui_surface()[0], 0, 0, s, false, true},
+      {"texts", ui_surface()[1], 0, 0, 1, true, false},
+      {"particles", ui_surface()[2], 0, 0, s, true, false},
+  };
+  ASSERT_EQ(gfx->surfaces_drawn.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(want[i].name);
+    const DrawnSurface& d = gfx->surfaces_drawn[i];
+    EXPECT_EQ(d.id, want[i].id);
+    EXPECT_DOUBLE_EQ(d.x, want[i].x);
+    EXPECT_DOUBLE_EQ(d.y, want[i].y);
+    EXPECT_DOUBLE_EQ(d.xscale, want[i].scale);
+    EXPECT_DOUBLE_EQ(d.yscale, want[i].scale);
+    EXPECT_EQ(d.blend, want[i].blend);
+    EXPECT_EQ(d.filter, want[i].filter);
+  }
+}
+
+// Records which timers ran in which frame.
+class oCamProbe : public oCam {
+  ENG_OBJECT(oCamProbe, oCam)
+ public:
+  void OnAlarm(int index) override {
+    fired.push_back({world().frame(), index});
+    oCam::OnAlarm(index);
+  }
+  std::vector<std::pair<std::uint64_t, int>> fired;
+};
+
+TEST(CamTimers, RelayoutAndCentringComeOneFrameAfterTheResize) {
+  eng::World world;
+  eng::World::Scope scope(world);
+  world.SetRooms({eng::RoomDef{0, "Room0", 900, 520, {{"Instances", 0}}, {}}});
+  world.StartRoom(0);
+  init_ui_surfaces(3);
+  auto* cam = world.Create<oCamProbe>();
+  const std::uint64_t first = world.frame();
+  for (int i = 0; i < 4; ++i) world.RunFrame();
+  // Timer 1 (sizes) in the first frame; timers 0 (centring) and 2 (relayout)
+  // in the next one.
+  const std::vector<std::pair<std::uint64_t, int>> want = {
+      {first, 1}, {first + 1, 0}, {first + 1, 2}};
+  EXPECT_EQ(cam->fired, want);
 }
 
 TEST_F(CamFixture, LivesAcrossRoomsAndResizesAfterEach) {

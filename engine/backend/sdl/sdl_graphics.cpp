@@ -381,9 +381,13 @@ void SdlGraphics::DoSprite(const SpriteDef& s, int frame, double left, double to
   SDL_Texture* t = SpriteTexture(s, flat);
   if (!t) return;
   ApplyTextureState(t, blend, alpha);
-  SDL_Rect src{static_cast<int>(std::lround(frame * s.width + left)),
-               static_cast<int>(std::lround(top)), static_cast<int>(std::lround(w)),
-               static_cast<int>(std::lround(h))};
+  // Both edges rounded, not the start and the size, so that a part ending on
+  // its frame's edge takes no column of the next frame.
+  const long sx0 = std::lround(left), sx1 = std::lround(left + w);
+  const long sy0 = std::lround(top), sy1 = std::lround(top + h);
+  SDL_Rect src{static_cast<int>(frame * s.width + sx0), static_cast<int>(sy0),
+               static_cast<int>(sx1 - sx0), static_cast<int>(sy1 - sy0)};
+  if (src.w <= 0 || src.h <= 0) return;
   const double ax = std::abs(xscale), ay = std::abs(yscale);
   SDL_FRect dst;
   dst.x = static_cast<float>(xscale >= 0 ? x - ox * ax : x - (w - ox) * ax);

@@ -1,0 +1,22 @@
+// The mission manager, as far as the data controller needs it: it takes the
+// saved mission and the next mission's start time. The mission table, progress
+// from game events and the queue come with the missions themselves.
+#pragma once
+
+#include "engine/instance.h"
+
+class oMissionManager : public eng::Instance {
+  ENG_OBJECT(oMissionManager, eng::Instance)
+ public:
+  void OnCreate() override;  // does not read the saved record
+
+  // A mission id that is not a whole number 0 or above means no mission.
+  void LoadMission(const eng::Value& id, const eng::Value& progress);
+  // Sets the next mission's start (calendar seconds, none allowed) and resets
+  // the record's mission_count when that time has passed on another day.
+  void LoadMissionCap(const eng::Value& seconds);
+
+  double _mission_id = eng::kNone;
+  double _mission_progress = eng::kNone;
+  double _mission_ts = eng::kNone;
+};

@@ -1,0 +1,400 @@
+#include "core/Data_Ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/RUQ_GameData.h"
+#include "core/audio_fn.h"
+#include "core/kvl_gamedata.h"
+#include "core/kvle_events.h"
+#include "core/l10n.h"
+#include "core/rc4.h"
+#include "core/rooms.h"
+#include "engine/json.h"
+#include "save_fixture.h"
+#include "services/oKVL_GameServicesManager.h"
+#include "services/oMissionManager.h"
+#include "services/oMsg_data_manager.h"
+
+namespace {
+
+constexpr const char* kKey = "net.quarzel.vim";
+// 2026-01-01 00:00, the manual clock's start, in seconds since 2020-01-01.
+constexpr double kNowSeconds = 189388800;
+
+struct CloudCall {
+  std::string data;
+  std::string description;
+};
+
+class oRecordingGS : public oKVL_GameServicesManager {
+  ENG_OBJECT(oRecordingGS, oKVL_GameServicesManager)
+ public:
+  void SaveToCloud(const std::string& data, const std::string& description) override {
+    calls.push_back({data, description});
+  }
+  std::vector<CloudCall> calls;
+};
+ENG_REGISTER(oRecordingGS);
+
+std::string Json(const eng::Value& v) {
+  return eng::JsonWrite(v);
+}
+
+eng::Value Parse(const std::string& json) {
+  eng::JsonResult r = eng::JsonParse(json);
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.value;
+}
+
+void WriteSave(const SaveWorld& w, const std::string& json) {
+  w.Write(rc4_encode_string(json, kKey));
+}
+
+void Fetched(const eng::Value& data_string) {
+  eng::Value p = kvle_getEventParams();
+  if (!data_string.IsUndefined()) p.Set("data_string", data_string);
+  kvle_dispatchEvent(EV_CLOUD_SAVE_FETCHED, p, oKVL_GSEvents_CloudSave::StaticType());
+}
+
+TEST(DataCtrl, FirstStartWritesTheDefaults) {
+  SaveWorld w;
+  auto* dc = w.world.Create<Data_Ctrl>();
+  EXPECT_EQ(dc->_save_data, kvl_gamedata_init());
+  ASSERT_TRUE(std::filesystem::exists(w.File()));
+  eng::Value expected = RUQ_GameData(0);
+  expected.Set("time_install", kNowSeconds);
+  EXPECT_EQ(Json(dc->_save_data), Json(expected));
+  EXPECT_EQ(rc4_decode_string(w.Read(), kKey), Json(expected));
+  EXPECT_TRUE(w.world.log().Contains("Initialized local savedata @189388800"));
+  EXPECT_EQ(w.world.Count(oMissionManager::StaticType()), 1);
+}
+
+TEST(DataCtrl, LivesAcrossRoomsFromBeforeTheFirstRoom) {
+  SaveWorld w;
+  w.world.SetRooms(MakeRoomList());
+  auto* dc = w.world.Create<Data_Ctrl>();
+  const eng::InstanceId id = dc->id();
+  w.world.StartRoom(Init);
+  w.world.RunFrame(0.5);
+  w.world.RoomGoto(Lobby);
+  w.world.RunFrame(0.5);
+  w.world.RunFrame(0.5);
+  ASSERT_TRUE(w.world.Exists(id));
+  EXPECT_EQ(kvl_gamedata_init().Get("time_played").AsNumber(), 1500);
+  EXPECT_TRUE(w.world.Exists(dc->gs_manager));
+  EXPECT_EQ(w.world.Count(oMissionManager::StaticType()), 1);
+}
+
+TEST(DataCtrl, DefaultsOfTheGameRecord) {
+  SaveWorld w;
+  EXPECT_EQ(Json(RUQ_GameData(7)),
+            "{\"achievement_steps\":[0,0,0,0,0,0,0,0,0,0,0],\"analytics\":true,\"char_id\":1,"
+            "\"char_unlocked\":[1,2,3,4],\"coins\":1500,\"cover_data\":[0,0,0,0,0,0,0,0,0,0,0,0,"
+            "0,0,0,0,0,0,0,0,0,0,0,0],\"games_entered\":0,\"games_played\":0,\"gift_caps\":[-4,-4,"
+            "-4,-4,-4,-4,-4,-4,-4,-4,-4,-4,-4,-4],\"gift_counts\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0],"
+            "\"gifts\":[-4,-4,-4,-4,-4,-4,-4,-4,-4,-4,-4,-4,-4,-4],\"hiscore\":[0,0,0,0],"
+            "\"item_count\":[0,0,0,0,0],\"item_level\":[1,1,1,1,1],\"item_selected\":[0,0,0,0,0],"
+            "\"lang_idx\":-4,\"mission\":[-4,-4],\"mission_count\":0,\"mission_ts\":-4,"
+            "\"music_on\":true,\"sound_on\":true,\"time_install\":-4,\"time_played\":7,"
+            "\"version\":0}");
+}
+
+TEST(DataCtrl, GameServicesStartAFrameLaterAndPlayTimeCounts) {
+  SaveWorld w;
+  auto* dc = w.world.Create<Data_Ctrl>();
+  EXPECT_EQ(w.world.Count(oKVL_GameServicesManager::StaticType()), 0);
+  w.world.RunFrame(0.02);
+  EXPECT_NE(dc->gs_manager, eng::kNoInstance);
+  EXPECT_TRUE(w.world.Exists(dc->gs_manager));
+  w.world.RunFrame(0.0305);
+  EXPECT_DOUBLE_EQ(dc->_save_data.Get("time_played").AsNumber(), 50.5);
+  w.world.RunFrame();
+  EXPECT_EQ(w.world.Count(oKVL_GameServicesManager::StaticType()), 1);
+}
+
+TEST(DataCtrl, StartUpMergesAFilePlayedLonger) {
+  SaveWorld w;
+  WriteSave(w,
+            "{\"time_played\":5000,\"coins\":42,\"char_unlocked\":[7,2],\"item_level\":[0,3],"
+            "\"time_install\":1000,\"music_on\":false,\"lang_idx\":3}");
+  auto* dc = w.world.Create<Data_Ctrl>();
+  const eng::Value& r = dc->_save_data;
+  EXPECT_EQ(r.Get("time_played").AsNumber(), 5000);
+  EXPECT_EQ(r.Get("coins").AsNumber(), 42);
+  EXPECT_EQ(Json(r.Get("char_unlocked")), "[1,2,3,4,7]");
+  EXPECT_EQ(Json(r.Get("item_level")), "[1,3,1,1,1]");  // never below the default
+  EXPECT_EQ(r.Get("time_install").AsNumber(), 1000);
+  EXPECT_FALSE(r.Get("music_on").AsBool(true));
+  EXPECT_EQ(r.Get("lang_idx").AsNumber(), 3);
+  EXPECT_TRUE(w.world.log().Contains("Loaded gamedata from file: {"));
+  EXPECT_TRUE(w.world.log().Contains("Cannot find mission in their data; skipping"));
+}
+
+TEST(DataCtrl, AFilePlayedZeroIsNotMerged) {
+  SaveWorld w;
+  const std::string file = rc4_encode_string("{\"time_played\":0,\"coins\":42}", kKey);
+  w.Write(file);
+  auto* dc = w.world.Create<Data_Ctrl>();
+  EXPECT_EQ(Json(dc->_save_data), Json(RUQ_GameData(0)));  // time_install stays none
+  EXPECT_TRUE(w.world.log().Contains("Rejected remote data: ours was played longer.\n{"));
+  EXPECT_EQ(w.Read(), file);  // the merge writes nothing
+}
+
+TEST(DataCtrl, UnreadableSavesAreKeptAside) {
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"wrong key", rc4_encode_string("{\"time_played\":9,\"coins\":3}", "org.example.other")},
+      {"damaged base64", "%%%not base64%%%"},
+      {"invalid JSON", rc4_encode_string("{\"time_played\":9,", kKey)},
+      {"not a record", rc4_encode_string("42", kKey)},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveWorld w;
+    w.Write(c.file);
+    auto* dc = w.world.Create<Data_Ctrl>();
+    EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
+    EXPECT_EQ(w.Read("DefaultSave.dat.bad"), c.file);
+    EXPECT_EQ(rc4_decode_string(w.Read(), kKey), Json(dc->_save_data));
+    EXPECT_TRUE(w.world.log().Contains("Kept the unreadable save as"));
+  }
+}
+
+TEST(DataCtrl, TheGameKeyIsASetting) {
+  SaveWorld w;
+  w.world.Get<kvl_save_settings>().game_key = "org.example.key";
+  w.Write(rc4_encode_string("{\"time_played\":9,\"coins\":3}", "org.example.key"));
+  auto* dc = w.world.Create<Data_Ctrl>();
+  EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 3);
+}
+
+TEST(DataCtrl, EverySaveGoesToTheCloudWithItsOwnText) {
+  SaveWorld w;
+  auto* gs = w.world.Create<oRecordingGS>();
+  auto* dc = w.world.Create<Data_Ctrl>();
+  gs->calls.clear();
+  dc->_save_data.Set("coins", 77);
+  dc->_save_data.Set("time_played", 1234.6);
+  ASSERT_GE(kvl_gamedata_save(), 0);
+  ASSERT_EQ(gs->calls.size(), 1u);
+  EXPECT_EQ(gs->calls[0].data, Json(dc->_save_data));
+  EXPECT_EQ(gs->calls[0].description, "{\"description\":\"AutoSave\",\"playedTime\":1235}");
+}
+
+TEST(DataCtrl, CloudDescriptionNeedsAPlayTime) {
+  SaveWorld w;
+  auto* gs = w.world.Create<oRecordingGS>();
+  kvl_cloud_string_save("d", "AutoSave");
+  kvl_cloud_string_save("d", "AutoSave", 0, 2.4);
+  ASSERT_EQ(gs->calls.size(), 2u);
+  EXPECT_EQ(gs->calls[0].description, "AutoSave");
+  EXPECT_EQ(gs->calls[1].description, "{\"description\":\"AutoSave\",\"progressValue\":2}");
+}
+
+TEST(DataCtrl, CloudCopiesAreMergedByTheRules) {
+  struct Case {
+    const char* what;
+    const char* local;  // fields set on the running record
+    const char* cloud;
+    const char* field;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"coins taken", "{\"coins\":900}", "{\"time_played\":100,\"coins\":10}", "coins", "10"},
+      {"hiscore max", "{\"hiscore\":[3,8,0,0]}", "{\"time_played\":100,\"hiscore\":[5,0,0,0]}",
+       "hiscore", "[5,8,0,0]"},
+      {"music off wins", "{\"music_on\":true}", "{\"time_played\":100,\"music_on\":false}",
+       "music_on", "false"},
+      {"music on never wins", "{\"music_on\":false}", "{\"time_played\":100,\"music_on\":true}",
+       "music_on", "false"},
+      {"equal play time rejected", "{\"coins\":900,\"time_played\":100}",
+       "{\"time_played\":100,\"coins\":10}", "coins", "900"},
+      {"shorter play rejected", "{\"coins\":900,\"time_played\":100}",
+       "{\"time_played\":99,\"coins\":10}", "coins", "900"},
+      {"no play time rejected", "{\"coins\":900}", "{\"coins\":10}", "coins", "900"},
+      {"games by maximum", "{\"games_played\":7}", "{\"time_played\":100,\"games_played\":3}",
+       "games_played", "7"},
+      {"mission taken", "{\"mission\":[1,2]}", "{\"time_played\":100,\"mission\":[-4,-4]}",
+       "mission", "[-4,-4]"},
+      {"characters united", "{\"char_unlocked\":[1,2,3,4,9]}",
+       "{\"time_played\":100,\"char_unlocked\":[1,12]}", "char_unlocked", "[1,2,3,4,9,12]"},
+      {"install kept when theirs is none", "{\"time_install\":500}",
+       "{\"time_played\":100,\"time_install\":-4}", "time_install", "189388800"},
+      // A short copy is lengthened with zeros, which then beat none.
+      {"gift times by maximum", "{}", "{\"time_played\":100,\"gifts\":[5,-4]}", "gifts",
+       "[5,-4,0,0,0,0,0,0,0,0,0,0,0,0]"},
+      {"booster stock taken", "{\"item_count\":[3,3,3,3,3]}",
+       "{\"time_played\":100,\"item_count\":[1000,0,0,0,0]}", "item_count", "[1000,0,0,0,0]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveWorld w;
+    auto* dc = w.world.Create<Data_Ctrl>();
+    dc->_save_data.Set("time_played", 50);
+    const eng::Value local = Parse(c.local);
+    for (const auto& [k, v] : *local.AsMap()) dc->_save_data.Set(k, v);
+    Fetched(eng::Value(std::string(c.cloud)));
+    EXPECT_EQ(Json(dc->_save_data.Get(c.field)), c.result);
+  }
+}
+
+TEST(DataCtrl, UnreadableCloudCopiesAreAnsweredWithOurs) {
+  struct Case {
+    const char* what;
+    eng::Value data;
+  };
+  const Case cases[] = {
+      {"no cloud copy", eng::Value()}, {"not JSON", eng::Value("{oops")},
+      {"empty", eng::Value("")},       {"not a record", eng::Value("[1,2]")},
+      {"not a text", eng::Value(5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveWorld w;
+    auto* gs = w.world.Create<oRecordingGS>();
+    auto* dc = w.world.Create<Data_Ctrl>();
+    dc->_save_data.Set("time_played", 300);
+    gs->calls.clear();
+    Fetched(c.data);
+    ASSERT_EQ(gs->calls.size(), 1u);
+    EXPECT_EQ(gs->calls[0].data, Json(dc->_save_data));
+    EXPECT_EQ(gs->calls[0].description, "{\"description\":\"AutoSave\",\"playedTime\":300}");
+    EXPECT_TRUE(w.world.log().Contains("Failed to parse remote JSON: "));
+    EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
+  }
+}
+
+TEST(DataCtrl, MergedSettingsTakeEffect) {
+  struct Case {
+    bool local_music, local_sound;
+    const char* cloud;
+    bool music, sound;
+  };
+  const Case cases[] = {
+      {true, true, "{\"time_played\":100,\"music_on\":false,\"sound_on\":true}", false, true},
+      {false, true, "{\"time_played\":100,\"music_on\":true,\"sound_on\":false}", false, false},
+      {true, true, "{\"time_played\":100}", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cloud);
+    SaveWorld w;
+    auto* dc = w.world.Create<Data_Ctrl>();
+    dc->_save_data.Set("music_on", c.local_music);
+    dc->_save_data.Set("sound_on", c.local_sound);
+    toggle_music(c.local_music);
+    toggle_sound(c.local_sound);
+    Fetched(eng::Value(std::string(c.cloud)));
+    EXPECT_EQ(is_music_on(), c.music);
+    EXPECT_EQ(is_sound_on(), c.sound);
+  }
+}
+
+TEST(DataCtrl, MergedLanguageTakesEffect) {
+  struct Case {
+    const char* cloud;
+    int lang;
+  };
+  const Case cases[] = {
+      {"{\"time_played\":100,\"lang_idx\":3}", 3},
+      {"{\"time_played\":100,\"lang_idx\":-4}", -4},
+      {"{\"time_played\":100,\"lang_idx\":12}", -4},
+      {"{\"time_played\":100,\"lang_idx\":2.5}", -4},
+      {"{\"time_played\":100}", -4},  // ours stays none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cloud);
+    SaveWorld w;
+    w.world.Create<Data_Ctrl>();
+    l10n_set_curr_lang_idx(5);
+    Fetched(eng::Value(std::string(c.cloud)));
+    EXPECT_EQ(l10n_state().lang_idx, c.lang);
+  }
+}
+
+TEST(DataCtrl, OtherCloudEventsAreIgnored) {
+  SaveWorld w;
+  auto* gs = w.world.Create<oRecordingGS>();
+  auto* dc = w.world.Create<Data_Ctrl>();
+  gs->calls.clear();
+  const std::string before = Json(dc->_save_data);
+  for (int id : {EV_CLOUD_SYNC_COMPLETE, EV_CLOUD_SYNC_CONFLICT, EV_CLOUD_SAVE_COMMITTED}) {
+    eng::Value p = kvle_getEventParams();
+    p.Set("data_string", "{\"time_played\":99999,\"coins\":1}");
+    kvle_dispatchEvent(id, p, oKVL_GSEvents_CloudSave::StaticType());
+  }
+  EXPECT_TRUE(gs->calls.empty());
+  EXPECT_EQ(Json(dc->_save_data), before);
+}
+
+TEST(DataCtrl, ACorruptCopyKeepsWhatWasMergedBeforeTheFault) {
+  SaveWorld w;
+  auto* dc = w.world.Create<Data_Ctrl>();
+  Fetched(
+      eng::Value("{\"time_played\":100,\"lang_idx\":2,\"coins\":\"lots\",\"char_id\":9,"
+                 "\"games_entered\":\"many\",\"games_played\":4}"));
+  const eng::Value& r = dc->_save_data;
+  // A field of another kind is only skipped; a value that cannot be compared ends the merge.
+  EXPECT_TRUE(w.world.log().Contains("Cannot take coins from their data: \"lots\""));
+  EXPECT_TRUE(w.world.log().Contains("Failed merging data: corrupted?\ngames_entered"));
+  EXPECT_EQ(r.Get("lang_idx").AsNumber(), 2);
+  EXPECT_EQ(r.Get("char_id").AsNumber(), 9);
+  EXPECT_EQ(r.Get("coins").AsNumber(), 1500);
+  EXPECT_EQ(r.Get("games_played").AsNumber(), 0);  // after the fault: not merged
+}
+
+TEST(DataCtrl, MergeHandsTheResultToTheFeedAndMissions) {
+  SaveWorld w;
+  auto* msg = w.world.Create<oMsg_data_manager>();
+  auto* dc = w.world.Create<Data_Ctrl>();
+  auto* missions = w.world.First<oMissionManager>();
+  dc->_save_data.Set("mission_count", 3);
+  Fetched(
+      eng::Value("{\"time_played\":100,\"gifts\":[10,-4],\"gift_caps\":[-4],\"mission\":[2,5],"
+                 "\"mission_ts\":100000,\"mission_count\":3}"));
+  ASSERT_EQ(msg->_next_gift.size(), 14u);
+  EXPECT_EQ(msg->_next_gift[0], 10);
+  EXPECT_EQ(msg->_next_gift[1], eng::kNone);
+  EXPECT_EQ(msg->_cap_window[0], eng::kNone);
+  EXPECT_EQ(msg->_cap_window[1], 0);
+  EXPECT_EQ(missions->_mission_id, 2);
+  EXPECT_EQ(missions->_mission_progress, 5);
+  EXPECT_EQ(missions->_mission_ts, 100000);
+  // The cap time lies years back, on another day of the year: the count starts again.
+  EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 0);
+}
+
+TEST(DataCtrl, MissionCountStaysOnTheSameDay) {
+  SaveWorld w;
+  auto* dc = w.world.Create<Data_Ctrl>();
+  dc->_save_data.Set("mission_count", 2);
+  w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds - 60));
+  EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 0);  // 23:59 yesterday
+  dc->_save_data.Set("mission_count", 2);
+  w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds));
+  EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 2);
+  w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds + 3600));
+  EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 2);  // not yet due
+}
+
+TEST(DataCtrl, CharacterIdStaysInTheRoster) {
+  struct Case {
+    eng::Value in;
+    int out;
+  };
+  const Case cases[] = {{0, 1},   {1, 1},  {5, 5},   {68, 68},          {69, 68},
+                        {80, 68}, {-4, 1}, {"x", 1}, {eng::Value(), 1}, {7.9, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in.ToString());
+    EXPECT_EQ(DataCtrlCharacterId(c.in), c.out);
+  }
+}
+
+}  // namespace

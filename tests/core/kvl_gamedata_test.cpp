@@ -1,0 +1,380 @@
+#include "core/kvl_gamedata.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/rc4.h"
+#include "engine/files.h"
+#include "engine/json.h"
+#include "save_fixture.h"
+#include "services/instant_app.h"
+#include "support/faulty_file_ops.h"
+
+namespace {
+
+constexpr const char* kGameKey = "net.quarzel.vim";
+
+eng::Value SmallRecord(double) {
+  eng::Value r = eng::Value::NewMap();
+  r.Set("coins", 1500);
+  r.Set("music_on", true);
+  r.Set("lang_idx", eng::kNone);
+  return r;
+}
+
+eng::Value Parse(const char* json) {
+  eng::JsonResult r = eng::JsonParse(json);
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.value;
+}
+
+std::string Json(const eng::Value& v) {
+  return eng::JsonWrite(v);
+}
+
+TEST(Gamedata, FirstInitFixesTypeFileAndKey) {
+  SaveWorld w;
+  eng::Value rec = kvl_gamedata_init(SmallRecord, "Mine.dat", kGameKey);
+  eng::Value again = kvl_gamedata_init(kvl_gamedata, "Other.dat", "net.quarzel.lok");
+  EXPECT_EQ(rec, again);  // the same map
+  EXPECT_TRUE(again.Has("coins"));
+  const auto& g = w.world.Get<kvl_gamedata_globals>();
+  EXPECT_EQ(g._kvl_save_filename, "Mine.dat");
+  EXPECT_EQ(g._kvl_save_key, kGameKey);
+}
+
+TEST(Gamedata, DefaultsOfTheBaseRecord) {
+  SaveWorld w;
+  eng::Value rec = kvl_gamedata_init();
+  EXPECT_EQ(Json(rec),
+            "{\"analytics\":true,\"lang_idx\":-4,\"music_on\":true,\"sound_on\":true,"
+            "\"time_played\":0,\"version\":0}");
+  const auto& g = w.world.Get<kvl_gamedata_globals>();
+  EXPECT_EQ(g._kvl_save_filename, "DefaultSave.dat");
+  EXPECT_EQ(g._kvl_save_key, "net.quarzel.lok");
+}
+
+TEST(Gamedata, DefaultKeyIsASetting) {
+  SaveWorld w;
+  w.world.Get<kvl_save_settings>().default_key = "org.example.abc";
+  kvl_gamedata_init();
+  EXPECT_EQ(w.world.Get<kvl_gamedata_globals>()._kvl_save_key, "org.example.abc");
+}
+
+TEST(Gamedata, FileBytesOfKnownRecords) {
+  struct Case {
+    kvl_gamedata_constructor ctor;
+    const char* key;
+    const char* line;  // made by an independent implementation of the cipher
+  };
+  const Case cases[] = {
+      {SmallRecord, kGameKey, "LmSjexbGsSkdtLwSwH/2y15/L2OE/PKt20dbHEEKLakxEBpP6JDgGcouHZ4="},
+      {kvl_gamedata, "net.quarzel.lok",
+       "qTnfbbwj1Dr1Xaw+lx7SyDegnS/Ulr181Q8WeOugNv2BntNS98D+YuH14lhUma36c32n572FITx0fhp9dluecQ/"
+       "g1kZsc4XPkHWEV2ewmMH7yO16gvvftNGnQNQ="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    SaveWorld w;
+    kvl_gamedata_init(c.ctor, "", c.key);
+    EXPECT_GE(kvl_gamedata_save(), 0);
+    EXPECT_EQ(w.Read(), c.line);  // one line, no line break at its end
+  }
+}
+
+TEST(Gamedata, SaveAndLoadRoundTrip) {
+  SaveWorld w;
+  eng::Value rec = kvl_gamedata_init(kvl_gamedata, "", kGameKey);
+  rec.Set("time_played", 0.5);
+  rec.Set("name", "say \"hi\"\nback\\slash\ttab");
+  rec.Set("list", eng::Value::NewArray({1, eng::kNone, false}));
+  ASSERT_GE(kvl_gamedata_save(), 0);
+  eng::Value back = kvl_gamedata_load();
+  ASSERT_TRUE(back.IsMap());
+  EXPECT_EQ(Json(back), Json(rec));
+  EXPECT_EQ(back.Get("name").AsText(), rec.Get("name").AsText());
+  EXPECT_TRUE(w.world.log().Contains("Trying to create struct from:\n{"));
+}
+
+TEST(Gamedata, LoadWithTheLastKeyCharacterChanged) {
+  SaveWorld w;
+  w.Write(rc4_encode_string("{\"coins\":7}", kGameKey));
+  kvl_gamedata_init(kvl_gamedata, "", "net.quarzel.viX");
+  EXPECT_EQ(kvl_gamedata_load().Get("coins").AsNumber(), 7);
+}
+
+TEST(Gamedata, DamagedFilesLoadAsNothing) {
+  struct Case {
+    const char* what;
+    std::string file;
+    SaveLoadStatus status;
+  };
+  const Case cases[] = {
+      {"wrong key", rc4_encode_string("{\"coins\":7}", "org.other.keyz"),
+       SaveLoadStatus::kUnreadable},
+      {"damaged base64", "LmSjexbGsSkd*LwSwH", SaveLoadStatus::kUnreadable},
+      {"cut base64", rc4_encode_string("{\"coins\":7}", kGameKey).substr(0, 7),
+       SaveLoadStatus::kUnreadable},
+      {"not JSON", rc4_encode_string("coins=7", kGameKey), SaveLoadStatus::kUnreadable},
+      {"cut JSON", rc4_encode_string("{\"coins\":7", kGameKey), SaveLoadStatus::kUnreadable},
+      {"not a record", rc4_encode_string("[1,2]", kGameKey), SaveLoadStatus::kUnreadable},
+      {"empty file", "", SaveLoadStatus::kUnreadable},
+      {"only a line break", "\n", SaveLoadStatus::kUnreadable},
+      {"binary", std::string("\0\xff\x01", 3), SaveLoadStatus::kUnreadable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveWorld w;
+    w.Write(c.file);
+    kvl_gamedata_init(kvl_gamedata, "", kGameKey);
+    SaveLoadResult r = kvl_gamedata_load_result();
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.record.IsUndefined());
+    EXPECT_TRUE(kvl_gamedata_load().IsUndefined());
+  }
+}
+
+TEST(Gamedata, LoadReadsOnlyTheFirstLine) {
+  SaveWorld w;
+  w.Write(rc4_encode_string("{\"coins\":7}", kGameKey) + "\r\nrest");
+  kvl_gamedata_init(kvl_gamedata, "", kGameKey);
+  EXPECT_EQ(kvl_gamedata_load().Get("coins").AsNumber(), 7);
+}
+
+TEST(Gamedata, NoFileIsNothing) {
+  SaveWorld w;
+  kvl_gamedata_init();
+  EXPECT_EQ(kvl_gamedata_load_result().status, SaveLoadStatus::kNothing);
+}
+
+TEST(Gamedata, NoDataFolderKeepsNothing) {
+  eng::World world;
+  eng::World::Scope scope(world);
+  kvl_gamedata_init(SmallRecord, "", kGameKey);
+  EXPECT_EQ(kvl_gamedata_save(), -1);
+  EXPECT_FALSE(std::filesystem::exists("DefaultSave.dat"));
+  EXPECT_EQ(kvl_gamedata_load_result().status, SaveLoadStatus::kNothing);
+}
+
+TEST(Gamedata, InstantAppUsesTheCookie) {
+  SaveWorld w;
+  w.world.Get<InstantAppState>().is_instant_app = true;
+  eng::Value rec = kvl_gamedata_init(SmallRecord, "", kGameKey);
+  EXPECT_TRUE(kvl_gamedata_load().IsUndefined());  // no file, no cookie
+  ASSERT_GE(kvl_gamedata_save(), 0);
+  EXPECT_EQ(ia_get_cookie().AsText(), w.Read());
+  std::filesystem::remove(w.File());
+  eng::Value back = kvl_gamedata_load();
+  EXPECT_EQ(Json(back), Json(rec));
+  EXPECT_TRUE(w.world.log().Contains("Trying to load from cookie:\n{"));
+}
+
+TEST(Gamedata, DesktopIsNoInstantApp) {
+  SaveWorld w;
+  kvl_gamedata_init(SmallRecord, "", kGameKey);
+  ia_set_cookie(rc4_encode_string("{\"coins\":7}", kGameKey));
+  EXPECT_TRUE(kvl_gamedata_load().IsUndefined());
+  ASSERT_GE(kvl_gamedata_save(), 0);
+  EXPECT_NE(ia_get_cookie().AsText(), w.Read());
+}
+
+TEST(Gamedata, UnwritableFileKeepsTheOldOneAndReturnsMinusOne) {
+  SaveWorld w;
+  eng::Value rec = kvl_gamedata_init(SmallRecord, "", kGameKey);
+  ASSERT_GE(kvl_gamedata_save(), 0);
+  const std::string old = w.Read();
+  eng::SetFileOps(w.world, std::make_shared<FaultyFileOps>(FaultyFileOps::Mode::kFail, 1));
+  rec.Set("coins", 1);
+  EXPECT_EQ(kvl_gamedata_save(), -1);
+  EXPECT_EQ(w.Read(), old);
+  EXPECT_TRUE(w.world.log().Contains("kvl_gamedata_save: cannot open"));
+}
+
+// A crash at each file operation of a save leaves a record that loads: the
+// old one or the new one.
+TEST(Gamedata, CrashAtEveryStepOfASaveLeavesALoadableRecord) {
+  for (int step = 0; step < 8; ++step) {
+    SCOPED_TRACE(step);
+    SaveWorld w;
+    eng::Value rec = kvl_gamedata_init(SmallRecord, "", kGameKey);
+    ASSERT_GE(kvl_gamedata_save(), 0);
+    auto ops = std::make_shared<FaultyFileOps>(FaultyFileOps::Mode::kCrash, step);
+    eng::SetFileOps(w.world, ops);
+    rec.Set("coins", 2);
+    kvl_gamedata_save();
+    eng::SetFileOps(w.world, nullptr);
+    eng::Value back = kvl_gamedata_load();
+    ASSERT_TRUE(back.IsMap());
+    const double coins = back.Get("coins").AsNumber();
+    EXPECT_TRUE(coins == 1500 || coins == 2) << coins;
+    if (!ops->crashed()) {
+      EXPECT_EQ(coins, 2);
+    }
+  }
+}
+
+TEST(GamedataMerge, UseTheirs) {
+  struct Case {
+    const char* ours;
+    const char* theirs;
+    bool drop_none;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"{\"a\":1}", "{\"a\":2}", false, "{\"a\":2}"},
+      {"{\"a\":1}", "{\"a\":-4}", false, "{\"a\":-4}"},
+      {"{\"a\":1}", "{\"a\":-4}", true, "{\"a\":1}"},
+      {"{\"a\":1}", "{\"a\":3}", true, "{\"a\":3}"},
+      {"{\"a\":1}", "{}", false, "{\"a\":1}"},
+      {"{}", "{\"a\":[1]}", false, "{\"a\":[1]}"},
+      {"{\"a\":true}", "{\"a\":0}", false, "{\"a\":0}"},  // truth values are numbers to the game
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ours) + " <- " + c.theirs);
+    SaveWorld w;
+    eng::Value ours = Parse(c.ours);
+    kvl_gamedata_use_theirs(ours, Parse(c.theirs), "a", c.drop_none);
+    EXPECT_EQ(Json(ours), c.result);
+  }
+  SaveWorld w;
+  kvl_gamedata_use_theirs(Parse("{}"), Parse("{}"), "coins");
+  EXPECT_TRUE(w.world.log().Contains("Cannot find coins in their data; skipping"));
+}
+
+TEST(GamedataMerge, FieldsOfAnotherKindAreRefused) {
+  struct Case {
+    const char* ours;
+    const char* theirs;
+  };
+  const Case cases[] = {
+      {"{\"a\":1}", "{\"a\":\"x\"}"},
+      {"{\"a\":1}", "{\"a\":null}"},
+      {"{\"a\":[1]}", "{\"a\":5}"},
+      {"{\"a\":[1]}", "{\"a\":{}}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theirs);
+    SaveWorld w;
+    eng::Value ours = Parse(c.ours);
+    kvl_gamedata_use_theirs(ours, Parse(c.theirs), "a");
+    EXPECT_EQ(Json(ours), c.ours);
+    EXPECT_TRUE(w.world.log().Contains("Cannot take a from their data: "));
+  }
+}
+
+TEST(GamedataMerge, MaxAndAnd) {
+  struct Case {
+    const char* ours;
+    const char* theirs;
+    bool use_and;
+    const char* result;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"{\"a\":3}", "{\"a\":5}", false, "{\"a\":5}", nullptr},
+      {"{\"a\":5}", "{\"a\":3}", false, "{\"a\":5}", nullptr},
+      {"{\"a\":-4}", "{\"a\":0}", false, "{\"a\":0}", nullptr},
+      {"{}", "{\"a\":5}", false, "{}", "Cannot find a in our data; ERROR"},
+      {"{\"a\":3}", "{}", false, "{\"a\":3}", "Cannot find a in their data; skipping"},
+      {"{\"a\":true}", "{\"a\":true}", true, "{\"a\":true}", nullptr},
+      {"{\"a\":true}", "{\"a\":false}", true, "{\"a\":false}", nullptr},
+      {"{\"a\":false}", "{\"a\":true}", true, "{\"a\":false}", nullptr},
+      {"{}", "{\"a\":true}", true, "{}", "Cannot find a in our data; ERROR"},
+      {"{\"a\":true}", "{}", true, "{\"a\":true}", "Cannot find a in their data; skipping"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ours) + (c.use_and ? " and " : " max ") + c.theirs);
+    SaveWorld w;
+    eng::Value ours = Parse(c.ours);
+    if (c.use_and) {
+      kvl_gamedata_merge_and(ours, Parse(c.theirs), "a");
+    } else {
+      kvl_gamedata_merge_max(ours, Parse(c.theirs), "a");
+    }
+    EXPECT_EQ(Json(ours), c.result);
+    if (c.log) {
+      EXPECT_TRUE(w.world.log().Contains(c.log));
+    }
+  }
+  SaveWorld w;
+  EXPECT_THROW(kvl_gamedata_merge_max(Parse("{\"a\":1}"), Parse("{\"a\":\"9\"}"), "a"),
+               std::runtime_error);
+  EXPECT_THROW(kvl_gamedata_merge_and(Parse("{\"a\":true}"), Parse("{\"a\":[]}"), "a"),
+               std::runtime_error);
+}
+
+TEST(GamedataMerge, CombineArray) {
+  struct Case {
+    const char* ours;
+    const char* theirs;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"{\"a\":[1,2,3,4]}", "{\"a\":[4,9,2,10]}", "{\"a\":[1,2,3,4,9,10]}"},
+      {"{}", "{\"a\":[2,1]}", "{\"a\":[2,1]}"},
+      {"{}", "{}", "{\"a\":[]}"},  // ours gets its array even from nothing
+      {"{\"a\":[1]}", "{}", "{\"a\":[1]}"},
+      {"{\"a\":[1]}", "{\"a\":[5,5,1]}", "{\"a\":[1,5]}"},
+      {"{\"a\":[1]}", "{\"a\":[true,\"1\"]}", "{\"a\":[1,\"1\"]}"},  // true equals 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ours) + " + " + c.theirs);
+    SaveWorld w;
+    eng::Value ours = Parse(c.ours);
+    kvl_gamedata_combine_array(ours, Parse(c.theirs), "a");
+    EXPECT_EQ(Json(ours), c.result);
+  }
+  SaveWorld w;
+  EXPECT_THROW(kvl_gamedata_combine_array(Parse("{\"a\":[1]}"), Parse("{\"a\":3}"), "a"),
+               std::runtime_error);
+}
+
+TEST(GamedataMerge, ArrayMax) {
+  struct Case {
+    const char* ours;
+    const char* theirs;
+    int size;
+    double def;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"{\"a\":[3,-4]}", "{\"a\":[1,5,7]}", 3, 0, "{\"a\":[3,5,7]}"},
+      {"{\"a\":[3,-4,9,9]}", "{\"a\":[1,5]}", 3, 0, "{\"a\":[3,5,9,9]}"},  // past size: untouched
+      {"{}", "{\"a\":[-4,2]}", 3, 1, "{\"a\":[1,2,1]}"},
+      {"{\"a\":[-4,-4]}", "{}", 2, 0, "{\"a\":[0,0]}"},
+      {"{\"a\":[-4]}", "{\"a\":[]}", 2, 0, "{\"a\":[0,0]}"},  // short arrays grow with zeros
+      {"{\"a\":[1,1]}", "{\"a\":[-4,-4]}", 2, 0, "{\"a\":[1,1]}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ours) + " max " + c.theirs);
+    SaveWorld w;
+    eng::Value ours = Parse(c.ours);
+    kvl_gamedata_merge_array_max(ours, Parse(c.theirs), "a", c.size, c.def);
+    EXPECT_EQ(Json(ours), c.result);
+  }
+  SaveWorld w;
+  eng::Value ours = Parse("{\"item_count\":[1,0.5]}");
+  kvl_gamedata_merge_array_max(ours, Parse("{\"item_count\":[2]}"), "item_count", 2);
+  EXPECT_TRUE(w.world.log().Contains("merged #0:ov=1;tv=2"));
+  EXPECT_TRUE(w.world.log().Contains("merged #1:ov=0.50;tv=0"));
+  EXPECT_THROW(kvl_gamedata_merge_array_max(Parse("{\"a\":[1]}"), Parse("{\"a\":[\"x\"]}"), "a", 1),
+               std::runtime_error);
+  EXPECT_THROW(kvl_gamedata_merge_array_max(Parse("{\"a\":[1]}"), Parse("{\"a\":{}}"), "a", 1),
+               std::runtime_error);
+}
+
+TEST(GamedataMerge, BaseMerge) {
+  SaveWorld w;
+  eng::Value ours = kvl_gamedata(100);
+  ours.Set("version", 3);
+  eng::Value theirs = Parse(
+      "{\"time_played\":200,\"music_on\":false,\"sound_on\":true,\"lang_idx\":5,"
+      "\"analytics\":false,\"version\":2}");
+  kvl_gamedata_merge(ours, theirs);
+  EXPECT_EQ(Json(ours),
+            "{\"analytics\":false,\"lang_idx\":5,\"music_on\":false,\"sound_on\":true,"
+            "\"time_played\":200,\"version\":3}");
+}
+
+}  // namespace
