@@ -2,9 +2,11 @@
 // game asks for are there, and every placeholder survives translation.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/l10n.h"
 #include "core/text_table.h"
@@ -37,6 +39,32 @@ std::multiset<std::string> Placeholders(const std::string& text) {
   for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlace);
        it != std::sregex_iterator(); ++it) {
     out.insert(it->str());
+  }
+  return out;
+}
+
+// Code points of a UTF-8 text; nullopt for a byte sequence that is not UTF-8
+// (a table saved in another encoding still parses as JSON).
+std::optional<std::vector<char32_t>> DecodeUtf8(const std::string& text) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80           ? 0
+                      : (lead >> 5) == 0x6  ? 1
+                      : (lead >> 4) == 0xE  ? 2
+                      : (lead >> 3) == 0x1E ? 3
+                                            : -1;
+    if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto cont = static_cast<unsigned char>(text[i + k]);
+      if ((cont >> 6) != 0x2) return std::nullopt;
+      cp = (cp << 6) | (cont & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    out.push_back(cp);
+    i += extra + 1;
   }
   return out;
 }
@@ -151,6 +179,54 @@ TEST(TextAssets, EveryTextIsANonEmptyStringWithTheSamePlaceholders) {
         ASSERT_TRUE(text.IsText());
         EXPECT_FALSE(text.AsText().empty());
         EXPECT_EQ(Placeholders(text.AsText()), Placeholders(english.Get(key).AsText()));
+      }
+    }
+  }
+}
+
+// Every text is UTF-8, and the languages with a script of their own write in
+// it: a text left in English there shows up here.
+TEST(TextAssets, TextsAreUtf8InTheirLanguagesScript) {
+  struct Range {
+    char32_t first;
+    char32_t last;
+  };
+  struct Case {
+    int lang;
+    std::vector<Range> script;
+  };
+  const std::vector<Range> kHan = {{0x4E00, 0x9FFF}};
+  const Case cases[] = {
+      {0, {}},
+      {1, kHan},
+      {2, kHan},
+      {3, {{0x3040, 0x30FF}, {0x4E00, 0x9FFF}}},
+      {4, {{0xAC00, 0xD7AF}}},
+      {5, {}},
+      {6, {}},
+      {7, {{0x0400, 0x04FF}}},
+      {8, {}},
+      {9, {}},
+  };
+  // The check itself: Latin-1 bytes and a cut-off sequence are not UTF-8.
+  EXPECT_FALSE(DecodeUtf8("caf\xe9").has_value());
+  EXPECT_FALSE(DecodeUtf8("\xe9\x9f").has_value());
+  EXPECT_EQ(DecodeUtf8("\xc3\xa9\xe9\x9f\xb3"), (std::vector<char32_t>{0xE9, 0x97F3}));
+  static const std::regex kLetter("[A-Za-z]");
+  for (int table = 0; table < kTextTableCount; ++table) {
+    const eng::Value english = LoadShipped(table, 0);
+    for (const Case& c : cases) {
+      const eng::Value texts = LoadShipped(table, c.lang);
+      for (const std::string& key : KeysOf(texts)) {
+        SCOPED_TRACE(l10n_table_file_name(table, c.lang) + " " + key);
+        const auto points = DecodeUtf8(texts.Get(key).AsText());
+        ASSERT_TRUE(points.has_value());
+        if (c.script.empty() || !std::regex_search(english.Get(key).AsText(), kLetter)) continue;
+        bool in_script = false;
+        for (char32_t cp : *points) {
+          for (const Range& r : c.script) in_script = in_script || (cp >= r.first && cp <= r.last);
+        }
+        EXPECT_TRUE(in_script);
       }
     }
   }
