@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "core/RUQ_GameData.h"
@@ -15,6 +16,7 @@
 #include "engine/json.h"
 #include "engine/world.h"
 #include "net/knet_tables.h"
+#include "services/instant_app.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
@@ -98,6 +100,17 @@ void Data_Ctrl::OnCreate() {
         LogLine("### Could not move the unreadable save " + path + " aside");
       } else {
         LogLine("### Kept the unreadable save as " + kept.string());
+      }
+    } else if (loaded.status == SaveLoadStatus::kUnreadable) {
+      // An unreadable instant-app cookie: the save below replaces it.
+      const std::string path = kvl_gamedata_file_path();
+      const auto kept = path.empty()
+                            ? std::filesystem::path()
+                            : eng::WriteAside(eng::FileOpsOf(w), path, ia_get_cookie().AsText());
+      if (kept.empty()) {
+        LogLine("### Could not keep the unreadable cookie aside");
+      } else {
+        LogLine("### Kept the unreadable cookie as " + kept.string());
       }
     }
     MarkInstallTime(_save_data);

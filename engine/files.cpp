@@ -168,6 +168,10 @@ fs::path MoveAside(FileOps& ops, const fs::path& path) {
 fs::path CopyAside(FileOps& ops, const fs::path& path) {
   std::string text;
   if (!ReadTextFile(path, text)) return {};
+  return WriteAside(ops, path, text);
+}
+
+fs::path WriteAside(FileOps& ops, const fs::path& path, std::string_view text) {
   const fs::path to = FreeAsideName(path);
   if (to.empty() || !WriteFileAtomic(ops, to, text).ok()) return {};
   return to;

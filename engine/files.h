@@ -56,5 +56,9 @@ std::filesystem::path MoveAside(FileOps& ops, const std::filesystem::path& path)
 // Writes a copy of the file under the first free one of those names and
 // returns it (empty when it could not be copied); the file itself stays.
 std::filesystem::path CopyAside(FileOps& ops, const std::filesystem::path& path);
+// Writes the text under the first free one of those names and returns it
+// (empty when it could not be written).
+std::filesystem::path WriteAside(FileOps& ops, const std::filesystem::path& path,
+                                 std::string_view text);
 
 }  // namespace eng

@@ -15,6 +15,7 @@
 #include "core/rooms.h"
 #include "engine/json.h"
 #include "save_fixture.h"
+#include "services/instant_app.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
@@ -166,6 +167,16 @@ TEST(DataCtrl, UnreadableSavesAreKeptAside) {
     EXPECT_EQ(rc4_decode_string(w.Read(), kKey), Json(dc->_save_data));
     EXPECT_TRUE(w.world.log().Contains("Kept the unreadable save as"));
   }
+}
+
+TEST(DataCtrl, AnUnreadableCookieIsKeptAside) {
+  SaveWorld w;
+  w.world.Get<InstantAppState>().is_instant_app = true;
+  ia_set_cookie("%%%not base64%%%");
+  auto* dc = w.world.Create<Data_Ctrl>();
+  EXPECT_EQ(w.Read("DefaultSave.dat.bad"), "%%%not base64%%%");
+  EXPECT_EQ(ia_get_cookie().AsText(), w.Read());
+  EXPECT_EQ(rc4_decode_string(w.Read(), kKey), Json(dc->_save_data));
 }
 
 TEST(DataCtrl, TheGameKeyIsASetting) {
