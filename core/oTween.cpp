@@ -117,7 +117,8 @@ void oTween::EntityApply(const EntityState& st, double timestamp) {
   ystart = to_signed_y(v[3]);
   init_timestamp = v[4];
   _start_snap = v[5] != 0;
-  _tween_arg = v[6];
+  // A u16; the look tween reads it as an int.
+  _tween_arg = static_cast<double>(WireInt(v[6], TWEEN_ARG_NONE));
   _tween_target = find_ruq_inst(v[7]);
   _tween_listener = find_ruq_inst(v[8]);
   if (_obj_id == before) return;

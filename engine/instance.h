@@ -98,7 +98,6 @@ class Instance {
   World* world_ = nullptr;
   bool alive_ = true;
   bool joined_ = false;  // takes part in the frame phases
-  [[maybe_unused]] std::uint64_t serial_ = 0;
 };
 
 }  // namespace eng

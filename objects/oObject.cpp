@@ -282,9 +282,10 @@ oObject::ReceivedLists oObject::ReadLists(const EntityState& st, std::size_t pos
     if (i < v.size()) return v[i];
     return std::nullopt;
   };
-  const int n = static_cast<int>(std::clamp(at(pos).value_or(0), 0.0, 255.0));
+  // Counts are u8 on the wire; NaN counts as none.
+  const int n = static_cast<int>(WireInt(at(pos).value_or(0), 255));
   const std::optional<double> m_raw = at(pos + 1 + static_cast<std::size_t>(n));
-  const int m = static_cast<int>(std::clamp(m_raw.value_or(0), 0.0, 255.0));
+  const int m = static_cast<int>(WireInt(m_raw.value_or(0), 255));
   for (int i = 0; i < n; ++i) {
     const std::optional<double> e = at(pos + 1 + static_cast<std::size_t>(i));
     if (!e) {

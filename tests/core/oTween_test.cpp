@@ -229,6 +229,39 @@ TEST(Tween, SnapshotAppliedInAnotherWorldDrivesTheSameCourse) {
 
 namespace {
 
+TEST(Tween, TwoLookTweensApplyInCreationOrder) {
+  GameWorld g;
+  auto* enemy = g.world.Create<oFakeEnemy>();
+  for (int look : {2, 1}) {
+    auto* t = g.world.Create<oTween_State>();
+    t->SetNextState(0, look);
+    t->_tween_target = enemy->id();
+  }
+  g.world.RunFrame(0.02);
+  EXPECT_EQ(enemy->looks, (std::vector<int>{2, 1}));  // the later one stands
+}
+
+TEST(Tween, ReceivedTweenValueStaysInItsU16Range) {
+  struct Case {
+    double sent, held;
+  };
+  const Case cases[] = {{2, 2}, {65535, 65535}, {4294967295.0, 65535}, {-7, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    GameWorld g;
+    auto* enemy = g.world.Create<oFakeEnemy>();
+    auto* look = g.world.Create<oTween_State>();
+    EntityState st;
+    // id, depth, x, y, time, snap, value, target, listener, N, M
+    st.state_values = {4, 0, 150, 150, 0, 0, c.sent, 0, 0, 0, 0};
+    look->EntityApply(st, 0);
+    EXPECT_EQ(look->_tween_arg, c.held);
+    look->DoTweenUpdate(enemy);
+    ASSERT_EQ(enemy->looks.size(), 1u);
+    EXPECT_EQ(enemy->looks[0], static_cast<int>(c.held));
+  }
+}
+
 TEST(Tween, DrawsOnlyItsPatternsAndOnlyOnceStarted) {
   GameWorld g;
   UseTestSprite(g.world, 0);

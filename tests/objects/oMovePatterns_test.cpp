@@ -90,6 +90,14 @@ TEST(MovePatterns, PositionsAtChosenTimes) {
       {"patrol after static", {{still, patrol}, {}}, 500, 100, 170},
       {"patrol period end", {{still, patrol}, {}}, 2000, 100, 200},
       {"held point", {{held}, {CFG_ANGLE_FROM, 90}}, 500, 446, 174},
+      // Default curves: in-out quad reaches 22.5 degrees at a quarter time;
+      // out back at half time stands at 1.0625 of the way.
+      {"orbit default ease", {{orbit}, {}}, 250, 492.19397662556435, 204.8658283817455},
+      {"to target default ease",
+       {{target}, {CFG_TO_X, Ux(100), CFG_TO_Y, Uy(50), CFG_MOVE_TIME, 1000}},
+       500,
+       106.25,
+       53.125},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,6 +141,8 @@ TEST(MovePatterns, Looks) {
       {"punch grows", T(oScalePunch::StaticType()), 100, 1, 1, 1, 0},
       {"punch at max", T(oScalePunch::StaticType()), 300, 3, 3, 1, 0},
       {"punch next cycle", T(oScalePunch::StaticType()), 550, 1, 1, 1, 0},
+      {"punch half grown", T(oScalePunch::StaticType()), 200, 2.9375, 2.9375, 1, 0},
+      {"punch half shrunk", T(oScalePunch::StaticType()), 400, 1.0625, 1.0625, 1, 0},
       {"blink start", T(oAlphaBlink::StaticType()), 0, 1, 1, 1, 0},
       {"blink half", T(oAlphaBlink::StaticType()), 250, 1, 1, 0.75, 0},
       {"scale x half", T(oScaleX::StaticType()), 750, 1.25, 1, 1, 0},
@@ -194,6 +204,15 @@ TEST(MovePatterns, FrameAnimationAndWarningLine) {
   EXPECT_NEAR(st->draw_y, 260, 1e-9);
   EXPECT_EQ(st->img_num, 0);  // 5 frames at 10/s after 0.5 s: frame 5 mod 5
   EXPECT_EQ(st->fill_color, 0xFF6262u);
+
+  // The default curves: out back for the line, out cubic for the frames.
+  oObject* d = RunHost(g, {{T(oWarnLineToTarget::StaticType())}, {}}, 0, 0, 500);
+  g.world.RunAs(d, [&] { d->OnLateUpdate(); });
+  const auto* ds = d->GetPatternState<WarnLineState>(oWarnLineToTarget::StaticType());
+  EXPECT_NEAR(ds->draw_x, 956.25, 1e-9);
+  EXPECT_NEAR(ds->draw_y, 552.5, 1e-9);
+  oObject* a = RunHost(g, {{T(oAlertSpriteAnimate::StaticType())}, {}}, 0, 0, 125);
+  EXPECT_EQ(a->_img_idx, 2);  // 4 x 0.578125, rounded
 }
 
 TEST(MovePatterns, StatefulPatternsReadTheirOwnState) {

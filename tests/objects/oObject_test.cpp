@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -225,6 +226,30 @@ TEST(TimedObject, ShortConfigurationListIsLoggedAndSkipped) {
   EXPECT_TRUE(g.world.log().Contains("----state_values length=8"));
   EXPECT_TRUE(g.world.log().Contains("----number of KVP=3"));
   EXPECT_TRUE(g.world.log().Contains("----number of PAT=undefined"));
+}
+
+TEST(TimedObject, ReceivedCountsOutOfRangeReadAsBounded) {
+  // A count that is no number reads as none; one past the u8 range as 255.
+  struct Case {
+    const char* name;
+    double n;
+    std::size_t patterns;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {{"NaN entries", nan, 1}, {"no entries", 0, 1}, {"1e12 entries", 1e12, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld g;
+    auto* o = g.world.Create<oObject>();
+    EntityState st;
+    // id, depth, sprite, x, y, time, N, M = 1, pattern 3 (oMoveAlongAngle)
+    st.state_values = {5, 0, 0, 150, 150, 0, c.n, 1, 3};
+    o->EntityApply(st, 0);
+    ASSERT_EQ(o->_pattern_list.size(), c.patterns);
+    if (c.patterns) {
+      EXPECT_EQ(o->_pattern_list[0].type, &oMoveAlongAngle::StaticType());
+    }
+  }
 }
 
 }  // namespace
