@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   }
   if (!opt.lan && !eng::PosixSockets::IsLoopbackAddress(opt.addr)) {
     std::fprintf(stderr, "ruq: --addr takes an address in 127.0.0.0/8 (or use --lan)\n");
+    Usage(stderr);
     return 2;
   }
   eng::WorldOptions wo;
@@ -175,6 +176,11 @@ int main(int argc, char** argv) {
     if (world.input().QuitRequested()) break;
     next += frame;
     std::this_thread::sleep_until(next);
+  }
+  {
+    // The discovery socket goes back through the backend before the world ends.
+    eng::World::Scope scope(world);
+    knet_stop_discoverer();
   }
   if (!opt.screenshot.empty()) {
     if (!gfx->SaveScreenshot(opt.screenshot)) {

@@ -1,0 +1,190 @@
+// The desktop build itself, started as separate processes on loopback.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "e2e/game_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Clock;
+using e2e::GameProcess;
+using e2e::Ms;
+
+// Frames for a copy that must outlast its test; the test kills it sooner.
+constexpr long kOutlastTest = 60 * 60;
+// Start-up under the sanitizers on a busy machine can take seconds.
+constexpr Ms kStartUp(20000);
+
+// Every run of the suite on this machine shares the broadcast port, so each
+// run takes loopback addresses of its own (from its process id); what one run
+// checks is then never confused by another's copies.
+std::string Address(int n) {
+  const auto pid = static_cast<unsigned>(getpid());
+  return "127." + std::to_string((pid >> 8) & 255) + "." + std::to_string(pid & 255) + "." +
+         std::to_string(n);
+}
+
+// Whether a line of the log starts with `head` and ends with `tail`.
+bool HasLine(const std::string& log, const std::string& head, const std::string& tail) {
+  std::size_t at = 0;
+  while (at < log.size()) {
+    std::size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    const std::string_view line(log.data() + at, end - at);
+    if (line.starts_with(head) && line.ends_with(tail) && line.size() >= head.size() + tail.size())
+      return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+bool Found(const GameProcess& p, const std::string& ip) {
+  return HasLine(p.Log(), "discovery: found device ", " at " + ip);
+}
+bool Lost(const GameProcess& p, const std::string& ip) {
+  return HasLine(p.Log(), "discovery: lost device ", " at " + ip);
+}
+
+std::unique_ptr<GameProcess> StartCopy(const TempDir& dir, const std::string& name,
+                                       const std::string& ip, long frames) {
+  const fs::path data = dir.path() / name;
+  fs::create_directories(data);
+  return std::make_unique<GameProcess>(
+      std::vector<std::string>{"--headless", "--frames", std::to_string(frames), "--data",
+                               data.string(), "--addr", ip},
+      dir.path() / (name + ".log"));
+}
+
+bool HasSave(const TempDir& dir, const std::string& name) {
+  std::error_code ec;
+  return fs::file_size(dir.path() / name / "DefaultSave.dat", ec) > 0 && !ec;
+}
+
+TEST(Desktop, CopiesFindEachOtherAndNoticeOneThatStops) {
+  TempDir dir;
+  const std::string a_ip = Address(72), b_ip = Address(73), c_ip = Address(74);
+  auto a = StartCopy(dir, "a", a_ip, kOutlastTest);
+  auto b = StartCopy(dir, "b", b_ip, kOutlastTest);
+  ASSERT_TRUE(a->started() && b->started());
+  // A copy hears its own first advert once its discovery socket is open.
+  ASSERT_TRUE(a->WaitForLog("My IP is ::: " + a_ip, kStartUp)) << a->Log();
+  ASSERT_TRUE(b->WaitForLog("My IP is ::: " + b_ip, kStartUp)) << b->Log();
+
+  // The third advertises on its first frame and 2 s later, then stops.
+  auto c = StartCopy(dir, "c", c_ip, 150);
+  ASSERT_EQ(c->WaitExit(Ms(30000)), 0) << c->Log();
+  const auto c_ended = Clock::now();
+
+  EXPECT_TRUE(e2e::WaitFor([&] { return Found(*a, b_ip) && Found(*b, a_ip); }, Ms(15000)))
+      << "a:\n"
+      << a->Log() << "b:\n"
+      << b->Log();
+  EXPECT_TRUE(Found(*a, c_ip)) << a->Log();
+  EXPECT_TRUE(Found(*b, c_ip)) << b->Log();
+  EXPECT_TRUE(Found(*c, a_ip) || Found(*c, b_ip)) << c->Log();
+
+  // Dropped after 6 s without an advert, checked once a second: a little
+  // over 5 s after the third ended, its last advert being half a second older.
+  std::optional<Clock::time_point> a_lost, b_lost;
+  EXPECT_TRUE(e2e::WaitFor(
+      [&] {
+        if (!a_lost && Lost(*a, c_ip)) a_lost = Clock::now();
+        if (!b_lost && Lost(*b, c_ip)) b_lost = Clock::now();
+        return a_lost && b_lost;
+      },
+      Ms(15000)))
+      << "a:\n"
+      << a->Log() << "b:\n"
+      << b->Log();
+  for (const auto& lost : {a_lost, b_lost}) {
+    if (lost) {
+      EXPECT_GE(*lost - c_ended, Ms(3000)) << "dropped before its silence was long enough";
+    }
+  }
+  // Those that keep advertising keep each other.
+  EXPECT_FALSE(Lost(*a, b_ip)) << a->Log();
+  EXPECT_FALSE(Lost(*b, a_ip)) << b->Log();
+  EXPECT_TRUE(a->running() && b->running());
+
+  for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(HasSave(dir, name)) << name;
+}
+
+TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "shot.png";
+  GameProcess p({"--headless", "--frames", "30", "--screenshot", shot.string(), "--data",
+                 (dir.path() / "data").string(), "--addr", Address(75)},
+                dir.path() / "ruq.log");
+  ASSERT_TRUE(p.started());
+  ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+  EXPECT_TRUE(HasSave(dir, "data")) << p.Log();
+
+  SDL_Surface* loaded = IMG_Load(shot.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 750);
+  EXPECT_EQ(s->h, 414);
+  std::unordered_map<std::uint32_t, long> colours;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) ++colours[row[x]];
+  }
+  long commonest = 0;
+  for (const auto& [colour, n] : colours) commonest = std::max(commonest, n);
+  const long total = static_cast<long>(s->w) * s->h;
+  SDL_FreeSurface(s);
+  // The demo room fills the frame with a field, characters, panels and text.
+  EXPECT_GE(colours.size(), 16u);
+  EXPECT_LT(commonest, total * 9 / 10);
+}
+
+TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // after --data DIR
+  };
+  const Case cases[] = {
+      {"unknown option", {"--headless", "--frames", "30", "--bogus"}},
+      {"address off loopback without --lan",
+       {"--headless", "--frames", "30", "--addr", "10.0.0.1"}},
+      {"address that is no address", {"--headless", "--addr", "127.0.0"}},
+      {"frames not a number", {"--headless", "--frames", "30x"}},
+      {"option without its value", {"--headless", "--addr"}},
+  };
+  TempDir dir;
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = dir.path() / ("data" + std::to_string(k++));
+    std::vector<std::string> args{"--data", data.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    GameProcess p(args, dir.path() / "ruq.log");
+    ASSERT_TRUE(p.started());
+    const auto code = p.WaitExit(Ms(30000));
+    ASSERT_TRUE(code.has_value()) << p.Log();
+    EXPECT_NE(*code, 0);
+    const std::string log = p.Log();
+    EXPECT_NE(log.find("usage: ruq"), std::string::npos) << log;
+    // Refused before the device started: no renderer, no save, no socket.
+    EXPECT_EQ(log.find("renderer:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("My IP is"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(data));
+  }
+}
+
+}  // namespace
