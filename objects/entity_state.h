@@ -1,5 +1,6 @@
 // The replicated state of one entity as its type declares it: the type tags
-// and the values, the values of a u32 list standing inline after their count.
+// (the message protocol's KNET_* value tags) and the values, the values of a
+// u32 list standing inline after their count.
 // The replication layer drives a type's three entity events through it.
 #pragma once
 
@@ -7,12 +8,6 @@
 #include <vector>
 
 struct EntityState {
-  // Tags as the message protocol numbers them.
-  static constexpr int kU8 = 1;
-  static constexpr int kU16 = 3;
-  static constexpr int kU32 = 5;
-  static constexpr int kF32 = 8;
-  static constexpr int kU32List = 13;
   // Interval of the types that are sent once.
   static constexpr double kOnce = 10800000;
 

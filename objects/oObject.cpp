@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "net/knet_codecs.h"
 #include "net/knet_obj_id.h"
+#include "net/knet_protocol.h"
 #include "net/knet_tables.h"
 #include "net/knet_time.h"
 #include "net/oknet_game.h"
@@ -243,8 +244,8 @@ void oObject::PauseForAction(bool pause, double t) {
 
 void oObject::EntityInit(EntityState& st) {
   using E = EntityState;
-  st.state_types = {E::kU16, E::kU8, E::kU16,     E::kU16, E::kU16,
-                    E::kU32, E::kU8, E::kU32List, E::kU8,  E::kU32List};
+  st.state_types = {KNET_U16, KNET_U8, KNET_U16,      KNET_U16, KNET_U16,
+                    KNET_U32, KNET_U8, KNET_U32_LIST, KNET_U8,  KNET_U32_LIST};
   st.state_count = static_cast<int>(st.state_types.size());
   st.state_values.assign(static_cast<std::size_t>(st.state_count), 0);
   st.state_interval = E::kOnce;
