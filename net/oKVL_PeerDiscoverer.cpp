@@ -4,28 +4,20 @@
 #include <cmath>
 
 #include "core/kvle_events.h"
+#include "net/knet_protocol.h"
 
 ENG_REGISTER(oKVL_PeerDiscoverer);
 
 namespace {
 
-// Value type tags of the message protocol that the team summary uses.
-constexpr int kTagU8 = 1;
-constexpr int kTagU16 = 3;
-
 // Timers sum frame durations; a run of 1/60 s frames must reach 2 s on the
 // 120th frame, not one later because of rounding.
 constexpr double kTimerSlack = 1e-9;
 
+// Bytes of a summary field: a tag the protocol has no width for counts four.
 int TagWidth(int tag) {
-  switch (tag) {
-    case kTagU8:
-      return 1;
-    case kTagU16:
-      return 2;
-    default:
-      return 4;
-  }
+  const std::size_t width = knet_tag_width(tag);
+  return width ? static_cast<int>(width) : 4;
 }
 
 oKVL_PeerDiscoverer* Find(eng::World& world) {
@@ -269,7 +261,7 @@ void knet_set_disc_msg(const eng::BufferRef& buffer, const std::vector<double>& 
 }
 
 std::vector<int> knet_get_disc_msg_format() {
-  return {kTagU8, kTagU16, kTagU16, kTagU16, kTagU16};
+  return {KNET_U8, KNET_U16, KNET_U16, KNET_U16, KNET_U16};
 }
 
 int knet_get_disc_msg_size() {
