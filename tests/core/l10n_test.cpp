@@ -11,6 +11,7 @@
 #include "core/init.h"
 #include "engine/graphics.h"
 #include "engine/world.h"
+#include "support/temp_dir.h"
 
 void PrintTo(const FontChoice& f, std::ostream* os) {
   *os << f.font << " x" << f.scale;
@@ -24,15 +25,9 @@ namespace fs = std::filesystem;
 class L10nTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ruq_l10n_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     l10n_state().text_dir = dir_;
     SetLocale("en_US.UTF-8");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const std::string& name, const std::string& content) {
     std::ofstream(dir_ / name, std::ios::binary) << content;
@@ -48,7 +43,8 @@ class L10nTest : public ::testing::Test {
 
   eng::World world_;
   eng::World::Scope scope_{world_};
-  fs::path dir_;
+  TempDir tmp_;
+  const fs::path dir_ = tmp_.path();
   std::map<std::string, std::string> env_;
 };
 
