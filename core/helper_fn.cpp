@@ -99,6 +99,10 @@ bool array_delete_if_found(const eng::Value& array, const eng::Value& value) {
 double clamp01(double x) {
   return std::clamp(x, 0.0, 1.0);
 }
+double clamp_or_low(double x, double lo, double hi) {
+  if (std::isnan(x) || x < lo) return lo;
+  return x > hi ? hi : x;
+}
 double angle256(double degrees) {
   return std::round(degrees * 256.0 / 360.0);
 }

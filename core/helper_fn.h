@@ -57,6 +57,9 @@ bool array_delete_if_found(const eng::Value& array, const eng::Value& value);
 
 // --- Numbers, angles, colours, texts.
 double clamp01(double x);
+// `x` held to lo..hi, NaN going to `lo`: a value bound for a wire field never
+// reaches an undefined conversion.
+double clamp_or_low(double x, double lo, double hi);
 // 256 steps per turn (one byte on the wire); neither wraps.
 double angle256(double degrees);
 double angle360(double steps);

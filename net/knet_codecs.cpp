@@ -1,15 +1,8 @@
 #include "net/knet_codecs.h"
 
-#include <cmath>
+#include "core/helper_fn.h"
 
 namespace {
-
-// A NaN position (an easing without a curve, say) goes to the lower border
-// rather than on to an undefined conversion at the wire.
-double ClampOrLow(double v, double lo, double hi) {
-  if (std::isnan(v) || v < lo) return lo;
-  return v > hi ? hi : v;
-}
 
 double CurrentBase() {
   return eng::World::Current().Get<KnetDepthBase>().room_instances_depth;
@@ -17,11 +10,12 @@ double CurrentBase() {
 
 }  // namespace
 
+// A NaN position (an easing without a curve, say) goes to the lower border.
 double to_unsigned_x(double x) {
-  return ClampOrLow(x, -100, 1000) + 100;
+  return clamp_or_low(x, -100, 1000) + 100;
 }
 double to_unsigned_y(double y) {
-  return ClampOrLow(y, -100, 620) + 100;
+  return clamp_or_low(y, -100, 620) + 100;
 }
 double to_signed_x(double v) {
   return v - 100;
@@ -38,7 +32,7 @@ double to_value_f7(double v) {
 }
 
 double to_unsigned_depth_u8(double depth, double base) {
-  return to_buffer_u8(ClampOrLow(depth - base, -128, 127));
+  return to_buffer_u8(clamp_or_low(depth - base, -128, 127));
 }
 double to_signed_depth(double v, double base) {
   return to_value_f7(v) + base;

@@ -1,9 +1,9 @@
 #include "net/knet_obj_id.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/helper_fn.h"
 #include "engine/types.h"
 #include "engine/world.h"
 
@@ -31,11 +31,6 @@ KnetObjIdReader ReaderFor(const eng::Instance& inst) {
   return nullptr;
 }
 
-double ClampId(double id) {
-  if (std::isnan(id) || id < 0) return 0;
-  return id > 65535 ? 65535 : id;
-}
-
 }  // namespace
 
 void knet_register_obj_id_reader(std::string_view type_name, KnetObjIdReader reader,
@@ -54,7 +49,7 @@ double find_ruq_obj_id(eng::InstanceId id) {
   const eng::Instance* inst = eng::World::Current().Find(id);
   if (!inst) return 0;
   const KnetObjIdReader read = ReaderFor(*inst);
-  return read ? ClampId(read(*inst)) : 0;
+  return read ? clamp_or_low(read(*inst), 0, 65535) : 0;
 }
 
 eng::InstanceId find_ruq_inst(double obj_id) {
