@@ -204,6 +204,11 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
   return type;
 }
 
+int knet_socket_of(const eng::Value& data, const char* key) {
+  const std::int64_t v = data.Get(key).AsInt(-4);
+  return v >= -4 && v <= 65535 ? static_cast<int>(v) : -4;
+}
+
 void knet_receive_arrival(int socket, const eng::Value& data, bool is_host) {
   const eng::BufferRef packet = data.Get("buffer").AsBuffer();
   if (!packet) return;

@@ -42,6 +42,9 @@ void knet_send_pass(oKVL_NetManager& manager);
 void knet_receive(int socket, const eng::BufferRef& packet, std::size_t size, bool is_host);
 // The same for a data result of the socket layer ("buffer", "size").
 void knet_receive_arrival(int socket, const eng::Value& data, bool is_host);
+// The socket number under `key` of a result or event map: -4 (none) when it
+// is missing or outside -4..65535.
+int knet_socket_of(const eng::Value& data, const char* key);
 // Reads and raises one message. The type read (2 for a relay request), 6 for
 // an acknowledgement, -1 when fewer than 2 bytes are left.
 int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t size, double timestamp,

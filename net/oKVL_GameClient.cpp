@@ -12,15 +12,6 @@
 
 ENG_REGISTER(oKVL_GameClient);
 
-namespace {
-
-int SocketOf(const eng::Value& data, const char* key) {
-  const std::int64_t v = data.Get(key).AsInt(-4);
-  return v >= -4 && v <= 65535 ? static_cast<int>(v) : -4;
-}
-
-}  // namespace
-
 void oKVL_GameClient::OnCreate() {
   persistent = true;
   ping_buffer = eng::Buffer(0);
@@ -51,7 +42,7 @@ void oKVL_GameClient::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
   const double now = world().clock().LocalMs();
   switch (data.Get("type").AsInt()) {
     case eng::kNetTypeConnectResult:
-      if (SocketOf(data, "id") != game_socket) return;
+      if (knet_socket_of(data, "id") != game_socket) return;
       if (data.Get("succeeded").AsBool()) {
         game_host_timestamp = now;
         knet_client_emit(KNET_STATUS, KNET_STATUS_CONNECTED);
@@ -60,13 +51,13 @@ void oKVL_GameClient::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
       }
       return;
     case eng::kNetTypeDisconnect: {
-      int s = SocketOf(data, "socket");
-      if (s < 0) s = SocketOf(data, "id");
+      int s = knet_socket_of(data, "socket");
+      if (s < 0) s = knet_socket_of(data, "id");
       if (s == game_socket) RaiseLost();
       return;
     }
     case eng::kNetTypeData: {
-      if (SocketOf(data, "id") != game_socket) return;
+      if (knet_socket_of(data, "id") != game_socket) return;
       game_host_timestamp = now;
       knet_receive_arrival(game_socket, data, false);
       return;
@@ -133,7 +124,7 @@ void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
       if (code == KNET_OP_RESULT_TIME_SYNC) TimeSyncAnswer(params.Get("values").At(0).AsNumber());
       return;
     case KNET_ENTITY: {
-      const bool from_room = SocketOf(params, "socket") == room_entities_socket;
+      const bool from_room = knet_socket_of(params, "socket") == room_entities_socket;
       knet_entity_receive(params, from_room, false);
       // The first entity message after each room change tells the host
       // that this room's entities are arriving.

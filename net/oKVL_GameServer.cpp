@@ -12,11 +12,6 @@ ENG_REGISTER(oKVL_GameServer);
 
 namespace {
 
-int SocketOf(const eng::Value& data, const char* key) {
-  const std::int64_t v = data.Get(key).AsInt(-4);
-  return v >= -4 && v <= 65535 ? static_cast<int>(v) : -4;
-}
-
 void RaiseStatus(int socket, int code) {
   knet_dispatch_event(socket, KNET_STATUS, code, eng::Value(eng::kNone),
                       oKVL_GameServer::StaticType(), eng::Value(eng::kNone));
@@ -80,8 +75,8 @@ void oKVL_GameServer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
   const double now = world().clock().LocalMs();
   switch (data.Get("type").AsInt()) {
     case eng::kNetTypeConnect: {
-      if (game_server < 0 || SocketOf(data, "id") != game_server) return;
-      const int s = SocketOf(data, "socket");
+      if (game_server < 0 || knet_socket_of(data, "id") != game_server) return;
+      const int s = knet_socket_of(data, "socket");
       if (s < 0) return;
       // The owner number is the socket + 1 in one byte: a peer above 254
       // could not be told apart.
@@ -96,15 +91,15 @@ void oKVL_GameServer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
       return;
     }
     case eng::kNetTypeDisconnect: {
-      int s = SocketOf(data, "socket");
-      if (s < 0) s = SocketOf(data, "id");
+      int s = knet_socket_of(data, "socket");
+      if (s < 0) s = knet_socket_of(data, "id");
       if (s < 0) return;
       if (game_server >= 0) RemovePeer(s);
       RaiseStatus(s, KNET_STATUS_DISCONNECTED);
       return;
     }
     case eng::kNetTypeData: {
-      const int s = SocketOf(data, "id");
+      const int s = knet_socket_of(data, "id");
       if (s < 0 || !IsListedPeer(s)) return;
       peer_timestamp[s] = now;
       knet_receive_arrival(s, data, true);
@@ -126,7 +121,7 @@ void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
     return;
   }
   if (&ns != &oKVL_GameServer::StaticType()) return;
-  const int socket = SocketOf(params, "socket");
+  const int socket = knet_socket_of(params, "socket");
   const int code = static_cast<int>(params.Get("code").AsInt());
   switch (id) {
     case KNET_STATUS:
