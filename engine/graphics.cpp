@@ -14,6 +14,8 @@ int FrameOf(const SpriteDef& s, double frame) {
   return static_cast<int>(f < 0 ? f + n : f);
 }
 
+}  // namespace
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t start = 0;
@@ -27,8 +29,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     start = nl + 1;
   }
 }
-
-}  // namespace
 
 Graphics::Graphics() {
   app_surface_ = CreateSurface(display_w_, display_h_);

@@ -47,6 +47,9 @@ enum class DrawPhase { kPreDraw, kDraw, kPostDraw, kDrawGui };
 constexpr int kNoSurface = -4;
 constexpr int kNoSprite = -1;
 
+// The lines of a text, split at '\n'; an empty text is one empty line.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
 // One colour pair of the colour-replacement look: a pixel whose colour equals
 // `src` (rgb, within a small tolerance) takes `dst` at `dst_alpha` times its own alpha.
 struct ColorPair {

@@ -169,6 +169,13 @@ TEST(GraphicsText, FontsAndMeasuresWithoutABackend) {
   EXPECT_DOUBLE_EQ(g.TextHeight("a\nb", 8), 16);
 }
 
+TEST(Text, LinesSplitAtEachNewline) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(eng::SplitLines(""), (Lines{""}));
+  EXPECT_EQ(eng::SplitLines("ab"), (Lines{"ab"}));
+  EXPECT_EQ(eng::SplitLines("a\n\nb\n"), (Lines{"a", "", "b", ""}));
+}
+
 TEST(Utf8, DecodesAndSurvivesBadBytes) {
   EXPECT_EQ(eng::DecodeUtf8("aж中"), (std::vector<std::uint32_t>{'a', 0x436, 0x4E2D}));
   EXPECT_EQ(eng::DecodeUtf8("\xE4\xB8"), (std::vector<std::uint32_t>{0xFFFD, 0xFFFD}));

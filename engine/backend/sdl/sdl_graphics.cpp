@@ -538,13 +538,7 @@ double SdlGraphics::DoLineHeight(const FontDef& f) {
 
 void SdlGraphics::DoText(const FontDef& f, double x, double y, std::string_view text, double xs,
                          double ys, double angle, double line_sep) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0;;) {
-    std::size_t nl = text.find('\n', start);
-    lines.push_back(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
+  const std::vector<std::string_view> lines = SplitLines(text);
   const double lh = line_sep >= 0 ? line_sep : DoLineHeight(f);
   const double total = lh * static_cast<double>(lines.size());
   double oy = valign() == VAlign::kTop ? 0 : valign() == VAlign::kMiddle ? -total / 2 : -total;
