@@ -41,16 +41,6 @@ class oRecordingGS : public oKVL_GameServicesManager {
 };
 ENG_REGISTER(oRecordingGS);
 
-std::string Json(const eng::Value& v) {
-  return eng::JsonWrite(v);
-}
-
-eng::Value Parse(const std::string& json) {
-  eng::JsonResult r = eng::JsonParse(json);
-  EXPECT_TRUE(r.ok) << r.error;
-  return r.value;
-}
-
 void WriteSave(const SaveWorld& w, const std::string& json) {
   w.Write(rc4_encode_string(json, kKey));
 }

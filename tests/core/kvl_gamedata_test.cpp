@@ -23,16 +23,6 @@ eng::Value SmallRecord(double) {
   return r;
 }
 
-eng::Value Parse(const char* json) {
-  eng::JsonResult r = eng::JsonParse(json);
-  EXPECT_TRUE(r.ok) << r.error;
-  return r.value;
-}
-
-std::string Json(const eng::Value& v) {
-  return eng::JsonWrite(v);
-}
-
 TEST(Gamedata, FirstInitFixesTypeFileAndKey) {
   SaveWorld w;
   eng::Value rec = kvl_gamedata_init(SmallRecord, "Mine.dat", kGameKey);

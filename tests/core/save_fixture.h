@@ -1,11 +1,15 @@
-// A device with its own temporary data folder, entered for the test's length.
+// A device with its own temporary data folder, entered for the test's length,
+// and JSON helpers for the records the saves hold.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "engine/json.h"
 #include "engine/world.h"
 #include "support/temp_dir.h"
 
@@ -30,3 +34,13 @@ struct SaveWorld {
     std::ofstream(File(name), std::ios::binary) << text;
   }
 };
+
+inline eng::Value Parse(const std::string& json) {
+  eng::JsonResult r = eng::JsonParse(json);
+  EXPECT_TRUE(r.ok) << r.error;
+  return r.value;
+}
+
+inline std::string Json(const eng::Value& v) {
+  return eng::JsonWrite(v);
+}
