@@ -1,8 +1,8 @@
 #include "core/rooms.h"
 
 std::vector<eng::RoomDef> MakeRoomList() {
-  const char* names[] = {"Init",     "Kavel",     "Game",      "Privacy",     "Cover",
-                         "Lobby",    "Character", "Setting",   "Setting_ads", "Coop_start",
+  const char* names[] = {"Init",      "Kavel",     "Game",        "Privacy",     "Cover",
+                         "Lobby",     "Character", "Setting",     "Setting_ads", "Coop_start",
                          "Coop_join", "Coop_wait", "Coop_qrcode", "Overlays"};
   std::vector<eng::RoomDef> rooms;
   int number = 0;

@@ -13,7 +13,9 @@ Buffer Buffer::FromBytes(const void* data, std::size_t size, Kind kind) {
   return b;
 }
 
-void Buffer::Seek(std::size_t pos) { pos_ = std::min(pos, bytes_.size()); }
+void Buffer::Seek(std::size_t pos) {
+  pos_ = std::min(pos, bytes_.size());
+}
 
 void Buffer::Resize(std::size_t size) {
   bytes_.resize(size, 0);
@@ -43,7 +45,9 @@ void Buffer::WriteBytes(const void* data, std::size_t n) {
   pos_ += n;
 }
 
-void Buffer::WriteU8(std::uint8_t v) { WriteBytes(&v, 1); }
+void Buffer::WriteU8(std::uint8_t v) {
+  WriteBytes(&v, 1);
+}
 
 void Buffer::WriteU16(std::uint16_t v) {
   std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
@@ -130,7 +134,8 @@ void Buffer::CopyFrom(const Buffer& src, std::size_t src_offset, std::size_t n) 
 }
 
 void Buffer::ZeroFrom(std::size_t offset) {
-  if (offset < bytes_.size()) std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), bytes_.end(), 0);
+  if (offset < bytes_.size())
+    std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), bytes_.end(), 0);
 }
 
 namespace {

@@ -78,7 +78,9 @@ class Buffer {
 
 // Standard alphabet with "=" padding, no line breaks.
 std::string Base64Encode(const void* data, std::size_t size);
-inline std::string Base64Encode(std::string_view s) { return Base64Encode(s.data(), s.size()); }
+inline std::string Base64Encode(std::string_view s) {
+  return Base64Encode(s.data(), s.size());
+}
 // False on a character outside the alphabet or a bad length or padding.
 bool Base64Decode(std::string_view text, std::vector<std::uint8_t>& out);
 

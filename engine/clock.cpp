@@ -12,7 +12,9 @@ double Clock::LocalCalendarSeconds() const {
   return static_cast<double>(wall) / 1000.0 + UtcOffsetSeconds(secs);
 }
 
-CivilTime Clock::LocalNow() const { return CivilFromSeconds(LocalCalendarSeconds()); }
+CivilTime Clock::LocalNow() const {
+  return CivilFromSeconds(LocalCalendarSeconds());
+}
 
 RealClock::RealClock()
     : start_ns_(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -39,7 +41,9 @@ int RealClock::UtcOffsetSeconds(std::int64_t unix_seconds) const {
   return static_cast<int>(local.tm_gmtoff);
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 std::int64_t DaysFromCivil(int y, int m, int d) {
   y -= m <= 2;

@@ -5,7 +5,8 @@
 namespace eng {
 
 void Log::Write(std::string_view line) {
-  if (echo_) std::fprintf(stderr, "%s%.*s\n", prefix_.c_str(), static_cast<int>(line.size()), line.data());
+  if (echo_)
+    std::fprintf(stderr, "%s%.*s\n", prefix_.c_str(), static_cast<int>(line.size()), line.data());
   if (lines_.size() == kKeep) lines_.pop_front();
   lines_.emplace_back(line);
 }

@@ -50,6 +50,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
   return nullptr;
 }
 
-const std::vector<const TypeInfo*>& TypeRegistry::All() { return GetRegistry().list; }
+const std::vector<const TypeInfo*>& TypeRegistry::All() {
+  return GetRegistry().list;
+}
 
 }  // namespace eng

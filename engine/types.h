@@ -17,8 +17,8 @@ struct TypeInfo {
   std::string name;
   const TypeInfo* parent = nullptr;
   std::function<std::unique_ptr<Instance>()> factory;  // null for abstract types
-  int index = 0;                                         // registration number
-  int depth = 0;                                         // ancestors above this type
+  int index = 0;                                       // registration number
+  int depth = 0;                                       // ancestors above this type
 
   // True when this type is `other` or derives from it.
   bool IsA(const TypeInfo& other) const;
@@ -37,16 +37,18 @@ class TypeRegistry {
 }  // namespace eng
 
 // Declares an object type inside its class body.
-#define ENG_OBJECT(Type, Parent)                                                              \
- public:                                                                                      \
-  static const ::eng::TypeInfo& StaticType() {                                                \
-    static const ::eng::TypeInfo& info = ::eng::TypeRegistry::Register(                       \
-        #Type, &Parent::StaticType(),                                                         \
-        []() -> std::unique_ptr<::eng::Instance> { return std::make_unique<Type>(); });       \
-    return info;                                                                              \
-  }                                                                                           \
-  const ::eng::TypeInfo& type() const override { return StaticType(); }                       \
-                                                                                              \
+#define ENG_OBJECT(Type, Parent)                                                        \
+ public:                                                                                \
+  static const ::eng::TypeInfo& StaticType() {                                          \
+    static const ::eng::TypeInfo& info = ::eng::TypeRegistry::Register(                 \
+        #Type, &Parent::StaticType(),                                                   \
+        []() -> std::unique_ptr<::eng::Instance> { return std::make_unique<Type>(); }); \
+    return info;                                                                        \
+  }                                                                                     \
+  const ::eng::TypeInfo& type() const override {                                        \
+    return StaticType();                                                                \
+  }                                                                                     \
+                                                                                        \
  private:
 
 // Makes a type known by name from start-up on; put it in the type's .cpp file.

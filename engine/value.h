@@ -62,7 +62,9 @@ class Value {
   Value(InstanceRef r) : v_(r) {}
   Value(BufferRef b) : v_(std::move(b)) {}
 
-  static Value NewArray(Array items = {}) { return Value(std::make_shared<Array>(std::move(items))); }
+  static Value NewArray(Array items = {}) {
+    return Value(std::make_shared<Array>(std::move(items)));
+  }
   static Value NewMap(Map items = {}) { return Value(std::make_shared<Map>(std::move(items))); }
 
   Kind kind() const { return static_cast<Kind>(v_.index()); }

@@ -20,7 +20,9 @@ const TypeInfo& Instance::StaticType() {
   return info;
 }
 
-std::string Instance::DebugName() const { return type().name + "#" + std::to_string(id_); }
+std::string Instance::DebugName() const {
+  return type().name + "#" + std::to_string(id_);
+}
 
 World::World(WorldOptions options)
     : random_(options.seed),
@@ -47,10 +49,16 @@ World& World::Current() {
   return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+  return g_current;
+}
 
-World::Scope::Scope(World& w) : previous_(g_current) { g_current = &w; }
-World::Scope::~Scope() { g_current = previous_; }
+World::Scope::Scope(World& w) : previous_(g_current) {
+  g_current = &w;
+}
+World::Scope::~Scope() {
+  g_current = previous_;
+}
 
 // --- Instances.
 
@@ -94,7 +102,9 @@ Instance* World::Find(InstanceId id) const {
   return it == by_id_.end() ? nullptr : it->second;
 }
 
-void World::Destroy(InstanceId id, bool run_destroy_event) { Destroy(Find(id), run_destroy_event); }
+void World::Destroy(InstanceId id, bool run_destroy_event) {
+  Destroy(Find(id), run_destroy_event);
+}
 
 void World::Destroy(Instance* inst, bool run_destroy_event) {
   if (!inst || !inst->alive_) return;
@@ -144,7 +154,6 @@ void World::RunUserEvent(Instance* inst, int number) {
 }
 
 // --- Frames.
-
 
 void World::Deliver(Instance* inst, void (Instance::*handler)()) {
   RunAs(inst, [&] { (inst->*handler)(); });
@@ -251,7 +260,9 @@ void World::RunFrame(double frame_seconds) {
   ++frame_;
 }
 
-void World::PostAsync(AsyncKind kind, Value data) { async_.push_back({kind, std::move(data)}); }
+void World::PostAsync(AsyncKind kind, Value data) {
+  async_.push_back({kind, std::move(data)});
+}
 
 void World::Reclaim() {
   if (!has_dead_) return;
@@ -261,7 +272,9 @@ void World::Reclaim() {
 
 // --- Rooms.
 
-void World::SetRooms(std::vector<RoomDef> rooms) { rooms_ = std::move(rooms); }
+void World::SetRooms(std::vector<RoomDef> rooms) {
+  rooms_ = std::move(rooms);
+}
 
 const RoomDef* World::FindRoom(int number) const {
   for (const auto& r : rooms_) {
@@ -277,7 +290,9 @@ const RoomDef* World::FindRoom(std::string_view name) const {
   return nullptr;
 }
 
-const RoomDef* World::room_def() const { return FindRoom(room_); }
+const RoomDef* World::room_def() const {
+  return FindRoom(room_);
+}
 
 double World::room_width() const {
   const RoomDef* r = room_def();
@@ -297,8 +312,10 @@ Layer* World::FindLayer(std::string_view name) {
 }
 
 void World::RoomGoto(int number) {
-  if (FindRoom(number)) pending_room_ = number;
-  else log_.Write("FATAL ERROR: room_goto to unknown room " + std::to_string(number));
+  if (FindRoom(number))
+    pending_room_ = number;
+  else
+    log_.Write("FATAL ERROR: room_goto to unknown room " + std::to_string(number));
 }
 
 void World::StartRoom(int number) {
@@ -346,9 +363,17 @@ void World::ChangeRoom(int number) {
 
 // --- Backends.
 
-void World::set_graphics(std::unique_ptr<Graphics> g) { graphics_ = g ? std::move(g) : std::make_unique<Graphics>(); }
-void World::set_audio(std::unique_ptr<Audio> a) { audio_ = a ? std::move(a) : std::make_unique<Audio>(); }
-void World::set_input(std::unique_ptr<Input> i) { input_ = i ? std::move(i) : std::make_unique<Input>(); }
-void World::set_sockets(std::unique_ptr<Sockets> s) { sockets_ = s ? std::move(s) : std::make_unique<Sockets>(); }
+void World::set_graphics(std::unique_ptr<Graphics> g) {
+  graphics_ = g ? std::move(g) : std::make_unique<Graphics>();
+}
+void World::set_audio(std::unique_ptr<Audio> a) {
+  audio_ = a ? std::move(a) : std::make_unique<Audio>();
+}
+void World::set_input(std::unique_ptr<Input> i) {
+  input_ = i ? std::move(i) : std::make_unique<Input>();
+}
+void World::set_sockets(std::unique_ptr<Sockets> s) {
+  sockets_ = s ? std::move(s) : std::make_unique<Sockets>();
+}
 
 }  // namespace eng

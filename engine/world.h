@@ -210,7 +210,8 @@ class World {
   T& Get() {
     auto it = slots_.find(std::type_index(typeid(T)));
     if (it == slots_.end()) {
-      it = slots_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::make_shared<T>())).first;
+      it = slots_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::make_shared<T>()))
+               .first;
     }
     return *static_cast<T*>(it->second.get());
   }
