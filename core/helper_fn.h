@@ -14,6 +14,11 @@
 
 #include "engine/world.h"
 
+// The none sentinel: an absent instance, index, socket or time. It travels and
+// is stored as -4 (252 in a u8 field), so its value never changes.
+inline constexpr int KVL_NONE = -4;
+static_assert(KVL_NONE == eng::kNone && KVL_NONE == eng::kNoInstance);
+
 inline constexpr double PLAY_FIELD_WIDTH = 900;
 inline constexpr double PLAY_FIELD_HEIGHT = 520;
 inline constexpr double FIELD_MARGIN = 100;
