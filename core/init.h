@@ -18,6 +18,12 @@ struct RuqGlobals {
 
 RuqGlobals& ruq_globals();
 
+// A step that a subsystem above the framework adds to the start-up script (the
+// particle table, for one). Steps register themselves once at program start,
+// like the object types, and run in init() in the order they registered.
+using InitStep = void (*)();
+bool init_add_step(InitStep step);
+
 void init();
 
 // Every room except Game, Kavel, Init and Overlays.
