@@ -180,6 +180,12 @@ void Particles::DestroyEmitter(int emitter) {
   emitters_.erase(emitter);
 }
 
+int Particles::EmitterCount(int system) const {
+  int n = 0;
+  for (const auto& [id, e] : emitters_) n += e.system == system;
+  return n;
+}
+
 void Particles::SetRegion(int emitter, double x1, double x2, double y1, double y2,
                           EmitterShape shape, EmitterDistribution distribution) {
   auto it = emitters_.find(emitter);

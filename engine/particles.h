@@ -118,6 +118,7 @@ class Particles {
   int CreateEmitter(int system);
   bool EmitterExists(int emitter) const { return emitters_.count(emitter) != 0; }
   void DestroyEmitter(int emitter);
+  int EmitterCount(int system) const;
   // The region spans x1..x2 and y1..y2 (either order).
   void SetRegion(int emitter, double x1, double x2, double y1, double y2,
                  EmitterShape shape = EmitterShape::kRectangle,
