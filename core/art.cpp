@@ -235,7 +235,14 @@ bool InstallArt() {
     });
 
     Add(1300, "s_icon_clock", 32, 32, [](Canvas& c, int) { PaintClock(c); });
-    Add(1301, "s_icon_clock_effect", 48, 48, [](Canvas& c, int) { PaintClock(c); });
+    // The timer's punch plays it once; a ring spreads from the clock.
+    Add(
+        1301, "s_icon_clock_effect", 48, 48,
+        [](Canvas& c, int f) {
+          PaintClock(c);
+          c.Ring(24, 24, 8 + 2.5 * f, 3, 0xFFD23A, 1 - f / 7.0);
+        },
+        6, 12);
     Add(1302, "s_icon_gold_s", 24, 24, [](Canvas& c, int) { PaintCoin(c, 0); });
     Add(
         1303, "s_icon_gold_rotate", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
