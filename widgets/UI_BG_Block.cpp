@@ -56,9 +56,8 @@ void UI_BG_Block::Draw(eng::Graphics& g, double alpha) const {
   };
   const Pass passes[] = {{8, edge}, {0, face}};
   for (const Pass& p : passes) {
-    g.SetReplaceColors({{0xFFFFFF, 1, p.white, alpha},
-                        {0xCCCCCC, 1, edge, alpha},
-                        {0x000000, 1, edge, alpha}});
+    g.SetReplaceColors(
+        {{0xFFFFFF, 1, p.white, alpha}, {0xCCCCCC, 1, edge, alpha}, {0x000000, 1, edge, alpha}});
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
       for (int j = 0; j < static_cast<int>(rows[i].styles.size()); ++j) {
         const Style& s = rows[i].styles[j];

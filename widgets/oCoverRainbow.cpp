@@ -11,7 +11,8 @@ void oCoverRainbow::OnCreate() {
   anchor = 4;
   inactive_offset_type = 0;
   // The sprite is painted in these same colours, band k in colour k.
-  for (std::size_t k = 0; k < rainbow_colors.size(); ++k) rainbow_colors[k] = art::kRainbowColors[k];
+  for (std::size_t k = 0; k < rainbow_colors.size(); ++k)
+    rainbow_colors[k] = art::kRainbowColors[k];
 }
 
 void oCoverRainbow::OnEarlyUpdate() {
