@@ -8,6 +8,7 @@
 
 #include "core/RUQ_GameData.h"
 #include "core/audio_fn.h"
+#include "core/instant_app.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
 #include "core/l10n.h"
@@ -15,7 +16,7 @@
 #include "core/rooms.h"
 #include "engine/json.h"
 #include "save_fixture.h"
-#include "services/instant_app.h"
+#include "services/data_ctrl_links.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
@@ -23,6 +24,11 @@
 namespace {
 
 constexpr const char* kKey = "net.quarzel.vim";
+
+// A device wired to the layers above the framework as the app wires it.
+struct CtrlWorld : SaveWorld {
+  CtrlWorld() { InstallDataCtrlLinks(world); }
+};
 // 2026-01-01 00:00, the manual clock's start, in seconds since 2020-01-01.
 constexpr double kNowSeconds = 189388800;
 
@@ -52,7 +58,7 @@ void Fetched(const eng::Value& data_string) {
 }
 
 TEST(DataCtrl, FirstStartWritesTheDefaults) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   EXPECT_EQ(dc->_save_data, kvl_gamedata_init());
   ASSERT_TRUE(std::filesystem::exists(w.File()));
@@ -65,7 +71,7 @@ TEST(DataCtrl, FirstStartWritesTheDefaults) {
 }
 
 TEST(DataCtrl, LivesAcrossRoomsFromBeforeTheFirstRoom) {
-  SaveWorld w;
+  CtrlWorld w;
   w.world.SetRooms(MakeRoomList());
   auto* dc = w.world.Create<Data_Ctrl>();
   const eng::InstanceId id = dc->id();
@@ -81,7 +87,7 @@ TEST(DataCtrl, LivesAcrossRoomsFromBeforeTheFirstRoom) {
 }
 
 TEST(DataCtrl, DefaultsOfTheGameRecord) {
-  SaveWorld w;
+  CtrlWorld w;
   EXPECT_EQ(Json(RUQ_GameData(7)),
             "{\"achievement_steps\":[0,0,0,0,0,0,0,0,0,0,0],\"analytics\":true,\"char_id\":1,"
             "\"char_unlocked\":[1,2,3,4],\"coins\":1500,\"cover_data\":[0,0,0,0,0,0,0,0,0,0,0,0,"
@@ -95,7 +101,7 @@ TEST(DataCtrl, DefaultsOfTheGameRecord) {
 }
 
 TEST(DataCtrl, GameServicesStartAFrameLaterAndPlayTimeCounts) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   EXPECT_EQ(w.world.Count(oKVL_GameServicesManager::StaticType()), 0);
   w.world.RunFrame(0.02);
@@ -108,7 +114,7 @@ TEST(DataCtrl, GameServicesStartAFrameLaterAndPlayTimeCounts) {
 }
 
 TEST(DataCtrl, StartUpMergesAFilePlayedLonger) {
-  SaveWorld w;
+  CtrlWorld w;
   WriteSave(w,
             "{\"time_played\":5000,\"coins\":42,\"char_unlocked\":[7,2],\"item_level\":[0,3],"
             "\"time_install\":1000,\"music_on\":false,\"lang_idx\":3}");
@@ -126,7 +132,7 @@ TEST(DataCtrl, StartUpMergesAFilePlayedLonger) {
 }
 
 TEST(DataCtrl, AFilePlayedZeroIsNotMerged) {
-  SaveWorld w;
+  CtrlWorld w;
   const std::string file = rc4_encode_string("{\"time_played\":0,\"coins\":42}", kKey);
   w.Write(file);
   auto* dc = w.world.Create<Data_Ctrl>();
@@ -149,7 +155,7 @@ TEST(DataCtrl, UnreadableSavesAreKeptAside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveWorld w;
+    CtrlWorld w;
     w.Write(c.file);
     auto* dc = w.world.Create<Data_Ctrl>();
     EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
@@ -160,7 +166,7 @@ TEST(DataCtrl, UnreadableSavesAreKeptAside) {
 }
 
 TEST(DataCtrl, AnUnreadableCookieIsKeptAside) {
-  SaveWorld w;
+  CtrlWorld w;
   w.world.Get<InstantAppState>().is_instant_app = true;
   ia_set_cookie("%%%not base64%%%");
   auto* dc = w.world.Create<Data_Ctrl>();
@@ -170,7 +176,7 @@ TEST(DataCtrl, AnUnreadableCookieIsKeptAside) {
 }
 
 TEST(DataCtrl, TheGameKeyIsASetting) {
-  SaveWorld w;
+  CtrlWorld w;
   w.world.Get<kvl_save_settings>().game_key = "org.example.key";
   w.Write(rc4_encode_string("{\"time_played\":9,\"coins\":3}", "org.example.key"));
   auto* dc = w.world.Create<Data_Ctrl>();
@@ -178,7 +184,7 @@ TEST(DataCtrl, TheGameKeyIsASetting) {
 }
 
 TEST(DataCtrl, EverySaveGoesToTheCloudWithItsOwnText) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* gs = w.world.Create<oRecordingGS>();
   auto* dc = w.world.Create<Data_Ctrl>();
   gs->calls.clear();
@@ -191,7 +197,7 @@ TEST(DataCtrl, EverySaveGoesToTheCloudWithItsOwnText) {
 }
 
 TEST(DataCtrl, CloudDescriptionNeedsAPlayTime) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* gs = w.world.Create<oRecordingGS>();
   kvl_cloud_string_save("d", "AutoSave");
   kvl_cloud_string_save("d", "AutoSave", 0, 2.4);
@@ -237,7 +243,7 @@ TEST(DataCtrl, CloudCopiesAreMergedByTheRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveWorld w;
+    CtrlWorld w;
     auto* dc = w.world.Create<Data_Ctrl>();
     dc->_save_data.Set("time_played", 50);
     const eng::Value local = Parse(c.local);
@@ -259,7 +265,7 @@ TEST(DataCtrl, UnreadableCloudCopiesAreAnsweredWithOurs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveWorld w;
+    CtrlWorld w;
     auto* gs = w.world.Create<oRecordingGS>();
     auto* dc = w.world.Create<Data_Ctrl>();
     dc->_save_data.Set("time_played", 300);
@@ -286,7 +292,7 @@ TEST(DataCtrl, MergedSettingsTakeEffect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cloud);
-    SaveWorld w;
+    CtrlWorld w;
     auto* dc = w.world.Create<Data_Ctrl>();
     dc->_save_data.Set("music_on", c.local_music);
     dc->_save_data.Set("sound_on", c.local_sound);
@@ -312,7 +318,7 @@ TEST(DataCtrl, MergedLanguageTakesEffect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cloud);
-    SaveWorld w;
+    CtrlWorld w;
     w.world.Create<Data_Ctrl>();
     l10n_set_curr_lang_idx(5);
     Fetched(eng::Value(std::string(c.cloud)));
@@ -321,7 +327,7 @@ TEST(DataCtrl, MergedLanguageTakesEffect) {
 }
 
 TEST(DataCtrl, OtherCloudEventsAreIgnored) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* gs = w.world.Create<oRecordingGS>();
   auto* dc = w.world.Create<Data_Ctrl>();
   gs->calls.clear();
@@ -336,7 +342,7 @@ TEST(DataCtrl, OtherCloudEventsAreIgnored) {
 }
 
 TEST(DataCtrl, ACorruptCopyKeepsWhatWasMergedBeforeTheFault) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   Fetched(
       eng::Value("{\"time_played\":100,\"lang_idx\":2,\"coins\":\"lots\",\"char_id\":9,"
@@ -354,7 +360,7 @@ TEST(DataCtrl, ACorruptCopyKeepsWhatWasMergedBeforeTheFault) {
 // The first save after a faulty start-up merge replaces the file with what
 // merged before the fault; the whole file must survive somewhere.
 TEST(DataCtrl, AFileThatFailsToMergeIsKeptAside) {
-  SaveWorld w;
+  CtrlWorld w;
   const std::string file = rc4_encode_string(
       "{\"time_played\":5000,\"coins\":42,\"games_entered\":\"many\","
       "\"cover_data\":[1,1,1],\"char_unlocked\":[1,2,3,4,30]}",
@@ -370,7 +376,7 @@ TEST(DataCtrl, AFileThatFailsToMergeIsKeptAside) {
 }
 
 TEST(DataCtrl, MergeHandsTheResultToTheFeedAndMissions) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* msg = w.world.Create<oMsg_data_manager>();
   auto* dc = w.world.Create<Data_Ctrl>();
   auto* missions = w.world.First<oMissionManager>();
@@ -391,7 +397,7 @@ TEST(DataCtrl, MergeHandsTheResultToTheFeedAndMissions) {
 }
 
 TEST(DataCtrl, MissionCountStaysOnTheSameDay) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   dc->_save_data.Set("mission_count", 2);
   w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds - 60));
@@ -404,6 +410,7 @@ TEST(DataCtrl, MissionCountStaysOnTheSameDay) {
 }
 
 TEST(DataCtrl, CharacterIdStaysInTheRoster) {
+  CtrlWorld w;  // the roster is the network's
   struct Case {
     eng::Value in;
     int out;

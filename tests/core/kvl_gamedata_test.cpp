@@ -4,11 +4,11 @@
 
 #include <stdexcept>
 
+#include "core/instant_app.h"
 #include "core/rc4.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "save_fixture.h"
-#include "services/instant_app.h"
 #include "support/faulty_file_ops.h"
 
 namespace {
@@ -360,10 +360,10 @@ TEST(GamedataMerge, ArrayMax) {
     EXPECT_EQ(Json(ours), c.result);
   }
   SaveWorld w;
-  eng::Value ours = Parse("{\"item_count\":[1,0.5]}");
-  kvl_gamedata_merge_array_max(ours, Parse("{\"item_count\":[2]}"), "item_count", 2);
-  EXPECT_TRUE(w.world.log().Contains("merged #0:ov=1;tv=2"));
-  EXPECT_TRUE(w.world.log().Contains("merged #1:ov=0.50;tv=0"));
+  // Theirs is only read: a short array of theirs stays as it came.
+  const eng::Value theirs = Parse("{\"a\":[2]}");
+  kvl_gamedata_merge_array_max(Parse("{\"a\":[1,0.5]}"), theirs, "a", 3);
+  EXPECT_EQ(Json(theirs), "{\"a\":[2]}");
   EXPECT_THROW(kvl_gamedata_merge_array_max(Parse("{\"a\":[1]}"), Parse("{\"a\":[\"x\"]}"), "a", 1),
                std::runtime_error);
   EXPECT_THROW(kvl_gamedata_merge_array_max(Parse("{\"a\":[1]}"), Parse("{\"a\":{}}"), "a", 1),
