@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@
 #include "core/rc4.h"
 #include "core/rooms.h"
 #include "engine/json.h"
+#include "engine/log.h"
 #include "save_fixture.h"
 #include "services/data_ctrl_links.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
+#include "support/faulty_file_ops.h"
 
 namespace {
 
@@ -139,6 +142,7 @@ TEST(DataCtrl, AFilePlayedZeroIsNotMerged) {
   EXPECT_EQ(Json(dc->_save_data), Json(RUQ_GameData(0)));  // time_install stays none
   EXPECT_TRUE(w.world.log().Contains("Rejected remote data: ours was played longer.\n{"));
   EXPECT_EQ(w.Read(), file);  // the merge writes nothing
+  EXPECT_FALSE(std::filesystem::exists(w.File("DefaultSave.dat.bad")));
 }
 
 TEST(DataCtrl, UnreadableSavesAreKeptAside) {
@@ -173,6 +177,126 @@ TEST(DataCtrl, AnUnreadableCookieIsKeptAside) {
   EXPECT_EQ(w.Read("DefaultSave.dat.bad"), "%%%not base64%%%");
   EXPECT_EQ(ia_get_cookie().AsText(), w.Read());
   EXPECT_EQ(rc4_decode_string(w.Read(), kKey), Json(dc->_save_data));
+}
+
+// There is no file to copy: the cookie's own text is what the next save replaces.
+TEST(DataCtrl, ACookieThatFailsToMergeIsKeptAside) {
+  CtrlWorld w;
+  w.world.Get<InstantAppState>().is_instant_app = true;
+  const std::string cookie = rc4_encode_string("{\"time_played\":50,\"games_played\":[]}", kKey);
+  ia_set_cookie(cookie);
+  w.world.Create<Data_Ctrl>();
+  EXPECT_EQ(w.Read("DefaultSave.dat.bad"), cookie);
+  EXPECT_TRUE(w.world.log().Contains("### Kept the cookie's text as "));
+}
+
+// A save that cannot be kept aside (every ".bad" name taken, a folder that
+// cannot be written) is never replaced; each later save tries again first.
+TEST(DataCtrl, ASaveThatCannotBeKeptAsideIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    std::string file;
+    bool read_only;  // else every ".bad" name is taken
+    bool unreadable;
+  };
+  const Case cases[] = {
+      {"unreadable, names taken", "%%%not base64%%%", false, true},
+      {"unreadable, read-only", rc4_encode_string("{\"time_played\":9", kKey), true, true},
+      {"fails to merge, names taken",
+       rc4_encode_string("{\"time_played\":900,\"games_played\":\"x\"}", kKey), false, false},
+      {"no play time, read-only", rc4_encode_string("{\"coins\":3}", kKey), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlWorld w;
+    w.Write(c.file);
+    std::string kept_as = "DefaultSave.dat.bad";
+    if (c.read_only) {
+      eng::SetFileOps(w.world, std::make_shared<FaultyFileOps>(FaultyFileOps::Mode::kReadOnly));
+    } else {
+      w.Write("older", "DefaultSave.dat.bad");
+      for (int i = 1; i < 1000; ++i) w.Write("older", "DefaultSave.dat.bad" + std::to_string(i));
+      kept_as = "DefaultSave.dat.bad7";
+    }
+    auto* dc = w.world.Create<Data_Ctrl>();
+    EXPECT_TRUE(w.world.log().Contains("; nothing is saved until it is"));
+    EXPECT_EQ(w.world.log().Contains("### Running on the defaults without saving"), c.unreadable);
+    EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
+    dc->_save_data.Set("coins", 5);
+    EXPECT_EQ(kvl_gamedata_save(), -1);
+    EXPECT_EQ(w.Read(), c.file);
+    EXPECT_TRUE(w.world.log().Contains("kvl_gamedata_save: the old save is not kept aside yet"));
+
+    if (c.read_only) {
+      eng::SetFileOps(w.world, nullptr);
+    } else {
+      std::filesystem::remove(w.File(kept_as));
+    }
+    ASSERT_GE(kvl_gamedata_save(), 0);
+    EXPECT_EQ(w.Read(kept_as), c.file);
+    EXPECT_EQ(Parse(rc4_decode_string(w.Read(), kKey)).Get("coins").AsNumber(), 5);
+  }
+}
+
+// A copy whose play time is missing or no number is broken, not played less.
+TEST(DataCtrl, AFileWithoutAUsablePlayTimeIsKeptAside) {
+  const char* const cases[] = {
+      "{\"coins\":3}",
+      "{\"time_played\":\"9000\",\"coins\":3}",
+      "{\"time_played\":null,\"coins\":3}",
+      "{\"time_played\":true,\"coins\":3}",
+  };
+  for (const char* json : cases) {
+    SCOPED_TRACE(json);
+    CtrlWorld w;
+    const std::string file = rc4_encode_string(json, kKey);
+    w.Write(file);
+    auto* dc = w.world.Create<Data_Ctrl>();
+    EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
+    EXPECT_TRUE(w.world.log().Contains("Rejected remote data: ours was played longer."));
+    EXPECT_EQ(w.Read("DefaultSave.dat.bad"), file);
+  }
+}
+
+// A start logs the loaded record up to three times, a cloud merge twice more:
+// whatever the copy holds, each line stays short and shows no raw bytes.
+TEST(DataCtrl, RecordsInTheLogAreCutAndEscaped) {
+  const std::string big(100000, 'x');
+  const std::string record = "\"mission\":[\"" + big + "\"]";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string cloud;
+    bool cut;  // a wrong key deciphers to bytes that end at the first zero
+  };
+  const Case cases[] = {
+      {"wrong key", rc4_encode_string("{\"time_played\":9," + record + "}", "org.example.other"),
+       "", false},
+      {"played longer", rc4_encode_string("{\"time_played\":9," + record + "}", kKey), "", true},
+      {"played less", rc4_encode_string("{\"time_played\":0," + record + "}", kKey), "", true},
+      {"fails to merge",
+       rc4_encode_string("{\"time_played\":9,\"games_played\":\"x\"," + record + "}", kKey), "",
+       true},
+      {"from the cloud", "", "{\"time_played\":100," + record + "}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlWorld w;
+    if (!c.file.empty()) w.Write(c.file);
+    w.world.Create<Data_Ctrl>();
+    if (!c.cloud.empty()) {
+      Fetched(eng::Value(c.cloud));
+      Fetched(eng::Value("{oops"));  // answered with ours, which now holds the long text
+    }
+    EXPECT_EQ(w.world.log().Contains(" more bytes left out)"), c.cut);
+    for (const std::string& line : w.world.log().lines()) {
+      EXPECT_LE(line.size(), eng::kLogTextLimit + 200) << line.substr(0, 80);
+      for (unsigned char b : line) {
+        if (b < 0x20 && b != '\n')
+          ADD_FAILURE() << "raw byte " << int(b) << " in " << line.substr(0, 80);
+      }
+    }
+  }
 }
 
 TEST(DataCtrl, TheGameKeyIsASetting) {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/RUQ_GameData.h"
 #include "core/instant_app.h"
 #include "core/rc4.h"
 #include "engine/files.h"
@@ -63,6 +64,25 @@ TEST(Gamedata, FileBytesOfKnownRecords) {
       {kvl_gamedata, "net.quarzel.lok",
        "qTnfbbwj1Dr1Xaw+lx7SyDegnS/Ulr181Q8WeOugNv2BntNS98D+YuH14lhUma36c32n572FITx0fhp9dluecQ/"
        "g1kZsc4XPkHWEV2ewmMH7yO16gvvftNGnQNQ="},
+      // The game's record as a first start makes it, before the install time is set.
+      {RUQ_GameData, kGameKey,
+       "LmShdxfBp31C6OxMhAyn01phOx7Xw7qj0UZfHFNLaPZoX3UMtp7qQYh3SL5z2mTienfUV4HK21ajJbEAETaXjYDrqSO"
+       "r"
+       "tNgBKz0upNr/QzV/QDZCJth3oo7Pb5X42dN+3q2Bh33mXzr9Ou6/"
+       "idL8LtLQoKZK6z+43B8RKyQP2VY59kgTCcWNZdPo"
+       "NwDZTrZZ2dvsGa8wWT+jjBtmMdxFMFE2fHbEmzHb13k+I8wllIGZ6Lt4nUGEe8OnyePjERSpQQTwoIBAJGnCt/"
+       "vJnhsy"
+       "rmcjcFUD58t/MpRSDECW2CAG9NfF+RX98/"
+       "Q4R85bJHUwliHE97+IVGlDk7d87kyxLl3Qgz8Yg1KsnxU5Lr5wJkmySJqt"
+       "4G54Qpjx/B5qmDSaQNKSKhN4eXtgkBLDSAC+SSW0hPJl1/HndmjcnlXBFYo2yuT0q9OkrI+X7yUfEEi/"
+       "DN6bTsWnbp3j"
+       "l9LTIkdPp4Hrmd4EZeKv8dy3U1HIoCSf9HA1bFZ+"
+       "uD5pCY41KvwZ1FFjC3HKdiuSZuQ8E8lkBqTHpLJUxhdyd4PeDPCR"
+       "3bBZIugZ2CqUlmL2VVd4kwD/88cV/M+2vO1YIbE/FALuL5NIx6A1n/t4B56du9xS1K5DXy9MDNVPCdy15zVBd1YtbW/"
+       "3"
+       "CphF1PSNNm/WSpBdPtPf1KvG/5kCij/bBoQbH9VU3u4K8VXscRigze5zdeE8C3HPjBF/"
+       "bOivlJo6lk8gcfj0PEqkwqFV"
+       "WhqNTnuvZQin6Jk6uO1WMTMxWuWqltSYVDro288LA690y78uGtpv575bSlWPdM2fw3sze3o="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
