@@ -102,10 +102,6 @@ class HeldValues {
   bool undefined_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 using D = kvl_default;
 using M = kvl_merge;
 // clang-format off
@@ -128,8 +124,9 @@ eng::Value Initial(const kvl_default& d, double play_time) {
     case kvl_default::Kind::kBool:
       return d.value != 0;
     case kvl_default::Kind::kArray:
-      if (!d.values.empty())
+      if (!d.values.empty()) {
         return eng::Value::NewArray(eng::Array(d.values.begin(), d.values.end()));
+      }
       return eng::Value::NewArray(
           eng::Array(static_cast<std::size_t>(d.size), eng::Value(d.value)));
     case kvl_default::Kind::kNumber:

@@ -1,6 +1,7 @@
 // The mission manager, as far as the data controller needs it: it takes the
-// saved mission and the next mission's start time from every merged record. The mission table,
-// progress from game events and the queue come with the missions themselves.
+// saved mission and the next mission's start time from every merged record.
+// The mission table, progress from game events and the queue come with the
+// missions themselves.
 #pragma once
 
 #include "core/helper_fn.h"

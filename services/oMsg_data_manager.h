@@ -1,5 +1,6 @@
 // The message feed's data manager, as far as the data controller needs it: it
-// takes the saved gift times from every merged record. The feed itself comes with the messages.
+// takes the saved gift times from every merged record. The feed itself comes
+// with the messages.
 #pragma once
 
 #include <vector>
