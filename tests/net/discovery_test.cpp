@@ -22,9 +22,8 @@ struct Heard {
 class oDiscListener : public eng::Instance {
   ENG_OBJECT(oDiscListener, eng::Instance)
  public:
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*) override {
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*, const eng::Value& p) override {
     if (&ns != &oKVL_PeerDiscoverer::StaticType()) return;
-    const eng::Value& p = _kvlev_params;
     auto m = p.Get("message").AsBuffer();
     heard.push_back({world().clock().LocalMs(), static_cast<int>(p.Get("id").AsInt()),
                      p.Get("uuid").AsText(), p.Get("ip").AsText(), m ? m->tell() : 0});
