@@ -25,6 +25,9 @@
 
 namespace {
 
+// Names the data folder and the window.
+constexpr const char* kAppName = "ruq";
+
 struct Options {
   bool headless = false;
   long frames = -1;  // run until closed
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
   wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  wo.data_dir = opt.data_dir.empty() ? eng::DefaultDataDir() : std::filesystem::path(opt.data_dir);
+  wo.data_dir =
+      opt.data_dir.empty() ? eng::DefaultDataDir(kAppName) : std::filesystem::path(opt.data_dir);
   eng::World world(std::move(wo));
   world.log().set_echo(true);
 
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
     g = eng::MakeHeadlessGraphics(750, 414, &error);
   } else {
     eng::SdlGraphics::Options go;
+    go.title = kAppName;
     go.width = 750;
     go.height = 414;
     g = eng::SdlGraphics::Create(go, &error);
