@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/files.h"
+#include "engine/frame_pacer.h"
 #include "engine/world.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
@@ -168,19 +169,14 @@ int main(int argc, char** argv) {
 
   // 60 frames per second of real time, with or without a window.
   using clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::microseconds(16667);
-  auto next = clock::now();
-  auto last = next;
+  eng::FramePacer pacer(std::chrono::microseconds(16667), clock::now());
   for (long n = 0; opt.frames < 0 || n < opt.frames; ++n) {
-    auto now = clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
+    const double dt = pacer.Measure(clock::now());
     const bool is_last = opt.frames >= 0 && n + 1 == opt.frames;
     if (!opt.screenshot.empty() && (is_last || opt.frames < 0)) gfx->SetKeepFrames(true);
     world.RunFrame(n == 0 ? 1.0 / 60.0 : dt);
     if (world.input().QuitRequested()) break;
-    next += frame;
-    std::this_thread::sleep_until(next);
+    std::this_thread::sleep_until(pacer.NextDue(clock::now()));
   }
   {
     // The discovery socket goes back through the backend before the world ends.
