@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   {
     eng::World::Scope scope(world);
     // The start-up script: globals and the interface surfaces, before the first room.
-    init();
+    init_globals();
     audio_init();
     // First of the instances: its creation fixes the saved record's type, file and key.
     world.Create<Data_Ctrl>();

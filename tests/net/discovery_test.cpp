@@ -96,7 +96,7 @@ TEST(Discovery, DeviceIdsHaveTheVersionFourForm) {
   EXPECT_EQ(dec_to_hex(10), "A");
   EXPECT_EQ(dec_to_hex(15), "F");
   // The manual clock starts at 2026-01-01 00:00 UTC: 3653 days after 2016-01-01.
-  EXPECT_EQ(epoch(), 3653.0 * 86400 - 1);
+  EXPECT_EQ(seconds_since_2016(), 3653.0 * 86400 - 1);
 }
 
 TEST(Discovery, AdvertLayoutAndTeamSummary) {
