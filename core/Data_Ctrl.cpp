@@ -160,8 +160,8 @@ void Data_Ctrl::OnCloudSaveFetched(const eng::Value& params) {
   SaveToCloud(json, _save_data.Get("time_played").AsNumber());
 }
 
-void Data_Ctrl::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
-  const eng::Value& params = _kvlev_params;
+void Data_Ctrl::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                 const eng::Value& params) {
   const eng::Value& id = params.Get("id");
   if (id.IsUndefined()) return;
   if (&ns == &oKVL_GSEvents_CloudSave::StaticType()) {
