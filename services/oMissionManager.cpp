@@ -17,8 +17,8 @@ void oMissionManager::OnCreate() {
   kvle_addEventListener(Data_Ctrl::StaticType(), this);
 }
 
-void oMissionManager::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
-  const eng::Value& params = _kvlev_params;
+void oMissionManager::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                       const eng::Value& params) {
   if (&ns != &Data_Ctrl::StaticType() || params.Get("id").AsNumber(-1) != EV_RECORD_MERGED) return;
   const eng::Value& rec = params.Get("record");
   const eng::Value& m = rec.Get("mission");

@@ -11,7 +11,8 @@ class oMissionManager : public eng::Instance {
   ENG_OBJECT(oMissionManager, eng::Instance)
  public:
   void OnCreate() override;  // does not read the saved record
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 
   // A mission id that is not a whole number 0 or above means no mission.
   void LoadMission(const eng::Value& id, const eng::Value& progress);

@@ -23,8 +23,8 @@ void oMsg_data_manager::OnCreate() {
   kvle_addEventListener(Data_Ctrl::StaticType(), this);
 }
 
-void oMsg_data_manager::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
-  const eng::Value& params = _kvlev_params;
+void oMsg_data_manager::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                         const eng::Value& params) {
   if (&ns != &Data_Ctrl::StaticType() || params.Get("id").AsNumber(-1) != EV_RECORD_MERGED) return;
   const eng::Value& rec = params.Get("record");
   LoadGiftTimestamps(rec.Get("gifts"), rec.Get("gift_caps"));

@@ -11,7 +11,8 @@ class oMsg_data_manager : public eng::Instance {
   ENG_OBJECT(oMsg_data_manager, eng::Instance)
  public:
   void OnCreate() override;
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 
   // Two arrays of 14 calendar-second values; none stays none, and anything
   // that is not a number reads as none.
