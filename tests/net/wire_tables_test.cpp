@@ -232,27 +232,51 @@ TEST(WireTables, EntityTypes) {
 
 // Which art fills each slot is ours; the slots with a role are marked.
 TEST(WireTables, Sprites) {
-  ExpectRows(knet_sprite_names(),
-             {
-                 "s_enemy",  // 0: default body, fallback
-                 "s_cloud_s",         "s_cloud_m",       "s_wind_s",         "s_wind_m",
-                 "s_fireball_s",      "s_fireball_m",    "s_cloud_xl",       "s_wind_xl",
-                 "s_fireball_xl",
-                 "s_warned",  // 10: warned bodies, alert animation
-                 "s_cloud_xl_2",      "s_cloud_xl_3",
-                 "s_bullet",  // 13: regular enemies' bullet
-                 "s_bullet_long",     "s_wind_xl_2",     "s_wind_xl_3",      "s_fireball_xl_2",
-                 "s_fireball_xl_3",   "s_minion_1",      "s_minion_2",       "s_minion_3",
-                 "s_fire_ball",       "s_fire_ball_m",   "s_fire_ball_boss", "s_cloud_drop",
-                 "s_wind_gust",
-                 "s_box_item",  // 27: clocks and hammers
-                 "s_box_gift",  // 28: special pickups, themed hammers
-                 "s_heart_arm",       "s_rect_1",        "s_rect_2",         "s_cloud_tear",
-                 "s_heart_block_1",   "s_heart_block_2", "s_heart_block_3",  "s_heart_fire",
-                 "s_cloud_bullet",    "s_wind_bullet",   "s_obstacle",
-                 "s_alert_icon",       // 40: default alert icon
-                 "s_alert_icon_boss",  // 41: bosses' alert icon
-             });
+  const std::vector<std::string> want = {
+      "s_enemy",            // 0: default body, fallback
+      "s_cloud_s",          // 1
+      "s_cloud_m",          // 2
+      "s_wind_s",           // 3
+      "s_wind_m",           // 4
+      "s_fireball_s",       // 5
+      "s_fireball_m",       // 6
+      "s_cloud_xl",         // 7
+      "s_wind_xl",          // 8
+      "s_fireball_xl",      // 9
+      "s_warned",           // 10: warned bodies, alert animation
+      "s_cloud_xl_2",       // 11
+      "s_cloud_xl_3",       // 12
+      "s_bullet",           // 13: regular enemies' bullet
+      "s_bullet_long",      // 14
+      "s_wind_xl_2",        // 15
+      "s_wind_xl_3",        // 16
+      "s_fireball_xl_2",    // 17
+      "s_fireball_xl_3",    // 18
+      "s_minion_1",         // 19
+      "s_minion_2",         // 20
+      "s_minion_3",         // 21
+      "s_fire_ball",        // 22
+      "s_fire_ball_m",      // 23
+      "s_fire_ball_boss",   // 24
+      "s_cloud_drop",       // 25
+      "s_wind_gust",        // 26
+      "s_box_item",         // 27: clocks and hammers
+      "s_box_gift",         // 28: special pickups, themed hammers
+      "s_heart_arm",        // 29
+      "s_rect_1",           // 30
+      "s_rect_2",           // 31
+      "s_cloud_tear",       // 32
+      "s_heart_block_1",    // 33
+      "s_heart_block_2",    // 34
+      "s_heart_block_3",    // 35
+      "s_heart_fire",       // 36
+      "s_cloud_bullet",     // 37
+      "s_wind_bullet",      // 38
+      "s_obstacle",         // 39
+      "s_alert_icon",       // 40: default alert icon
+      "s_alert_icon_boss",  // 41: bosses' alert icon
+  };
+  ExpectRows(knet_sprite_names(), want);
 }
 
 TEST(WireTables, Characters) {
