@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/world.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 
 namespace {
 
