@@ -96,7 +96,8 @@ class Load {
 void BM_EmitAndAdvance(benchmark::State& state) {
   eng::World world;
   eng::World::Scope scope(world);
-  init();
+  init_globals();
+  particles_fn_build_table();
   kvl_particles_init();
   ParticlesFn& fn = particles_fn();
   // Nothing draws: the frame is the emitters and the advance.
@@ -198,7 +199,8 @@ class RawParticles {
 // A world at the heavy load, its particles left where a frame put them.
 struct LoadedWorld {
   LoadedWorld() : scope(world) {
-    init();
+    init_globals();
+    particles_fn_build_table();
     kvl_particles_init();
     Load load(world);
     for (int k = 0; k < 66; ++k) {  // just after a round of explosions
@@ -261,7 +263,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     return;
   }
   world.set_graphics(std::move(g));
-  init();
+  init_globals();
+  particles_fn_build_table();
   world.Create<oCam>();
   world.Create<UI_Ctrl>();
   Load load(world);

@@ -18,13 +18,8 @@ struct RuqGlobals {
 
 RuqGlobals& ruq_globals();
 
-// A step that a subsystem above the framework adds to the start-up script (the
-// particle table, for one). Steps register themselves once at program start,
-// like the object types, and run in init() in the order they registered.
-using InitStep = void (*)();
-bool init_add_step(InitStep step);
-
-void init();
+// Resets the globals and makes the interface surfaces (as none).
+void init_globals();
 
 // Every room except Game, Kavel, Init and Overlays.
 bool is_room_menu_room(int room);

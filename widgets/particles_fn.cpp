@@ -1,6 +1,5 @@
 #include "widgets/particles_fn.h"
 
-#include "core/init.h"
 #include "engine/world.h"
 #include "objects/oCam.h"
 #include "widgets/particles_table.h"
@@ -10,9 +9,6 @@ namespace {
 eng::World& W() {
   return eng::World::Current();
 }
-
-// The table is part of the start-up script.
-[[maybe_unused]] const bool g_step = init_add_step(&particles_fn_build_table);
 
 }  // namespace
 

@@ -84,8 +84,8 @@ ParticlesFn& particles_fn();
 // table not built yet): a slip in a type list emits nothing.
 int pt_handle(int index);
 
-// Builds `pts`, once per device (a second call keeps the table). Part of the
-// start-up script.
+// Builds `pts`, once per device (a second call keeps the table). The start-up
+// runs it right after the globals, before the first room.
 void particles_fn_build_table();
 
 // Makes the three systems unless `ui_ps` exists; `ui_ps` is left to its owner

@@ -9,7 +9,7 @@
 #include "engine/anim_curve.h"
 #include "engine/random.h"
 #include "engine/world.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/init.h"
 #include "engine/world.h"
 #include "objects/oCam.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 #include "ui/UI_Ctrl.h"
 #include "widgets/particles_fn.h"
 
@@ -18,7 +18,8 @@ struct EffectsWorld {
     auto g = std::make_unique<RecordingGraphics>();
     gfx = g.get();
     world.set_graphics(std::move(g));
-    init();
+    init_globals();
+    particles_fn_build_table();
     cam = world.Create<oCam>();
     ui = world.Create<UI_Ctrl>();
   }

@@ -10,7 +10,7 @@
 #include "core/twerp.h"
 #include "engine/world.h"
 #include "objects/oCam.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 #include "ui/ui_element_fn.h"
 
 namespace {
@@ -19,9 +19,10 @@ namespace {
 class oStateListener : public eng::Instance {
   ENG_OBJECT(oStateListener, eng::Instance)
  public:
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override {
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override {
     if (sender && sender->id() == widget) {
-      heard.push_back(_kvlev_params.Get("id").ToString() + "@" + std::to_string(world().frame()));
+      heard.push_back(params.Get("id").ToString() + "@" + std::to_string(world().frame()));
     }
   }
   eng::InstanceId widget = eng::kNoInstance;
