@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/art.h"
 #include "core/art_effects.h"
 #include "core/twerp.h"
 #include "objects/oCam.h"
