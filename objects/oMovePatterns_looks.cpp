@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/helper_fn.h"
-#include "core/oTween.h"
 #include "core/twerp.h"
 #include "engine/graphics.h"
 #include "engine/sprites.h"
@@ -13,6 +12,7 @@
 #include "net/knet_tables.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
+#include "objects/oTween.h"
 
 namespace {
 

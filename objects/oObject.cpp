@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/helper_fn.h"
-#include "core/oTween.h"
 #include "engine/graphics.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
@@ -202,13 +201,13 @@ void oObject::OnDraw() {
   world().graphics().DrawInstance(*this);
 }
 
-void oObject::OnTweenUpdated(oTween* tween, eng::Instance* target) {
-  if (!tween || target != this) return;
-  if (tween->_tween_arg != TWEEN_ARG_NONE) {
-    world().RunAs(tween, [&] { tween->OnNamespaceEvent(oObject::StaticType(), this); });
+void oObject::OnTweenUpdated(const TweenUpdate& update) {
+  if (update.target != id()) return;
+  if (update.tween_arg != TWEEN_ARG_NONE) {
+    tween_run_callback(update, oObject::StaticType(), *this);
   } else {
-    x = tween->x;
-    y = tween->y;
+    x = update.x;
+    y = update.y;
   }
 }
 

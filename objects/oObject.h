@@ -106,6 +106,7 @@ inline std::int64_t WireInt(double v, double max = 4294967295.0) {
 }
 
 struct GameClockCache;
+class oTween;
 
 class oObject : public eng::Instance, public TweenPeer {
   ENG_OBJECT(oObject, eng::Instance)
@@ -148,7 +149,7 @@ class oObject : public eng::Instance, public TweenPeer {
   virtual double AddTween(oTween* tween) { return 0; }
   virtual void AddSpawner(eng::Instance* spawner) {}
   virtual void RemoveSpawner(eng::Instance* spawner) {}
-  void OnTweenUpdated(oTween* tween, eng::Instance* target) override;
+  void OnTweenUpdated(const TweenUpdate& update) override;
 
   void SetInitTimestamp(double t) { init_timestamp = t; }
   double GetInitTimestamp() const { return init_timestamp; }
