@@ -39,6 +39,17 @@ void oCam::OnCreate() {
   persistent = true;
   _shake_length = world().game_speed();
   alarm[kTimerResize] = 1;
+  HandSizes();
+}
+
+void oCam::OnCleanUp() {
+  set_ui_surface_sizes(world(), std::nullopt);
+}
+
+void oCam::HandSizes() {
+  set_ui_surface_sizes(
+      world(), UiSurfaceSizes{static_cast<int>(current_width), static_cast<int>(current_height),
+                              static_cast<int>(display_width), static_cast<int>(display_height)});
 }
 
 void oCam::OnRoomStart() {
@@ -59,6 +70,7 @@ void oCam::OnUserEvent(int number) {
   world().Get<RuqGlobals>().display_scale = display_width / current_width;
   texel_width = 1.0 / current_width;
   texel_height = 1.0 / current_height;
+  HandSizes();
   const eng::RoomDef* room = world().room_def();
   const std::string name = room ? room->name : std::string();
   world().log().Write(name + "== h:" + Num(current_height) + "|w:" + Num(current_width) +
@@ -106,6 +118,14 @@ void oCam::OnAlarm(int index) {
 
 void oCam::DoShake() {
   _shake_remain = _shake_magnitude;
+}
+
+void ScreenShake() {
+  if (oCam* cam = eng::World::Current().First<oCam>()) cam->DoShake();
+}
+
+void set_ui_surf0_blendenable(bool on) {
+  if (oCam* cam = eng::World::Current().First<oCam>()) cam->ui_surf0_blendenable = on;
 }
 
 void oCam::OnEarlyUpdate() {

@@ -18,6 +18,7 @@ class oCam : public eng::Instance {
   ENG_OBJECT(oCam, eng::Instance)
  public:
   void OnCreate() override;
+  void OnCleanUp() override;
   void OnRoomStart() override;
   void OnAlarm(int index) override;
   void OnUserEvent(int number) override;
@@ -54,4 +55,11 @@ class oCam : public eng::Instance {
  private:
   void Compose();
   void ApplySizes();
+  // Gives the interface surfaces the current logical and display sizes.
+  void HandSizes();
 };
+
+// Start the first camera's shake, or set its `ui_surf0_blendenable`; nothing
+// when no camera exists.
+void ScreenShake();
+void set_ui_surf0_blendenable(bool on);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/world.h"
-#include "objects/oCam.h"
 
 namespace {
 
@@ -17,17 +16,12 @@ int& Slot(int index) {
   return s[index];
 }
 
-// Sizes of the three surfaces from the camera: logical, display, logical.
+// Sizes of the three surfaces: logical, display, logical.
 bool SurfaceSize(int index, int* w, int* h) {
-  oCam* cam = W().First<oCam>();
-  if (!cam) return false;
-  if (index == 1) {
-    *w = static_cast<int>(cam->display_width);
-    *h = static_cast<int>(cam->display_height);
-  } else {
-    *w = static_cast<int>(cam->current_width);
-    *h = static_cast<int>(cam->current_height);
-  }
+  const std::optional<UiSurfaceSizes>& sizes = W().Get<UiSurfaceState>().sizes;
+  if (!sizes) return false;
+  *w = index == 1 ? sizes->display_width : sizes->logical_width;
+  *h = index == 1 ? sizes->display_height : sizes->logical_height;
   return true;
 }
 
@@ -66,6 +60,10 @@ void init_ui_surfaces(int n) {
   ui_surface().assign(n, eng::kNoSurface);
 }
 
+void set_ui_surface_sizes(eng::World& world, const std::optional<UiSurfaceSizes>& sizes) {
+  world.Get<UiSurfaceState>().sizes = sizes;
+}
+
 void confirm_ui_surface0() {
   Confirm(0);
 }
@@ -83,14 +81,6 @@ void resize_ui_surface1() {
 }
 void resize_ui_surface2() {
   Resize(2);
-}
-
-void set_ui_surf0_blendenable(bool on) {
-  if (oCam* cam = W().First<oCam>()) cam->ui_surf0_blendenable = on;
-}
-
-void ScreenShake() {
-  if (oCam* cam = W().First<oCam>()) cam->DoShake();
 }
 
 void draw_3slice(int sprite, double x1, double y1, double x2, std::optional<std::uint32_t> blend,
