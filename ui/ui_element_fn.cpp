@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "core/init.h"
 #include "engine/world.h"
 
 namespace {
+
+// The interface surfaces exist (as none) before the first room.
+[[maybe_unused]] const bool init_step_registered = [] {
+  init_register_step([] { init_ui_surfaces(3); });
+  return true;
+}();
 
 eng::World& W() {
   return eng::World::Current();
