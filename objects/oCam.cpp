@@ -25,11 +25,14 @@ std::string Num(double v) {
 }  // namespace
 
 CamSize CamLogicalSize(int display_width, int display_height) {
-  if (display_width <= 0 || display_height <= 0) return {552, 414};
-  if (display_height < 414) return {display_width, display_height};
+  constexpr double lo = UI_CANVAS_HEIGHT, hi = PLAY_FIELD_HEIGHT;
+  if (display_width <= 0 || display_height <= 0) {
+    return {static_cast<int>(UI_CANVAS_WIDTH), static_cast<int>(UI_CANVAS_HEIGHT)};
+  }
+  if (display_height < lo) return {display_width, display_height};
   const double a = static_cast<double>(display_width) / display_height;
   const double r = std::clamp((a - 16.0 / 9.0) / (4.0 / 3.0 - 16.0 / 9.0), 0.0, 1.0);
-  const int h = static_cast<int>(std::lround(414 + (520 - 414) * r));
+  const int h = static_cast<int>(std::lround(lo + (hi - lo) * r));
   // A sliver of a display must not round to no width: the scale divides by it.
   const int w = std::max(1, static_cast<int>(std::lround(h * a)));
   return {w, h};

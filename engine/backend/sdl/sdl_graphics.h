@@ -26,7 +26,7 @@ class SdlGraphics : public Graphics {
  public:
   struct Options {
     bool headless = false;
-    int width = 750, height = 414;
+    int width = 0, height = 0;  // the window; the app gives its size
     std::string title = "ruq";
   };
   // Null with a message in `error` when SDL cannot start.
