@@ -17,7 +17,8 @@
 // The none sentinel: an absent instance, index, socket or time. It travels and
 // is stored as -4 (252 in a u8 field), so its value never changes.
 inline constexpr int KVL_NONE = -4;
-static_assert(KVL_NONE == eng::kNone && KVL_NONE == eng::kNoInstance);
+static_assert(KVL_NONE == eng::kNone && KVL_NONE == eng::kNoInstance &&
+              KVL_NONE == eng::kNoSurface);
 
 // The play field, in room pixels; the rooms are made this size.
 inline constexpr double PLAY_FIELD_WIDTH = 900;

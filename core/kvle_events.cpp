@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "core/helper_fn.h"
 ENG_REGISTER(oKVL_EventManager);
 
 namespace {
 
 struct KvleState {
-  eng::InstanceId manager = eng::kNoInstance;
+  eng::InstanceId manager = KVL_NONE;
 };
 
 bool IsNoMap(const eng::Value& v) {
-  return v.IsUndefined() || (v.IsNumber() && v.AsNumber() == eng::kNone);
+  return v.IsUndefined() || (v.IsNumber() && v.AsNumber() == KVL_NONE);
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ void oCam::Compose() {
   eng::Graphics& g = world().graphics();
   const double s = world().Get<RuqGlobals>().display_scale;
   std::vector<int>& surf = ui_surface();
-  auto get = [&](std::size_t i) { return i < surf.size() ? surf[i] : eng::kNoSurface; };
+  auto get = [&](std::size_t i) { return i < surf.size() ? surf[i] : KVL_NONE; };
   // Filtering stays on for the game image and surface 0; linear filtering
   // also stands in for the smoothing shader that the scale above 1.5 asks for.
   g.SetFilter(true);
@@ -223,11 +223,11 @@ int oCam::GetScreenshot() {
   const int w = static_cast<int>(std::lround(current_width * s));
   const int h = static_cast<int>(std::lround(current_height * s));
   const int surf = g.CreateSurface(w, h);
-  if (!g.SetTarget(surf)) return eng::kNone;
+  if (!g.SetTarget(surf)) return KVL_NONE;
   g.Clear(eng::kBlack, 1);
   Compose();
   g.ResetTarget();
   const int spr = g.SpriteFromSurface(surf, 0, 0, w, h);
   g.FreeSurface(surf);
-  return spr < 0 ? static_cast<int>(eng::kNone) : spr;
+  return spr < 0 ? KVL_NONE : spr;
 }

@@ -58,7 +58,7 @@ std::array<ColorPair, 31> MakeColorList() {
 // is kept for the rest of the frame while it lives.
 struct GameClockCache {
   std::uint64_t frame = ~0ull;
-  eng::InstanceId clock = eng::kNoInstance;
+  eng::InstanceId clock = KVL_NONE;
 };
 
 double oObject::GameTime(double def) const {
@@ -68,7 +68,7 @@ double oObject::GameTime(double def) const {
   if (!clock || c.frame != w.frame()) {
     clock = w.Last<oknet_game>();
     c.frame = w.frame();
-    c.clock = clock ? clock->id() : eng::kNoInstance;
+    c.clock = clock ? clock->id() : KVL_NONE;
   }
   return clock ? clock->GetGameTime() : def;
 }

@@ -14,10 +14,10 @@ void oMissionManager::OnCreate() {
 }
 
 void oMissionManager::LoadMission(const eng::Value& id, const eng::Value& progress) {
-  double n = id.IsNumber() ? id.AsNumber() : eng::kNone;
+  double n = id.IsNumber() ? id.AsNumber() : KVL_NONE;
   if (!(n >= 0) || n != std::floor(n)) {
-    _mission_id = eng::kNone;
-    _mission_progress = eng::kNone;
+    _mission_id = KVL_NONE;
+    _mission_progress = KVL_NONE;
     return;
   }
   _mission_id = n;
@@ -25,7 +25,7 @@ void oMissionManager::LoadMission(const eng::Value& id, const eng::Value& progre
 }
 
 void oMissionManager::LoadMissionCap(const eng::Value& seconds) {
-  _mission_ts = seconds.IsNumber() ? seconds.AsNumber() : eng::kNone;
+  _mission_ts = seconds.IsNumber() ? seconds.AsNumber() : KVL_NONE;
   if (_mission_ts < 0) return;
   const double now = date_current_datetime();
   const double due = datetime_from_secs_since_ruq_epoch(_mission_ts);

@@ -3,6 +3,7 @@
 // from game events and the queue come with the missions themselves.
 #pragma once
 
+#include "core/helper_fn.h"
 #include "engine/instance.h"
 
 class oMissionManager : public eng::Instance {
@@ -16,7 +17,7 @@ class oMissionManager : public eng::Instance {
   // the record's mission_count when that time has passed on another day.
   void LoadMissionCap(const eng::Value& seconds);
 
-  double _mission_id = eng::kNone;
-  double _mission_progress = eng::kNone;
-  double _mission_ts = eng::kNone;
+  double _mission_id = KVL_NONE;
+  double _mission_progress = KVL_NONE;
+  double _mission_ts = KVL_NONE;
 };

@@ -1,12 +1,13 @@
 #include "services/oMsg_data_manager.h"
 
 #include "core/RUQ_GameData.h"
+#include "core/helper_fn.h"
 
 ENG_REGISTER(oMsg_data_manager);
 
 namespace {
 std::vector<double> Times(const eng::Value& a) {
-  std::vector<double> out(kGiftTypes, eng::kNone);
+  std::vector<double> out(kGiftTypes, KVL_NONE);
   for (int i = 0; i < kGiftTypes; ++i) {
     const eng::Value& v = a.At(static_cast<std::size_t>(i));
     if (v.IsNumber() && v.AsNumber() >= 0) out[i] = v.AsNumber();

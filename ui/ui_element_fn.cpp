@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/helper_fn.h"
 #include "core/init.h"
 #include "engine/world.h"
 
@@ -19,7 +20,7 @@ eng::World& W() {
 
 int& Slot(int index) {
   std::vector<int>& s = ui_surface();
-  if (static_cast<int>(s.size()) <= index) s.resize(index + 1, eng::kNoSurface);
+  if (static_cast<int>(s.size()) <= index) s.resize(index + 1, KVL_NONE);
   return s[index];
 }
 
@@ -64,7 +65,7 @@ std::vector<int>& ui_surface() {
 void init_ui_surfaces(int n) {
   if (n <= 0) return;
   W().graphics().SetAutoDrawAppSurface(false);
-  ui_surface().assign(n, eng::kNoSurface);
+  ui_surface().assign(n, KVL_NONE);
 }
 
 void set_ui_surface_sizes(eng::World& world, const std::optional<UiSurfaceSizes>& sizes) {
