@@ -17,7 +17,7 @@ RuqGlobals& ruq_globals() {
   return eng::World::Current().Get<RuqGlobals>();
 }
 
-void init() {
+void init_globals() {
   ruq_globals() = RuqGlobals{};
   for (InitStep step : Steps()) step();
 }

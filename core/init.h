@@ -19,9 +19,9 @@ struct RuqGlobals {
 
 RuqGlobals& ruq_globals();
 
-// Sets the globals, then runs every registered start-up step in registration
-// order.
-void init();
+// Resets the globals, then runs every registered start-up step in
+// registration order (the interface surfaces, made as none).
+void init_globals();
 
 // A higher subsystem's share of the start-up script (the interface surfaces),
 // registered next to its code at program start-up, like a type.

@@ -306,14 +306,14 @@ std::string uuid_array_implode(const std::vector<std::string>& digits) {
   return out;
 }
 
-double epoch() {
+double seconds_since_2016() {
   const double start = eng::SecondsFromCivil({2016, 1, 1, 0, 0, 1});
   return std::round(eng::World::Current().clock().LocalCalendarSeconds() - start);
 }
 
 std::string uuid_generate() {
   eng::World& world = eng::World::Current();
-  const auto d = static_cast<std::int64_t>(world.clock().LocalMs() + epoch() * 10000);
+  const auto d = static_cast<std::int64_t>(world.clock().LocalMs() + seconds_since_2016() * 10000);
   std::vector<std::string> digits;
   for (int i = 0; i < 32; ++i) {
     std::int64_t v = (d + static_cast<std::int64_t>(std::floor(16 * world.random().Next01()))) % 16;

@@ -86,4 +86,4 @@ std::string uuid_generate();
 std::string uuid_array_implode(const std::vector<std::string>& digits);
 std::string dec_to_hex(int n);
 // Whole seconds from 2016-01-01 00:00:01 to now, on the local calendar.
-double epoch();
+double seconds_since_2016();

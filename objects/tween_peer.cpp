@@ -4,5 +4,5 @@ void tween_run_callback(const TweenUpdate& update, const eng::TypeInfo& ns, eng:
   eng::World& world = sender.world();
   eng::Instance* tween = world.Find(update.tween);
   if (!tween) return;
-  world.RunAs(tween, [&] { tween->OnNamespaceEvent(ns, &sender); });
+  world.RunAs(tween, [&] { tween->OnNamespaceEvent(ns, &sender, {}); });
 }

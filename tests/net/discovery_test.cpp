@@ -22,9 +22,8 @@ struct Heard {
 class oDiscListener : public eng::Instance {
   ENG_OBJECT(oDiscListener, eng::Instance)
  public:
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*) override {
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*, const eng::Value& p) override {
     if (&ns != &oKVL_PeerDiscoverer::StaticType()) return;
-    const eng::Value& p = _kvlev_params;
     auto m = p.Get("message").AsBuffer();
     heard.push_back({world().clock().LocalMs(), static_cast<int>(p.Get("id").AsInt()),
                      p.Get("uuid").AsText(), p.Get("ip").AsText(), m ? m->tell() : 0});
@@ -97,7 +96,7 @@ TEST(Discovery, DeviceIdsHaveTheVersionFourForm) {
   EXPECT_EQ(dec_to_hex(10), "A");
   EXPECT_EQ(dec_to_hex(15), "F");
   // The manual clock starts at 2026-01-01 00:00 UTC: 3653 days after 2016-01-01.
-  EXPECT_EQ(epoch(), 3653.0 * 86400 - 1);
+  EXPECT_EQ(seconds_since_2016(), 3653.0 * 86400 - 1);
 }
 
 TEST(Discovery, AdvertLayoutAndTeamSummary) {
