@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/helper_fn.h"
+
 ENG_REGISTER(oKVL_EventManager);
 
 namespace {
