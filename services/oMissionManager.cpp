@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "core/Data_Ctrl.h"
 #include "core/datetime_utils.h"
+#include "core/helper_fn.h"
 #include "core/kvl_gamedata.h"
+#include "core/kvle_events.h"
 #include "engine/world.h"
 
 ENG_REGISTER(oMissionManager);
@@ -11,6 +14,16 @@ ENG_REGISTER(oMissionManager);
 void oMissionManager::OnCreate() {
   eng::Instance::OnCreate();
   persistent = true;
+  kvle_addEventListener(Data_Ctrl::StaticType(), this);
+}
+
+void oMissionManager::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                       const eng::Value& params) {
+  if (&ns != &Data_Ctrl::StaticType() || params.Get("id").AsNumber(-1) != EV_RECORD_MERGED) return;
+  const eng::Value& rec = params.Get("record");
+  const eng::Value& m = rec.Get("mission");
+  LoadMission(m.At(0), m.At(1));
+  LoadMissionCap(rec.Get("mission_ts"));
 }
 
 void oMissionManager::LoadMission(const eng::Value& id, const eng::Value& progress) {

@@ -1,6 +1,7 @@
 // The mission manager, as far as the data controller needs it: it takes the
-// saved mission and the next mission's start time. The mission table, progress
-// from game events and the queue come with the missions themselves.
+// saved mission and the next mission's start time from every merged record.
+// The mission table, progress from game events and the queue come with the
+// missions themselves.
 #pragma once
 
 #include "core/helper_fn.h"
@@ -10,6 +11,8 @@ class oMissionManager : public eng::Instance {
   ENG_OBJECT(oMissionManager, eng::Instance)
  public:
   void OnCreate() override;  // does not read the saved record
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 
   // A mission id that is not a whole number 0 or above means no mission.
   void LoadMission(const eng::Value& id, const eng::Value& progress);
