@@ -84,8 +84,8 @@ void oKVL_GameClient::OnRoomStart() {
   _time_sync.RoomStart();
 }
 
-void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
-  const eng::Value& params = _kvlev_params;
+void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                       const eng::Value& params) {
   if (!params.Has("id")) return;
   const int id = static_cast<int>(params.Get("id").AsInt());
   if (&ns == &oKVL_NetManager::StaticType()) {

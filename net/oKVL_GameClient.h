@@ -22,7 +22,8 @@ class oKVL_GameClient : public oKVL_GameLink {
   void OnEarlyUpdate() override;
   void OnRoomStart() override;
   void OnAsync(eng::AsyncKind kind, const eng::Value& data) override;
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 
   // Aims the link at the host and starts a connection attempt.
   void Connect(const std::string& ip, int port);

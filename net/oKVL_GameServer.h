@@ -22,7 +22,8 @@ class oKVL_GameServer : public oKVL_GameLink {
   void OnEarlyUpdate() override;
   void OnAlarm(int index) override;
   void OnAsync(eng::AsyncKind kind, const eng::Value& data) override;
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 
   // One message to a peer (socket >= 0), or to every peer of the emit
   // channel but -socket (socket < 0). Unlisted peers get nothing. The channel
