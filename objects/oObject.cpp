@@ -53,24 +53,8 @@ std::array<ColorPair, 31> MakeColorList() {
 
 }  // namespace
 
-// knet_game_time looks for the last game clock among all instances; a frame
-// of many timed objects asks it several times per object, so the clock found
-// is kept for the rest of the frame while it lives.
-struct GameClockCache {
-  std::uint64_t frame = ~0ull;
-  eng::InstanceId clock = KVL_NONE;
-};
-
 double oObject::GameTime(double def) const {
-  eng::World& w = world();
-  GameClockCache& c = clock_cache_ ? *clock_cache_ : w.Get<GameClockCache>();
-  const oknet_game* clock = w.Find<oknet_game>(c.clock);
-  if (!clock || c.frame != w.frame()) {
-    clock = w.Last<oknet_game>();
-    c.frame = w.frame();
-    c.clock = clock ? clock->id() : KVL_NONE;
-  }
-  return clock ? clock->GetGameTime() : def;
+  return clock_cache_ ? knet_game_time(world(), *clock_cache_, def) : knet_game_time(world(), def);
 }
 
 const std::array<ColorPair, 31>& oObject::color_list() {
@@ -79,7 +63,8 @@ const std::array<ColorPair, 31>& oObject::color_list() {
 }
 
 void oObject::OnCreate() {
-  clock_cache_ = &world().Get<GameClockCache>();
+  // Asked several times per object and frame: the world's cache at hand.
+  clock_cache_ = &knet_game_clock_cache(world());
   init_timestamp = GameTime(0);
   SetPatternConfig(CFG_LIFETIME, CFG_FOREVER);
 }
