@@ -123,7 +123,7 @@ class oShowcase : public eng::Instance {
   }
 
   void Game(int f) {
-    double cx = 375, cy = 207;
+    double cx = DESKTOP_DISPLAY_WIDTH / 2.0, cy = DESKTOP_DISPLAY_HEIGHT / 2.0;
     if (const oCam* cam = world().First<oCam>()) {
       cx = cam->view_x + cam->current_width / 2;
       cy = cam->view_y + cam->current_height / 2;

@@ -11,6 +11,7 @@
 #include "app/effects_showcase.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
+#include "core/helper_fn.h"
 #include "core/init.h"
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
@@ -26,7 +27,6 @@
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
 #include "ui/UI_Ctrl.h"
-#include "widgets/particles_fn.h"
 
 namespace {
 
@@ -145,12 +145,12 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<eng::SdlGraphics> g;
   if (opt.headless) {
-    g = eng::MakeHeadlessGraphics(750, 414, &error);
+    g = eng::MakeHeadlessGraphics(DESKTOP_DISPLAY_WIDTH, DESKTOP_DISPLAY_HEIGHT, &error);
   } else {
     eng::SdlGraphics::Options go;
     go.title = kAppName;
-    go.width = 750;
-    go.height = 414;
+    go.width = DESKTOP_DISPLAY_WIDTH;
+    go.height = DESKTOP_DISPLAY_HEIGHT;
     g = eng::SdlGraphics::Create(go, &error);
   }
   if (!g) {
@@ -178,8 +178,6 @@ int main(int argc, char** argv) {
     eng::World::Scope scope(world);
     // The start-up script: globals and the interface surfaces, before the first room.
     init_globals();
-    // The particle table, from above the framework.
-    particles_fn_build_table();
     audio_init();
     // First of the instances: its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);

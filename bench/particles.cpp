@@ -52,8 +52,8 @@ class Load {
       shower->_part_total = 8;
       shower->frame_interval = 20;
       shower->frame_max = 80;
-      shower->_pe_w = 900;
-      shower->_pe_h = 520;
+      shower->_pe_w = PLAY_FIELD_WIDTH;
+      shower->_pe_h = PLAY_FIELD_HEIGHT;
     }
     if (f == 0) {
       auto* trail = w_.Create<oPartEmitter>(300, 400);
@@ -97,7 +97,6 @@ void BM_EmitAndAdvance(benchmark::State& state) {
   eng::World world;
   eng::World::Scope scope(world);
   init_globals();
-  particles_fn_build_table();
   kvl_particles_init();
   ParticlesFn& fn = particles_fn();
   // Nothing draws: the frame is the emitters and the advance.
@@ -161,7 +160,8 @@ class RawParticles {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       tex_[s->number] = t;
     }
-    target_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 900, 520);
+    target_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                PLAY_FIELD_WIDTH, PLAY_FIELD_HEIGHT);
   }
   ~RawParticles() {
     SDL_DestroyTexture(target_);
@@ -200,7 +200,6 @@ class RawParticles {
 struct LoadedWorld {
   LoadedWorld() : scope(world) {
     init_globals();
-    particles_fn_build_table();
     kvl_particles_init();
     Load load(world);
     for (int k = 0; k < 66; ++k) {  // just after a round of explosions
@@ -218,7 +217,7 @@ void BM_DrawOverhead(benchmark::State& state) {
   LoadedWorld lw;
   const ParticlesFn fn = particles_fn();
   eng::Particles& ps = lw.world.particles();
-  auto g = eng::MakeHeadlessGraphics(900, 520, nullptr);
+  auto g = eng::MakeHeadlessGraphics(PLAY_FIELD_WIDTH, PLAY_FIELD_HEIGHT, nullptr);
   if (!g) {
     state.SkipWithError("no headless renderer");
     return;
@@ -226,7 +225,7 @@ void BM_DrawOverhead(benchmark::State& state) {
   CapturingGraphics capture;
   for (int sys : {fn.app_ps0, fn.app_ps1, fn.ui_ps}) ps.Draw(sys, capture);
   RawParticles raw(g->renderer(), capture.calls);
-  const int target = g->CreateSurface(900, 520);
+  const int target = g->CreateSurface(PLAY_FIELD_WIDTH, PLAY_FIELD_HEIGHT);
   auto ours = [&] {
     g->SetTarget(target);
     g->Clear(eng::kBlack, 1);
@@ -257,14 +256,13 @@ void BM_DrawOverhead(benchmark::State& state) {
 void BM_HeadlessFrame(benchmark::State& state) {
   eng::World world;
   eng::World::Scope scope(world);
-  auto g = eng::MakeHeadlessGraphics(750, 414, nullptr);
+  auto g = eng::MakeHeadlessGraphics(DESKTOP_DISPLAY_WIDTH, DESKTOP_DISPLAY_HEIGHT, nullptr);
   if (!g) {
     state.SkipWithError("no headless renderer");
     return;
   }
   world.set_graphics(std::move(g));
   init_globals();
-  particles_fn_build_table();
   world.Create<oCam>();
   world.Create<UI_Ctrl>();
   Load load(world);

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "core/helper_fn.h"
 #include "core/twerp.h"
 #include "engine/graphics.h"
 #include "engine/instance.h"
@@ -28,8 +29,9 @@ inline constexpr int UI_USER_DRAW_SPRITE = 1;
 inline constexpr int UI_USER_DRAW_TEXT = 2;
 inline constexpr int UI_USER_REFRESH_TEXT = 3;
 
-inline constexpr double DESIGN_WIDTH = 552;
-inline constexpr double DESIGN_HEIGHT = 414;
+// The design canvas the widgets are placed on.
+inline constexpr double DESIGN_WIDTH = UI_CANVAS_WIDTH;
+inline constexpr double DESIGN_HEIGHT = UI_CANVAS_HEIGHT;
 
 class oUI : public eng::Instance {
   ENG_OBJECT(oUI, eng::Instance)

@@ -29,7 +29,7 @@ void oCoverRainbow::OnUserEvent(int number) {
     oUI::OnUserEvent(number);
     return;
   }
-  std::vector<eng::ColorPair> pairs;
+  std::vector<eng::ColorReplacement> pairs;
   for (int k = 0; k < 5; ++k) {
     pairs.push_back({rainbow_colors[k], 1, rainbow_colors[(k + color_index_offset) % 5], 1});
   }

@@ -1,5 +1,6 @@
 #include "widgets/particles_fn.h"
 
+#include "core/init.h"
 #include "engine/world.h"
 #include "objects/oCam.h"
 #include "widgets/particles_table.h"
@@ -9,6 +10,12 @@ namespace {
 eng::World& W() {
   return eng::World::Current();
 }
+
+// The table is built by the start-up script, before the first room.
+[[maybe_unused]] const bool init_step_registered = [] {
+  init_register_step(&particles_fn_build_table);
+  return true;
+}();
 
 }  // namespace
 

@@ -11,60 +11,7 @@
 #include <vector>
 
 #include "core/helper_fn.h"
-
-enum ParticleTypeIndex : int {
-  PT_GOLD_COIN = 0,
-  PT_GOLD_COIN_SPARK = 1,
-  PT_CONFETTI = 2,     // + 0 to 6
-  PT_PLAYER_TAIL = 9,  // + player index 0 to 3 (13 is a fifth tail that nothing emits)
-  PT_DASH_BURST = 14,
-  PT_DASH_TAIL = 15,
-  PT_DASH_BUTTON_BURST = 16,
-  PT_COLLECT_RISE = 17,
-  PT_COLLECT_STAR = 18,
-  PT_BURST_WHITE = 19,
-  PT_BURST_LIME = 20,
-  PT_BURST_GREY = 21,
-  PT_BURST_PINK = 22,
-  PT_BURST_LIGHT_PINK = 23,
-  PT_BURST_PURPLE = 24,
-  PT_BURST_BLUE = 25,
-  PT_BURST_YELLOW = 26,
-  PT_ITEM_SPARK_RIGHT = 27,
-  PT_ITEM_SPARK_LEFT = 28,
-  PT_ITEM_SPARK_STAR = 29,
-  PT_RISING_STAR_GREEN = 30,
-  PT_RISING_STAR_ORANGE = 31,
-  PT_RISING_STAR_VIOLET = 32,
-  PT_ITEM_USE_STAR = 33,  // + booster id 0 to 4
-  PT_WAVE_CLEAR = 38,
-  PT_KISS_TRAIL = 39,
-  PT_KISS_HIT = 40,
-  PT_KISS_HIT_ALT = 41,
-  PT_ICECREAM_TRAIL = 42,
-  PT_ICECREAM_HIT = 43,
-  PT_ICECREAM_HIT_ALT = 44,
-  PT_LOLLIPOP_HIT_C = 45,
-  PT_CLOUD_BOSS_DEFEAT = 46,
-  PT_WIND_BOSS_DEFEAT = 47,
-  PT_BOSS_FAIL = 48,
-  PT_BOSS_OUTRO_SPARKLE = 49,
-  PT_SPARKLE = 50,
-  PT_LOLLIPOP_TRAIL_A = 51,
-  PT_LOLLIPOP_TRAIL_B = 52,
-  PT_LOLLIPOP_HIT_A = 53,
-  PT_LOLLIPOP_HIT_B = 54,
-  PT_FIREBALL_BOSS_DEFEAT_A = 55,
-  PT_FIREBALL_BOSS_DEFEAT_B = 56,
-  PT_CELEBRATION_PINK = 57,
-  PT_CELEBRATION_YELLOW = 58,
-  PT_CELEBRATION_BLUE = 59,
-  PT_CELEBRATION_POP = 60,
-  PT_CELEBRATION2_PINK = 61,
-  PT_CELEBRATION2_NAVY = 62,
-  PT_CELEBRATION2_POP = 63,
-};
-inline constexpr int PT_COUNT = 64;
+#include "widgets/particle_types.h"
 
 // Depths of the three systems.
 inline constexpr double APP_PS0_DEPTH = 410;
@@ -84,8 +31,8 @@ ParticlesFn& particles_fn();
 // table not built yet): a slip in a type list emits nothing.
 int pt_handle(int index);
 
-// Builds `pts`, once per device (a second call keeps the table). The start-up
-// runs it right after the globals, before the first room.
+// Builds `pts`, once per device (a second call keeps the table); a step of the
+// start-up script (init_globals).
 void particles_fn_build_table();
 
 // Makes the three systems unless `ui_ps` exists; `ui_ps` is left to its owner

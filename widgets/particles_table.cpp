@@ -5,7 +5,8 @@
 #include <array>
 
 #include "core/art_effects.h"
-#include "widgets/particles_fn.h"
+#include "core/helper_fn.h"
+#include "widgets/particle_types.h"
 
 namespace {
 

@@ -19,7 +19,6 @@ struct EffectsWorld {
     gfx = g.get();
     world.set_graphics(std::move(g));
     init_globals();
-    particles_fn_build_table();
     cam = world.Create<oCam>();
     ui = world.Create<UI_Ctrl>();
   }

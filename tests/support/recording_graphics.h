@@ -16,7 +16,7 @@ struct DrawnPiece {
   double alpha;
   int target;
   bool flat = false;
-  std::vector<eng::ColorPair> replace;  // the colour replacement in force
+  std::vector<eng::ColorReplacement> replace;  // the colour replacement in force
 };
 
 struct DrawnSurface {

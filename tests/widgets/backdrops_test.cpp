@@ -258,7 +258,7 @@ TEST(Rainbow, BandsShiftEveryHalfSecondOnceActive) {
       t += 0.125;
     }
     EXPECT_EQ(r->color_index_offset, c.offset);
-    const std::vector<eng::ColorPair> p = pairs();
+    const std::vector<eng::ColorReplacement> p = pairs();
     ASSERT_EQ(p.size(), 5u);
     for (int k = 0; k < 5; ++k) {
       EXPECT_EQ(p[k].src, art::kRainbowColors[k]);
