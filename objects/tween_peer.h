@@ -9,6 +9,11 @@ class oTween;
 
 inline constexpr double TWEEN_ARG_NONE = 65535;
 
+// Enemy looks: what a body's SetEnemyObjState takes and look tweens carry.
+inline constexpr int ENEMY_STATE_NORMAL = 0;
+inline constexpr int ENEMY_STATE_HIT = 1;
+inline constexpr int ENEMY_STATE_ATTACK = 2;
+
 class TweenPeer {
  public:
   virtual ~TweenPeer() = default;
