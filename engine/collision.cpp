@@ -25,7 +25,7 @@ Box BoxOf(const Instance& inst, const SpriteDef& s) {
   const double b = (whole ? s.height : s.bbox_bottom + 1) - s.yorigin;
   const double x0 = l * inst.image_xscale, x1 = r * inst.image_xscale;
   const double y0 = t * inst.image_yscale, y1 = b * inst.image_yscale;
-  const double angle = std::fmod(inst.image_angle, 360.0);
+  const double angle = inst.image_angle == 0 ? 0 : std::fmod(inst.image_angle, 360.0);
   if (angle == 0) {
     return {inst.x + std::min(x0, x1), inst.y + std::min(y0, y1), inst.x + std::max(x0, x1),
             inst.y + std::max(y0, y1)};

@@ -289,9 +289,14 @@ void oEnemy::AddEnemyPattern(const eng::TypeInfo* pattern, double count) {
   entry->o_ = pattern;
   entry->c_ = WholeCount(count);
   enemy_pattern_list.push_back(entry);
-  world().log().Write(GetDebugName() + ": Added pattern ::: " +
-                      (pattern ? pattern->name : std::string("undefined")) + " to list#" +
-                      std::to_string(list_number_));
+  // Receivers queue a whole list at once: one allocation per line.
+  const std::string& name = type().name;
+  const std::string_view pattern_name = pattern ? std::string_view(pattern->name) : "undefined";
+  std::string line;
+  line.reserve(name.size() + pattern_name.size() + 64);
+  line.append(name).append("(").append(std::to_string(id())).append(": Added pattern ::: ");
+  line.append(pattern_name).append(" to list#").append(std::to_string(list_number_));
+  world().log().Write(line);
 }
 
 void oEnemy::AddEnemyPatternParams(const eng::Value& pairs) {
