@@ -9,15 +9,9 @@
 
 ENG_REGISTER(oObstacle);
 
-namespace {
-eng::Color ToColor(const ShaderColor& c) {
+std::uint32_t oObstacle::ToColor(const ShaderColor& c) {
   auto byte = [](double f) { return static_cast<int>(std::lround(clamp01(f) * 255)); };
   return eng::MakeColor(byte(c.r), byte(c.g), byte(c.b));
-}
-}  // namespace
-
-void oObstacle::OnCreate() {
-  oObject::OnCreate();
 }
 
 void oObstacle::OnLateUpdate() {

@@ -4,6 +4,7 @@
 // it dies it may leave an effect and change the score.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,7 +20,6 @@ inline constexpr int PT_BURST_LIGHT_PINK = 23;
 class oObstacle : public oObject {
   ENG_OBJECT(oObstacle, oObject)
  public:
-  void OnCreate() override;
   void OnDestroy() override;
   void OnLateUpdate() override;
   void OnDraw() override;
@@ -42,6 +42,8 @@ class oObstacle : public oObject {
  protected:
   // The sprite drawn: the own one, else the 4 x 4 stand-in.
   int DrawnSprite() const;
-  // Draws `spr` with the instance's frame, scales and angle.
+  // `spr` with the instance's frame, scales and angle, in black.
   void DrawShadow(int spr, double alpha);
+  // A shader colour (fractions of 1) as the colour replacement takes it.
+  static std::uint32_t ToColor(const ShaderColor& c);
 };

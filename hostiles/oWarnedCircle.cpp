@@ -1,10 +1,7 @@
 #include "hostiles/oWarnedCircle.h"
 
-#include <cmath>
-
 #include "core/art.h"
 #include "core/audio_fn.h"
-#include "core/helper_fn.h"
 #include "engine/graphics.h"
 #include "engine/world.h"
 #include "hostiles/oEnemyEye.h"
@@ -12,13 +9,6 @@
 #include "ui/ui_element_fn.h"
 
 ENG_REGISTER(oWarnedCircle);
-
-namespace {
-eng::Color ToColor(const ShaderColor& c) {
-  auto byte = [](double f) { return static_cast<int>(std::lround(clamp01(f) * 255)); };
-  return eng::MakeColor(byte(c.r), byte(c.g), byte(c.b));
-}
-}  // namespace
 
 void oWarnedCircle::OnCreate() {
   oObstacle::OnCreate();
