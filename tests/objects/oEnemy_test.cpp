@@ -9,6 +9,7 @@
 #include "core/oTween.h"
 #include "flow/oSpawner.h"
 #include "hostiles/oWarnedCircle.h"
+#include "net/knet_obj_id.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
 #include "support/game_world.h"
@@ -344,6 +345,9 @@ TEST_F(Fixture, BodyIsTheEnemysClockAndLook) {
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(e->_obj_id, 41);
   EXPECT_EQ(body->_obj_id, 41);
+  // The identifier reads from the enemy and finds its body.
+  EXPECT_EQ(find_ruq_obj_id(e->id()), 41);
+  EXPECT_EQ(find_ruq_inst(41), body->id());
   EXPECT_EQ(body->GetInitTimestamp(), 2000);
   EXPECT_EQ(body->depth, 9);
   EXPECT_EQ(body->GetPatternConfig(CFG_LIFETIME, 0), CFG_FOREVER);
