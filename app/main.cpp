@@ -18,12 +18,16 @@
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/files.h"
+#include "engine/frame_pacer.h"
 #include "engine/world.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 
 namespace {
+
+// Names the data folder and the window.
+constexpr const char* kAppName = "ruq";
 
 struct Options {
   bool headless = false;
@@ -102,7 +106,8 @@ int main(int argc, char** argv) {
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
   wo.seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  wo.data_dir = opt.data_dir.empty() ? eng::DefaultDataDir() : std::filesystem::path(opt.data_dir);
+  wo.data_dir =
+      opt.data_dir.empty() ? eng::DefaultDataDir(kAppName) : std::filesystem::path(opt.data_dir);
   eng::World world(std::move(wo));
   world.log().set_echo(true);
 
@@ -115,6 +120,7 @@ int main(int argc, char** argv) {
     g = eng::MakeHeadlessGraphics(750, 414, &error);
   } else {
     eng::SdlGraphics::Options go;
+    go.title = kAppName;
     go.width = 750;
     go.height = 414;
     g = eng::SdlGraphics::Create(go, &error);
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
   {
     eng::World::Scope scope(world);
     // The start-up script: globals and the interface surfaces, before the first room.
-    init();
+    init_globals();
     audio_init();
     // First of the instances: its creation fixes the saved record's type, file and key.
     world.Create<Data_Ctrl>();
@@ -163,19 +169,14 @@ int main(int argc, char** argv) {
 
   // 60 frames per second of real time, with or without a window.
   using clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::microseconds(16667);
-  auto next = clock::now();
-  auto last = next;
+  eng::FramePacer pacer(std::chrono::microseconds(16667), clock::now());
   for (long n = 0; opt.frames < 0 || n < opt.frames; ++n) {
-    auto now = clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
+    const double dt = pacer.Measure(clock::now());
     const bool is_last = opt.frames >= 0 && n + 1 == opt.frames;
     if (!opt.screenshot.empty() && (is_last || opt.frames < 0)) gfx->SetKeepFrames(true);
     world.RunFrame(n == 0 ? 1.0 / 60.0 : dt);
     if (world.input().QuitRequested()) break;
-    next += frame;
-    std::this_thread::sleep_until(next);
+    std::this_thread::sleep_until(pacer.NextDue(clock::now()));
   }
   {
     // The discovery socket goes back through the backend before the world ends.

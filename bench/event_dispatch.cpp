@@ -11,8 +11,8 @@ class oBenchChannel : public eng::Instance {
 class oBenchListener : public eng::Instance {
   ENG_OBJECT(oBenchListener, eng::Instance)
  public:
-  void OnNamespaceEvent(const eng::TypeInfo&, eng::Instance*) override {
-    sum += _kvlev_params.Get("id").AsNumber();
+  void OnNamespaceEvent(const eng::TypeInfo&, eng::Instance*, const eng::Value& params) override {
+    sum += params.Get("id").AsNumber();
   }
   double sum = 0;
 };

@@ -188,8 +188,8 @@ void Data_Ctrl::OnCloudSaveFetched(const eng::Value& params) {
   kvl_cloud_string_save(json, "AutoSave", _save_data.Get("time_played").AsNumber());
 }
 
-void Data_Ctrl::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
-  const eng::Value& params = _kvlev_params;
+void Data_Ctrl::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                 const eng::Value& params) {
   const eng::Value& id = params.Get("id");
   if (id.IsUndefined()) return;
   if (&ns == &oKVL_GSEvents_CloudSave::StaticType()) {

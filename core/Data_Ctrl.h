@@ -16,7 +16,8 @@ class Data_Ctrl : public eng::Instance {
   void OnCreate() override;
   void OnAlarm(int index) override;
   void OnEarlyUpdate() override;
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 
   static void MarkInstallTime(eng::Value record);
   // Merges theirs into ours when theirs was played longer, then applies the

@@ -8,7 +8,7 @@ RuqGlobals& ruq_globals() {
   return eng::World::Current().Get<RuqGlobals>();
 }
 
-void init() {
+void init_globals() {
   ruq_globals() = RuqGlobals{};
   // The interface surfaces exist (as none) before the first room.
   init_ui_surfaces(3);

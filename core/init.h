@@ -18,7 +18,8 @@ struct RuqGlobals {
 
 RuqGlobals& ruq_globals();
 
-void init();
+// Resets the globals and makes the interface surfaces (as none).
+void init_globals();
 
 // Every room except Game, Kavel, Init and Overlays.
 bool is_room_menu_room(int room);

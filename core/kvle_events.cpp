@@ -8,7 +8,21 @@ namespace {
 
 struct KvleState {
   eng::InstanceId manager = eng::kNoInstance;
+  std::unordered_map<eng::InstanceId, KvleListenerFields> fields;
+  // Ids are never reused, so fields of destroyed listeners are only dropped
+  // in a sweep, when the table has doubled since the last one.
+  std::size_t sweep_at = 64;
 };
+
+KvleState& State() {
+  return eng::World::Current().Get<KvleState>();
+}
+
+void SweepDestroyed(eng::World& world, KvleState& st) {
+  if (st.fields.size() < st.sweep_at) return;
+  std::erase_if(st.fields, [&](const auto& kv) { return !world.Exists(kv.first); });
+  st.sweep_at = std::max<std::size_t>(64, 2 * st.fields.size());
+}
 
 bool IsNoMap(const eng::Value& v) {
   return v.IsUndefined() || (v.IsNumber() && v.AsNumber() == eng::kNone);
@@ -31,17 +45,26 @@ oKVL_EventManager* kvle_manager(bool create) {
   return m;
 }
 
+KvleListenerFields* kvle_listenerFields(const eng::Instance* inst) {
+  if (!inst) return nullptr;
+  KvleState& st = State();
+  auto it = st.fields.find(inst->id());
+  return it == st.fields.end() ? nullptr : &it->second;
+}
+
 void kvle_initEventParams(eng::Instance* inst) {
-  if (!inst || inst->_kvlev_initialised) return;
-  inst->_kvlev_initialised = true;
-  inst->_kvlev_params = eng::Value();
-  inst->_kvlev_has_stack = false;
-  inst->_kvlev_params_stack.clear();
+  if (!inst) return;
+  eng::World& world = eng::World::Current();
+  KvleState& st = world.Get<KvleState>();
+  if (st.fields.count(inst->id())) return;
+  SweepDestroyed(world, st);
+  st.fields.emplace(inst->id(), KvleListenerFields{});
 }
 
 void kvle_uninitEventParams(eng::Instance* inst) {
-  if (!inst || !inst->_kvlev_has_stack || !inst->_kvlev_params_stack.empty()) return;
-  inst->_kvlev_has_stack = false;
+  KvleListenerFields* f = kvle_listenerFields(inst);
+  if (!f || !f->_kvlev_has_stack || !f->_kvlev_params_stack.empty()) return;
+  f->_kvlev_has_stack = false;
 }
 
 void kvle_addEventListener(const eng::TypeInfo& ns, eng::Instance* inst) {
@@ -85,21 +108,21 @@ void kvle_releaseEventParams(eng::Value& params) {
 }
 
 void kvle_pushEventParams() {
-  eng::Instance* self = eng::World::Current().self();
-  if (!self || self->_kvlev_params.IsUndefined()) return;
-  self->_kvlev_has_stack = true;
-  self->_kvlev_params_stack.push_back(self->_kvlev_params);
+  KvleListenerFields* f = kvle_listenerFields(eng::World::Current().self());
+  if (!f || f->_kvlev_params.IsUndefined()) return;
+  f->_kvlev_has_stack = true;
+  f->_kvlev_params_stack.push_back(f->_kvlev_params);
 }
 
 void kvle_popEventParams() {
-  eng::Instance* self = eng::World::Current().self();
-  if (!self || !self->_kvlev_has_stack) return;
-  if (self->_kvlev_params_stack.empty()) {
-    self->_kvlev_params = eng::Value();
+  KvleListenerFields* f = kvle_listenerFields(eng::World::Current().self());
+  if (!f || !f->_kvlev_has_stack) return;
+  if (f->_kvlev_params_stack.empty()) {
+    f->_kvlev_params = eng::Value();
     return;
   }
-  self->_kvlev_params = std::move(self->_kvlev_params_stack.back());
-  self->_kvlev_params_stack.pop_back();
+  f->_kvlev_params = std::move(f->_kvlev_params_stack.back());
+  f->_kvlev_params_stack.pop_back();
 }
 
 void kvle_dispatchEvent(double id, eng::Value params, const eng::TypeInfo* ns,
@@ -122,11 +145,13 @@ void kvle_dispatchEvent(double id, eng::Value params, const eng::TypeInfo* ns,
   for (std::size_t i = 0; i < list.size(); ++i) {
     eng::Instance* listener = world.Find(list[i]);
     if (!listener) continue;
+    // Fields are looked up again after the handler: a sweep inside it may
+    // have dropped them, when the listener destroyed itself.
     world.RunAs(listener, [&] {
       kvle_pushEventParams();
-      listener->_kvlev_params = params;
-      listener->OnNamespaceEvent(*ns, sender);
-      listener->_kvlev_params = eng::Value();
+      if (KvleListenerFields* f = kvle_listenerFields(listener)) f->_kvlev_params = params;
+      listener->OnNamespaceEvent(*ns, sender, params);
+      if (KvleListenerFields* f = kvle_listenerFields(listener)) f->_kvlev_params = eng::Value();
       kvle_popEventParams();
     });
   }

@@ -1,7 +1,7 @@
 // The event bus: channels are object types ("namespaces"), listeners are
 // instances, and a raise runs every listener's handler at once, in the order
-// they subscribed. Handlers are Instance::OnNamespaceEvent(ns, sender) and
-// read the event's parameter map from `_kvlev_params`.
+// they subscribed. Handlers are Instance::OnNamespaceEvent(ns, sender, params)
+// and read the event's parameter map from `params`, for that call only.
 //
 // Raising: make a map with kvle_getEventParams, set its keys, kvle_dispatchEvent
 // (id, map, namespace), then kvle_releaseEventParams. Without parameters,
@@ -27,6 +27,17 @@ class oKVL_EventManager : public eng::Instance {
 
 // The current world's manager; made when `create` and missing, else may be null.
 oKVL_EventManager* kvle_manager(bool create);
+
+// What the bus keeps for one listener, given at its first subscription and
+// never reset. Handlers get their map as a parameter; these record which map
+// each listener is handling, outer ones stacked while it handles an inner one.
+struct KvleListenerFields {
+  eng::Value _kvlev_params;  // the map being handled now; undefined outside a handler
+  bool _kvlev_has_stack = false;
+  std::vector<eng::Value> _kvlev_params_stack;
+};
+// The listener's fields, or null before its first subscription.
+KvleListenerFields* kvle_listenerFields(const eng::Instance* inst);
 
 void kvle_addEventListener(const eng::TypeInfo& ns, eng::Instance* inst);
 void kvle_removeEventListener(const eng::TypeInfo& ns, eng::Instance* inst);

@@ -146,7 +146,8 @@ void oTween_State::DoTweenUpdate(eng::Instance* target) {
   if (TweenPeer* peer = PeerOf(target)) peer->SetEnemyObjState(static_cast<int>(_tween_arg));
 }
 
-void oTween_State::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
+void oTween_State::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                    const eng::Value& params) {
   // Only enemies take a look; timed objects have none.
   if (!sender || sender->IsA(oObject::StaticType())) return;
   if (TweenPeer* peer = PeerOf(sender)) peer->SetEnemyObjState(static_cast<int>(_tween_arg));
@@ -175,7 +176,8 @@ void oTween_Img_Idx::DoTweenUpdate(eng::Instance* target) {
   if (TweenPeer* peer = PeerOf(target)) peer->_tween_arg = _img_idx;
 }
 
-void oTween_Img_Idx::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
+void oTween_Img_Idx::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                      const eng::Value& params) {
   if (auto* obj = dynamic_cast<oObject*>(sender)) {
     obj->_img_idx = _tween_arg;
   } else if (TweenPeer* peer = PeerOf(sender)) {

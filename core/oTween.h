@@ -42,7 +42,8 @@ class oTween_State : public oTween {
  public:
   void OnCreate() override;
   void DoTweenUpdate(eng::Instance* target) override;
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
   void SetNextState(double start, int state);
 };
 
@@ -60,7 +61,8 @@ class oTween_Img_Idx : public oTween {
   ENG_OBJECT(oTween_Img_Idx, oTween)
  public:
   void DoTweenUpdate(eng::Instance* target) override;
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 };
 
 // A tween that moves its target from (x0, y0) to (x1, y1) from `start` (game

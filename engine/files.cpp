@@ -16,15 +16,15 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-fs::path DefaultDataDir(const char* xdg_data_home, const char* home) {
+fs::path DefaultDataDir(std::string_view app, const char* xdg_data_home, const char* home) {
   // A relative XDG path is to be ignored, as the base-directory rules say.
-  if (xdg_data_home && xdg_data_home[0] == '/') return fs::path(xdg_data_home) / "ruq";
-  if (home && home[0]) return fs::path(home) / ".local" / "share" / "ruq";
-  return fs::path("ruq-data");
+  if (xdg_data_home && xdg_data_home[0] == '/') return fs::path(xdg_data_home) / app;
+  if (home && home[0]) return fs::path(home) / ".local" / "share" / app;
+  return fs::path(std::string(app) + "-data");
 }
 
-fs::path DefaultDataDir() {
-  return DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+fs::path DefaultDataDir(std::string_view app) {
+  return DefaultDataDir(app, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 int FileOps::OpenForWrite(const fs::path& path) {

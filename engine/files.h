@@ -11,10 +11,12 @@ namespace eng {
 
 class World;
 
-// "$XDG_DATA_HOME/ruq" when that is an absolute path, else "$HOME/.local/share/ruq",
-// else "ruq-data" in the working folder.
-std::filesystem::path DefaultDataDir(const char* xdg_data_home, const char* home);
-std::filesystem::path DefaultDataDir();  // from the environment
+// The data folder of the app named `app`: "$XDG_DATA_HOME/<app>" when that is
+// an absolute path, else "$HOME/.local/share/<app>", else "<app>-data" in the
+// working folder.
+std::filesystem::path DefaultDataDir(std::string_view app, const char* xdg_data_home,
+                                     const char* home);
+std::filesystem::path DefaultDataDir(std::string_view app);  // from the environment
 
 // The steps of a file write, each as thin as the system call behind it.
 // Results follow POSIX: -1 on failure.

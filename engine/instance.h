@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/types.h"
 #include "engine/value.h"
@@ -65,8 +64,9 @@ class Instance {
   // `data` is a map of the result's fields.
   virtual void OnAsync(AsyncKind kind, const Value& data) {}
   // The handler for a namespace (an event bus channel); `sender` may be null
-  // when the event was raised outside any instance.
-  virtual void OnNamespaceEvent(const TypeInfo& ns, Instance* sender) {}
+  // when the event was raised outside any instance. `params` is the event's
+  // map, valid for this call only: copy what you keep.
+  virtual void OnNamespaceEvent(const TypeInfo& ns, Instance* sender, const Value& params) {}
 
   // --- Built-in fields.
   double x = 0, y = 0;
@@ -85,12 +85,6 @@ class Instance {
   bool persistent = false;
   std::string layer;  // name of the room layer it was created on; empty for a bare depth
   std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
-  // --- Event bus fields, given at the first subscription.
-  bool _kvlev_initialised = false;
-  Value _kvlev_params;  // the map being handled now; undefined outside a handler
-  bool _kvlev_has_stack = false;
-  std::vector<Value> _kvlev_params_stack;
 
  private:
   friend class World;

@@ -89,8 +89,8 @@ void oKVL_GameClient::OnRoomStart() {
   if (game_time_sync_num >= game_time_sync_max / 2) RestartTimeSync();
 }
 
-void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
-  const eng::Value& params = _kvlev_params;
+void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                       const eng::Value& params) {
   if (!params.Has("id")) return;
   const int id = static_cast<int>(params.Get("id").AsInt());
   if (&ns == &oKVL_NetManager::StaticType()) {

@@ -23,7 +23,8 @@ class oKVL_GameClient : public eng::Instance {
   void OnEarlyUpdate() override;
   void OnRoomStart() override;
   void OnAsync(eng::AsyncKind kind, const eng::Value& data) override;
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 
   void Connect();
   // The time-sync filter for an answer carrying the host clock h.

@@ -110,8 +110,8 @@ void oKVL_GameServer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
   }
 }
 
-void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) {
-  const eng::Value& params = _kvlev_params;
+void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                       const eng::Value& params) {
   if (!params.Has("id")) return;
   const int id = static_cast<int>(params.Get("id").AsInt());
   if (&ns == &oKVL_NetManager::StaticType()) {

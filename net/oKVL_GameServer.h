@@ -28,7 +28,8 @@ class oKVL_GameServer : public eng::Instance {
   void OnEarlyUpdate() override;
   void OnAlarm(int index) override;
   void OnAsync(eng::AsyncKind kind, const eng::Value& data) override;
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
 
   // Closes the listener (dropping every peer) and opens it again on game_port.
   void Listen();

@@ -22,8 +22,9 @@ int TagWidth(int tag) {
 
 oKVL_PeerDiscoverer* Find(eng::World& world) {
   oKVL_PeerDiscoverer* found = nullptr;
+  // Only live instances are visited: one being destroyed is never found.
   world.ForEach<oKVL_PeerDiscoverer>([&](oKVL_PeerDiscoverer* d) {
-    if (!found && !d->destroyed) found = d;
+    if (!found) found = d;
   });
   return found;
 }
@@ -45,22 +46,14 @@ void oKVL_PeerDiscoverer::OnCreate() {
   Configure();
 }
 
-void oKVL_PeerDiscoverer::OnDestroy() {
-  Destruct();
-}
 void oKVL_PeerDiscoverer::OnCleanUp() {
-  Destruct();
-}
-
-void oKVL_PeerDiscoverer::Destruct() {
-  if (destroyed) return;
-  destroyed = true;
   discovering = false;
   discoverable = false;
   Configure();
   peer_id_list.clear();
   peer_ip_list.clear();
   peer_ts_list.clear();
+  peer_index_.clear();
 }
 
 void oKVL_PeerDiscoverer::Configure() {
@@ -69,7 +62,7 @@ void oKVL_PeerDiscoverer::Configure() {
     // The multicast lock that a phone needs here has no desktop counterpart.
     if (discovery_socket < 0) {
       const eng::SocketId s = world().sockets().UdpOpen(static_cast<std::uint16_t>(discovery_port));
-      discovery_socket = s >= 0 ? s : eng::kNoSocket;
+      discovery_socket = s >= 0 ? s : KVL_NONE;
     }
     if (!discovery_buffer) {
       discovery_buffer = std::make_shared<eng::Buffer>(kAdvertSize, eng::Buffer::Kind::kFixed);
@@ -79,7 +72,7 @@ void oKVL_PeerDiscoverer::Configure() {
     CopySummary();
   } else {
     if (discovery_socket >= 0) world().sockets().Close(discovery_socket);
-    discovery_socket = eng::kNoSocket;
+    discovery_socket = KVL_NONE;
     discovery_buffer.reset();
   }
 }
@@ -137,17 +130,33 @@ void oKVL_PeerDiscoverer::CheckLost(double seconds) {
     const std::string ip = peer_ip_list[i];
     world().log().Write("discovery: lost device " + uuid + " at " + ip);
     Raise(EV_DISCOVERY_LOST, uuid, ip, nullptr);
-    if (destroyed) return;
+    if (!alive()) return;
     if (i < peer_id_list.size() && peer_id_list[i] == uuid) {
       peer_id_list.erase(peer_id_list.begin() + static_cast<std::ptrdiff_t>(i));
       peer_ip_list.erase(peer_ip_list.begin() + static_cast<std::ptrdiff_t>(i));
       peer_ts_list.erase(peer_ts_list.begin() + static_cast<std::ptrdiff_t>(i));
+      Reindex();
+      turned_away_ = false;
     }
   }
 }
 
+std::optional<std::size_t> oKVL_PeerDiscoverer::PeerIndex(const std::string& id) const {
+  auto it = peer_index_.find(id);
+  if (it == peer_index_.end() || it->second >= peer_id_list.size() ||
+      peer_id_list[it->second] != id) {
+    return std::nullopt;
+  }
+  return it->second;
+}
+
+void oKVL_PeerDiscoverer::Reindex() {
+  peer_index_.clear();
+  for (std::size_t i = 0; i < peer_id_list.size(); ++i) peer_index_.emplace(peer_id_list[i], i);
+}
+
 void oKVL_PeerDiscoverer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
-  if (kind != eng::AsyncKind::kNetworking || destroyed || !discovering) return;
+  if (kind != eng::AsyncKind::kNetworking || !alive() || !discovering) return;
   if (data.Get("type").AsInt() != eng::kNetTypeData) return;
   if (discovery_socket < 0 || data.Get("id").AsInt(-1) != discovery_socket) return;
   eng::BufferRef message = data.Get("buffer").AsBuffer();
@@ -173,19 +182,34 @@ void oKVL_PeerDiscoverer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
     Raise(EV_DISCOVERY_SELF, uuid, ip, message);
     return;
   }
+  Remember(uuid, ip, message);
+}
+
+void oKVL_PeerDiscoverer::Remember(const std::string& uuid, const std::string& ip,
+                                   const eng::BufferRef& message) {
   const double now = world().clock().LocalMs();
-  auto by_id = std::find(peer_id_list.begin(), peer_id_list.end(), uuid);
-  if (by_id != peer_id_list.end()) {
-    const std::size_t i = static_cast<std::size_t>(by_id - peer_id_list.begin());
-    peer_ip_list[i] = ip;
-    peer_ts_list[i] = now;
+  if (const std::optional<std::size_t> i = PeerIndex(uuid)) {
+    peer_ip_list[*i] = ip;
+    peer_ts_list[*i] = now;
   } else if (auto by_ip = std::find(peer_ip_list.begin(), peer_ip_list.end(), ip);
              by_ip != peer_ip_list.end()) {
     // The same device back with a new id keeps its place.
-    const std::size_t i = static_cast<std::size_t>(by_ip - peer_ip_list.begin());
-    peer_id_list[i] = uuid;
-    peer_ts_list[i] = now;
+    const std::size_t at = static_cast<std::size_t>(by_ip - peer_ip_list.begin());
+    peer_index_.erase(peer_id_list[at]);
+    peer_id_list[at] = uuid;
+    peer_ts_list[at] = now;
+    peer_index_[uuid] = at;
+  } else if (peer_id_list.size() >= kMaxPeers) {
+    // Full: the newcomer is not kept and not reported (so it gets no directed
+    // adverts either) until a known device is lost.
+    if (!turned_away_) {
+      world().log().Write("discovery: " + std::to_string(kMaxPeers) +
+                          " devices known, ignoring new ones");
+      turned_away_ = true;
+    }
+    return;
   } else {
+    peer_index_[uuid] = peer_id_list.size();
     peer_id_list.push_back(uuid);
     peer_ip_list.push_back(ip);
     peer_ts_list.push_back(now);
@@ -306,14 +330,14 @@ std::string uuid_array_implode(const std::vector<std::string>& digits) {
   return out;
 }
 
-double epoch() {
+double seconds_since_2016() {
   const double start = eng::SecondsFromCivil({2016, 1, 1, 0, 0, 1});
   return std::round(eng::World::Current().clock().LocalCalendarSeconds() - start);
 }
 
 std::string uuid_generate() {
   eng::World& world = eng::World::Current();
-  const auto d = static_cast<std::int64_t>(world.clock().LocalMs() + epoch() * 10000);
+  const auto d = static_cast<std::int64_t>(world.clock().LocalMs() + seconds_since_2016() * 10000);
   std::vector<std::string> digits;
   for (int i = 0; i < 32; ++i) {
     std::int64_t v = (d + static_cast<std::int64_t>(std::floor(16 * world.random().Next01()))) % 16;

@@ -3,9 +3,12 @@
 // its own namespace, oKVL_PeerDiscoverer.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "core/helper_fn.h"
 #include "engine/world.h"
 
 inline constexpr int EV_DISCOVERY_SELF = 5200;
@@ -21,9 +24,13 @@ class oKVL_PeerDiscoverer : public eng::Instance {
   static constexpr std::size_t kIdLength = 36;
   static constexpr std::size_t kSummaryOffset = 37;
   static constexpr std::size_t kSummarySize = 9;
+  // Devices kept at most: anyone can send adverts, so the table (and the
+  // directed adverts of every tick) must not grow with what arrives. A new
+  // device beyond this is ignored until a known one is lost.
+  static constexpr std::size_t kMaxPeers = 32;
 
   void OnCreate() override;
-  void OnDestroy() override;
+  // Teardown (clean-up follows every destroy, so it runs once).
   void OnCleanUp() override;
   void OnEarlyUpdate() override;
   void OnAsync(eng::AsyncKind kind, const eng::Value& data) override;
@@ -37,13 +44,14 @@ class oKVL_PeerDiscoverer : public eng::Instance {
   void SetId(std::string id);
   // Copies the team summary into the advert.
   void CopySummary();
-  void Destruct();
 
   std::string device_uuid;
   std::string device_ip;
   std::vector<int> device_data_format;
   eng::BufferRef device_data_buffer;
   eng::BufferRef discovery_buffer;  // the advert
+  // The known devices in order of discovery, at most kMaxPeers; read them,
+  // the discoverer alone changes them.
   std::vector<std::string> peer_id_list;
   std::vector<std::string> peer_ip_list;
   std::vector<double> peer_ts_list;  // local clock, ms
@@ -57,13 +65,20 @@ class oKVL_PeerDiscoverer : public eng::Instance {
   int discovery_counter = 0;
   int discovery_counter_wrap = 10;
   int discovery_port = kPort;
-  eng::SocketId discovery_socket = eng::kNoSocket;
+  eng::SocketId discovery_socket = KVL_NONE;
   bool auto_step = true;
-  bool destroyed = false;
 
  private:
+  // Position of a known id in the lists, or none.
+  std::optional<std::size_t> PeerIndex(const std::string& id) const;
+  void Reindex();
+  // Another device's advert: the table entry made or refreshed, then reported.
+  void Remember(const std::string& uuid, const std::string& ip, const eng::BufferRef& message);
   void Raise(int event, const std::string& uuid, const std::string& ip,
              const eng::BufferRef& message);
+
+  std::unordered_map<std::string, std::size_t> peer_index_;  // id -> position in the lists
+  bool turned_away_ = false;  // a new device was ignored since the table last had room
 };
 
 // Finds the discoverer or makes it; listening on, advertising when the
@@ -86,4 +101,4 @@ std::string uuid_generate();
 std::string uuid_array_implode(const std::vector<std::string>& digits);
 std::string dec_to_hex(int n);
 // Whole seconds from 2016-01-01 00:00:01 to now, on the local calendar.
-double epoch();
+double seconds_since_2016();

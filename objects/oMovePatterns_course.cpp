@@ -1,7 +1,9 @@
 // The patterns that place their host: along a line, on a circle, towards a point.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <utility>
 
 #include "core/helper_fn.h"
 #include "core/twerp.h"
@@ -76,46 +78,117 @@ struct AccelerationImpl : Pattern {
   }
 };
 
+// Where a straight course meets the widened field, as distances along it.
+struct Span {
+  double in = 0, out = -1;  // empty while out < in
+};
+
 struct MoveAlongAngleImpl : PatternWith<MoveAlongAngleState> {
   static constexpr double kMarginX = 150, kMarginY = 100;
   static constexpr int kRows[10] = {1, 4, 3, 2, 9, 0, 8, 5, 7, 6};
+  // A wrapped course must run this far inside before it may wrap again, so a
+  // course that only grazes an edge (a mirror at the top) never wraps back.
+  static constexpr double kMinInside = 1e-6;
+  // How far past the edge a turn is judged from (px).
+  static constexpr double kEdgeProbe = 0.01;
+  // Wraps handled in one frame at most; any left over follow in the next.
+  static constexpr int kMaxWrapsPerFrame = 1000;
 
   void Create(oObject& h, PatternState*) const override {
     SetCfg(h, {{CFG_DIRECTION, 0}, {CFG_SPEED, 120}, {CFG_WRAP_MODE, 0}});
   }
+  // The wraps are taken at the moment the course leaves the field, worked out
+  // from the course itself, never at the frame that happens to see it out: so
+  // every device, whatever its frame rate, takes the same new start, start
+  // time and row, and the course stays a function of game time.
   void EarlyUpdate(oObject& h, PatternState* s) const override {
     MoveAlongAngleState& st = Of(s);
-    const double e = h.Elapsed();
-    const double dir = Cfg(h, CFG_DIRECTION, 0);
-    const double d = Cfg(h, CFG_SPEED, 120) * e / 1000.0;
-    double nx = h.xstart + AlongX(d, dir);
-    double ny = h.ystart + AlongY(d, dir);
     const int mode = static_cast<int>(Cfg(h, CFG_WRAP_MODE, 0));
-    if (st.snapping) {
-      if (point_in_screen_rect(nx, ny, kMarginX, kMarginY)) st.snapping = false;
-    } else if (mode >= 1 && mode <= 3 && !point_in_screen_rect(nx, ny, kMarginX, kMarginY)) {
-      if (mode == 1 || mode == 2) nx = 2 * FIELD_CENTER_X - nx;
-      if (mode == 2) {
-        const auto row = static_cast<std::int64_t>(std::floor(e / 100)) % 10;
-        ny = 100 + 42 * kRows[row];
+    if (mode >= 1 && mode <= 3) {
+      for (int i = 0; i < kMaxWrapsPerFrame; ++i) {
+        const double exit = ExitTime(h, st);
+        if (!(h.Elapsed() >= exit)) break;
+        Wrap(h, st, mode, exit);
       }
-      h.xstart = nx;
-      h.ystart = ny;
-      if (mode == 3) h.SetPatternConfig(CFG_DIRECTION, TurnAtEdge(nx, ny, dir));
-      h.SetInitTimestamp(h.GetCurrTimestamp());
-      ++st.snapped;
-      st.snapping = true;
+      st.snapping = st.snapped > 0 && !BackInside(h);
     }
+    const auto [nx, ny] = At(h, h.Elapsed());
     h.x = nx;
     h.y = ny;
+  }
+
+  static double Speed(const oObject& h) { return Cfg(h, CFG_SPEED, 120); }
+  static std::pair<double, double> At(const oObject& h, double e) {
+    const double dir = Cfg(h, CFG_DIRECTION, 0);
+    const double d = Speed(h) * e / 1000.0;
+    return {h.xstart + AlongX(d, dir), h.ystart + AlongY(d, dir)};
+  }
+  static bool Inside(double x, double y) { return point_in_screen_rect(x, y, kMarginX, kMarginY); }
+
+  // The part of the course (distance 0 onwards) inside the widened field.
+  static Span InsideSpan(const oObject& h) {
+    const double dir = Cfg(h, CFG_DIRECTION, 0);
+    const double sign = Speed(h) < 0 ? -1 : 1;
+    Span span{0, std::numeric_limits<double>::infinity()};
+    auto axis = [&](double start, double unit, double lo, double hi) {
+      if (unit == 0) {
+        if (start < lo || start > hi) span.out = -1;
+        return;
+      }
+      const double a = (lo - start) / unit, b = (hi - start) / unit;
+      span.in = std::max(span.in, std::min(a, b));
+      span.out = std::min(span.out, std::max(a, b));
+    };
+    axis(h.xstart, sign * AlongX(1, dir), -kMarginX, PLAY_FIELD_WIDTH + kMarginX);
+    axis(h.ystart, sign * AlongY(1, dir), -kMarginY, PLAY_FIELD_HEIGHT + kMarginY);
+    return span;
+  }
+  static double ToMs(const oObject& h, double distance) {
+    if (distance <= 0) return 0;
+    const double speed = std::abs(Speed(h));
+    return speed > 0 ? distance * 1000.0 / speed : std::numeric_limits<double>::infinity();
+  }
+
+  // Elapsed ms at which the course leaves the field (infinity: never). A
+  // course that starts outside leaves at once, unless it is the course of a
+  // wrap, which first has to come back in.
+  static double ExitTime(const oObject& h, const MoveAlongAngleState& st) {
+    const double never = std::numeric_limits<double>::infinity();
+    if (st.snapped == 0 && !Inside(h.xstart, h.ystart)) return 0;
+    const Span span = InsideSpan(h);
+    if (st.snapped == 0) return ToMs(h, std::max(span.out, 0.0));
+    if (span.out - span.in <= kMinInside || !std::isfinite(span.out)) return never;
+    return ToMs(h, span.out);
+  }
+  static bool BackInside(const oObject& h) {
+    const Span span = InsideSpan(h);
+    return span.out - span.in > kMinInside && h.Elapsed() >= ToMs(h, span.in);
+  }
+
+  static void Wrap(oObject& h, MoveAlongAngleState& st, int mode, double exit) {
+    auto [nx, ny] = At(h, exit);
+    if (mode == 1 || mode == 2) nx = 2 * FIELD_CENTER_X - nx;
+    if (mode == 2) {
+      const auto row = static_cast<std::int64_t>(std::floor(exit / 100)) % 10;
+      ny = 100 + 42 * kRows[row];
+    }
+    if (mode == 3) {
+      // The turn is judged from just past the edge, where the host was heading.
+      const double dir = Cfg(h, CFG_DIRECTION, 0);
+      const double ahead = Speed(h) < 0 ? -kEdgeProbe : kEdgeProbe;
+      h.SetPatternConfig(CFG_DIRECTION,
+                         TurnAtEdge(nx + AlongX(ahead, dir), ny + AlongY(ahead, dir), dir));
+    }
+    h.xstart = nx;
+    h.ystart = ny;
+    h.SetInitTimestamp(h.GetInitTimestamp() + exit);
+    ++st.snapped;
   }
   // A quarter turn towards the field, else the other quarter, else back.
   static double TurnAtEdge(double x, double y, double dir) {
     for (double turn : {90.0, 270.0}) {
       const double a = std::fmod(dir + turn, 360.0);
-      if (point_in_screen_rect(x + AlongX(150, a), y + AlongY(150, a), kMarginX, kMarginY)) {
-        return a;
-      }
+      if (Inside(x + AlongX(150, a), y + AlongY(150, a))) return a;
     }
     return std::fmod(dir + 180, 360.0);
   }
@@ -146,10 +219,12 @@ void MoveBetween(oObject& h, double ease_default) {
 
 struct MoveToStartImpl : Pattern {
   void Create(oObject& h, PatternState*) const override {
-    SetCfg(h, {{CFG_FROM_X, to_unsigned_x(h.x)},
-               {CFG_FROM_Y, to_unsigned_y(h.y)},
-               {CFG_TO_X, to_unsigned_x(h.xstart)},
-               {CFG_TO_Y, to_unsigned_y(h.ystart)},
+    // Whole pixels, as they travel: a fraction would be cut off on the way
+    // and the receivers would glide up to a pixel apart from the sender.
+    SetCfg(h, {{CFG_FROM_X, std::round(to_unsigned_x(h.x))},
+               {CFG_FROM_Y, std::round(to_unsigned_y(h.y))},
+               {CFG_TO_X, std::round(to_unsigned_x(h.xstart))},
+               {CFG_TO_Y, std::round(to_unsigned_y(h.ystart))},
                {CFG_MOVE_TIME, 1000},
                {CFG_LIFETIME, 1000},
                {CFG_MOVE_EASE, EASE_INOUT_BACK}});

@@ -205,7 +205,7 @@ void oObject::OnDraw() {
 void oObject::OnTweenUpdated(oTween* tween, eng::Instance* target) {
   if (!tween || target != this) return;
   if (tween->_tween_arg != TWEEN_ARG_NONE) {
-    world().RunAs(tween, [&] { tween->OnNamespaceEvent(oObject::StaticType(), this); });
+    world().RunAs(tween, [&] { tween->OnNamespaceEvent(oObject::StaticType(), this, {}); });
   } else {
     x = tween->x;
     y = tween->y;

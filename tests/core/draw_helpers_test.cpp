@@ -4,7 +4,7 @@
 #include "core/init.h"
 #include "core/str_wordwrap_width.h"
 #include "engine/world.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 
 namespace {
 

@@ -276,7 +276,7 @@ TEST(Init, GlobalsAndRoomClasses) {
   eng::World w;
   eng::World::Scope s(w);
   ruq_globals().display_scale = 3;
-  init();
+  init_globals();
   const RuqGlobals& g = w.Get<RuqGlobals>();
   EXPECT_EQ(g.ruq_path_color, 0x88BEC8u);
   EXPECT_EQ(g.player_colors[1], 0x1BC300u);

@@ -19,15 +19,18 @@ class oChan2 : public eng::Instance {
 class oListener : public eng::Instance {
   ENG_OBJECT(oListener, eng::Instance)
  public:
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender) override {
-    const eng::Value id = _kvlev_params.Get("id");
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override {
+    const eng::Value id = params.Get("id");
     if (log) log->push_back(name + ":" + ns.name + ":" + id.ToString());
     last_sender = sender ? sender->id() : eng::kNoInstance;
+    handling = params;
     if (hook) hook(this, ns);
   }
   std::string name;
   std::vector<std::string>* log = nullptr;
   eng::InstanceId last_sender = eng::kNoInstance;
+  eng::Value handling;  // the map the handler was given
   std::function<void(oListener*, const eng::TypeInfo&)> hook;
 };
 
@@ -101,27 +104,28 @@ TEST_F(Bus, NestedDispatchRestoresEachHandlersMap) {
   kvle_addEventListener(oChan::StaticType(), l);
   kvle_addEventListener(oChan2::StaticType(), l);
   std::vector<std::string> seen;
+  auto fields = [](oListener* self) { return kvle_listenerFields(self); };
   l->hook = [&](oListener* self, const eng::TypeInfo& ns) {
-    seen.push_back(ns.name + " sees " + self->_kvlev_params.Get("id").ToString());
+    seen.push_back(ns.name + " sees " + fields(self)->_kvlev_params.Get("id").ToString());
     if (&ns == &oChan::StaticType()) {
       eng::Value p = kvle_getEventParams();
       p.Set("k", "inner");
       kvle_dispatchEvent(2, p, oChan2::StaticType());
       kvle_releaseEventParams(p);
-      seen.push_back("back in 1 sees " + self->_kvlev_params.Get("id").ToString());
-      EXPECT_EQ(self->_kvlev_params_stack.size(), 0u);
+      seen.push_back("back in 1 sees " + fields(self)->_kvlev_params.Get("id").ToString());
+      EXPECT_EQ(fields(self)->_kvlev_params_stack.size(), 0u);
     } else {
-      EXPECT_EQ(self->_kvlev_params.Get("k").AsText(), "inner");
-      EXPECT_EQ(self->_kvlev_params_stack.size(), 1u);
+      EXPECT_EQ(fields(self)->_kvlev_params.Get("k").AsText(), "inner");
+      EXPECT_EQ(fields(self)->_kvlev_params_stack.size(), 1u);
     }
   };
   kvle_dispatchEvent(1, {}, oChan::StaticType());
   EXPECT_EQ(seen, (std::vector<std::string>{"oChan sees 1", "oChan2 sees 2", "back in 1 sees 1"}));
-  EXPECT_TRUE(l->_kvlev_params.IsUndefined());
+  EXPECT_TRUE(fields(l)->_kvlev_params.IsUndefined());
   // The emptied stack is dropped at the next unsubscription.
-  EXPECT_TRUE(l->_kvlev_has_stack);
+  EXPECT_TRUE(fields(l)->_kvlev_has_stack);
   kvle_removeEventListener(oChan2::StaticType(), l);
-  EXPECT_FALSE(l->_kvlev_has_stack);
+  EXPECT_FALSE(fields(l)->_kvlev_has_stack);
 }
 
 TEST_F(Bus, CallersMapKeepsIdAndIsTheSameInEveryHandler) {
@@ -131,15 +135,15 @@ TEST_F(Bus, CallersMapKeepsIdAndIsTheSameInEveryHandler) {
   for (auto* l : {a, b}) {
     kvle_addEventListener(oChan::StaticType(), l);
     l->hook = [&](oListener* self, const eng::TypeInfo&) {
-      maps.push_back(self->_kvlev_params.AsMap());
+      maps.push_back(self->handling.AsMap());
+      maps.push_back(kvle_listenerFields(self)->_kvlev_params.AsMap());
     };
   }
   eng::Value p = kvle_getEventParams();
   kvle_dispatchEvent(5, p, oChan::StaticType());
   EXPECT_EQ(p.Get("id").AsNumber(), 5);
-  ASSERT_EQ(maps.size(), 2u);
-  EXPECT_EQ(maps[0], p.AsMap());
-  EXPECT_EQ(maps[1], p.AsMap());
+  ASSERT_EQ(maps.size(), 4u);
+  for (const eng::MapRef& m : maps) EXPECT_EQ(m, p.AsMap());
 }
 
 TEST_F(Bus, DefaultsAreTheRaisersTypeAndTheRaiser) {
@@ -183,6 +187,24 @@ TEST_F(Bus, NoManagerNoListenersAndUnknownRemovalsDoNothing) {
   EXPECT_TRUE(kvle_manager(false)->persistent);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(world.Count(oKVL_EventManager::StaticType()), 1);
+}
+
+TEST_F(Bus, FieldsOfDestroyedListenersDoNotPileUp) {
+  auto* keep = Make("K");
+  kvle_addEventListener(oChan::StaticType(), keep);
+  auto* first_gone = Make("G");
+  kvle_addEventListener(oChan::StaticType(), first_gone);
+  world.Destroy(first_gone);
+  // Subscribers that come and go, as the buttons of each screen do.
+  for (int i = 0; i < 500; ++i) {
+    auto* l = Make("T");
+    kvle_addEventListener(oChan2::StaticType(), l);
+    world.Destroy(l);
+  }
+  EXPECT_EQ(kvle_listenerFields(first_gone), nullptr);
+  EXPECT_NE(kvle_listenerFields(keep), nullptr);
+  kvle_dispatchEvent(1, {}, oChan::StaticType());
+  EXPECT_EQ(log, (std::vector<std::string>{"K:oChan:1"}));
 }
 
 TEST_F(Bus, ClearEmptiesTheListButKeepsIt) {

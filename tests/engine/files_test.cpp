@@ -32,7 +32,7 @@ TEST(Files, DefaultDataDir) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
-    EXPECT_EQ(eng::DefaultDataDir(c.xdg, c.home), fs::path(c.out));
+    EXPECT_EQ(eng::DefaultDataDir("ruq", c.xdg, c.home), fs::path(c.out));
   }
 }
 

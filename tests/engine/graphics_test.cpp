@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 
 namespace {
 

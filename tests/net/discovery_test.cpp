@@ -22,9 +22,8 @@ struct Heard {
 class oDiscListener : public eng::Instance {
   ENG_OBJECT(oDiscListener, eng::Instance)
  public:
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*) override {
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*, const eng::Value& p) override {
     if (&ns != &oKVL_PeerDiscoverer::StaticType()) return;
-    const eng::Value& p = _kvlev_params;
     auto m = p.Get("message").AsBuffer();
     heard.push_back({world().clock().LocalMs(), static_cast<int>(p.Get("id").AsInt()),
                      p.Get("uuid").AsText(), p.Get("ip").AsText(), m ? m->tell() : 0});
@@ -97,7 +96,7 @@ TEST(Discovery, DeviceIdsHaveTheVersionFourForm) {
   EXPECT_EQ(dec_to_hex(10), "A");
   EXPECT_EQ(dec_to_hex(15), "F");
   // The manual clock starts at 2026-01-01 00:00 UTC: 3653 days after 2016-01-01.
-  EXPECT_EQ(epoch(), 3653.0 * 86400 - 1);
+  EXPECT_EQ(seconds_since_2016(), 3653.0 * 86400 - 1);
 }
 
 TEST(Discovery, AdvertLayoutAndTeamSummary) {
@@ -267,6 +266,61 @@ TEST(Discovery, OnlyDatagramsOfTheAdvertSizeCount) {
   }
 }
 
+// Anyone can send adverts; the table and the directed adverts stay bounded.
+TEST(Discovery, TableKeepsAtMost32DevicesAndAdvertisesOnlyToThem) {
+  eng::SimNetwork net;
+  Device a(net, "127.0.0.2", 1);
+  oKVL_PeerDiscoverer* d = a.Start();
+  std::vector<std::unique_ptr<eng::Sockets>> senders;
+  auto advert = [&](int n, const std::string& id) {
+    const std::string from = "127.0.1." + std::to_string(n);
+    while (senders.size() <= static_cast<std::size_t>(n)) senders.push_back(nullptr);
+    if (!senders[n]) {
+      senders[n] = net.Join(from);
+      senders[n]->UdpOpen(58085);
+    }
+    eng::Buffer b(46, eng::Buffer::Kind::kFixed);
+    b.WriteString(id);
+    ASSERT_TRUE(senders[n]->SendTo(0, "127.0.0.2", 58085, b, 46));
+  };
+  auto id_of = [](int n) { return "0F6A3C2E-0000-4000-8000-0000000000" + std::to_string(10 + n); };
+  auto run = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) net.Step({a.world.get()});
+  };
+  run(0.1);
+  for (int n = 0; n < 40; ++n) advert(n, id_of(n));
+  run(0.1);
+  ASSERT_EQ(d->peer_id_list.size(), 32u);
+  EXPECT_EQ(a.listener->Of(EV_DISCOVERY_PEER).size(), 32u);
+  for (std::size_t i = 0; i < 32; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d->peer_id_list[i], id_of(static_cast<int>(i)));
+    EXPECT_EQ(d->peer_ip_list[i], "127.0.1." + std::to_string(i));
+  }
+  // The tick at 2 s: one broadcast and one advert to each kept device.
+  const std::uint64_t before = net.traffic("127.0.0.2").udp_datagrams;
+  run(2);
+  EXPECT_EQ(net.traffic("127.0.0.2").udp_datagrams - before, 33u);
+  // While full, known devices are still heard, and one back at its address
+  // with a new id takes its own place.
+  a.listener->heard.clear();
+  advert(5, id_of(5));
+  advert(7, id_of(77));
+  advert(38, id_of(38));
+  run(0.1);
+  ASSERT_EQ(a.listener->Of(EV_DISCOVERY_PEER).size(), 2u);
+  EXPECT_EQ(d->peer_id_list[7], id_of(77));
+  EXPECT_EQ(d->peer_id_list.size(), 32u);
+  // Once they fall silent and are lost, a new device is kept again.
+  run(7.5);
+  EXPECT_EQ(a.listener->Of(EV_DISCOVERY_LOST).size(), 32u);
+  EXPECT_TRUE(d->peer_id_list.empty());
+  advert(39, id_of(39));
+  run(0.1);
+  ASSERT_EQ(d->peer_id_list.size(), 1u);
+  EXPECT_EQ(d->peer_id_list[0], id_of(39));
+}
+
 TEST(Discovery, StartStopAndListenOnly) {
   Lan lan(2);
   oKVL_PeerDiscoverer* a = lan[0].Start(0);
@@ -305,6 +359,8 @@ namespace {
 class RefusingSockets : public eng::Sockets {
  public:
   eng::SocketId UdpOpen(std::uint16_t) override { return 0; }
+  void Close(eng::SocketId) override { ++closes; }
+  int closes = 0;
   bool SendTo(eng::SocketId, const std::string&, std::uint16_t, const eng::Buffer&,
               std::size_t) override {
     ++tries;
@@ -323,6 +379,11 @@ TEST(Discovery, AdvertThatCannotGoOutIsNotCounted) {
   for (int i = 0; i < 60 * 5; ++i) w.RunFrame(kFrame);
   EXPECT_EQ(raw->tries, 3);
   EXPECT_EQ(knet_get_broadcast_counter(), 0);
+  // Destroyed, it closes its socket once and is no longer found.
+  w.Destroy(w.First<oKVL_PeerDiscoverer>());
+  EXPECT_EQ(raw->closes, 1);
+  EXPECT_EQ(knet_stop_discoverer(), nullptr);
+  EXPECT_NE(knet_start_discoverer(), nullptr);
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ class oLinkRecorder : public eng::Instance {
     kvle_addEventListener(oKVL_GameServer::StaticType(), this);
     kvle_addEventListener(oKVL_GameClient::StaticType(), this);
   }
-  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*) override {
-    const eng::Value& p = _kvlev_params;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*, const eng::Value& p) override {
     Heard h;
     h.on_server = &ns == &oKVL_GameServer::StaticType();
     h.id = static_cast<int>(p.Get("id").AsInt());

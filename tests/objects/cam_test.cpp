@@ -4,7 +4,7 @@
 
 #include "core/init.h"
 #include "engine/world.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 #include "ui/ui_element_fn.h"
 
 namespace {

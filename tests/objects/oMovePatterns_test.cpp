@@ -8,6 +8,7 @@
 #include "core/oTween.h"
 #include "core/twerp.h"
 #include "net/knet_codecs.h"
+#include "objects/entity_state.h"
 #include "objects/oObject.h"
 #include "support/game_world.h"
 #include "support/test_sprite.h"
@@ -129,6 +130,49 @@ TEST(MovePatterns, MoveToStartGlidesBackAndHoldsBeforeItsStart) {
   }
 }
 
+// A glide that starts between pixels takes the same course on the devices that
+// receive it as on the one that made it.
+TEST(MovePatterns, MoveToStartStoresWholePixelsThatTravelUnchanged) {
+  GameWorld maker, receiver;
+  maker.SetGameTime(1000);
+  receiver.SetGameTime(1000);
+  EntityState sent;
+  oObject* a = nullptr;
+  {
+    eng::World::Scope s(maker.world);
+    maker.world.Get<ObjectIdSource>().NewObjectId = [] { return 5; };
+    a = maker.world.Create<oObject>(100.4, 200.6);
+    a->x = 300.7;
+    a->y = 50.2;
+    a->InitPattern(&oMoveToStart::StaticType());
+    a->SetPatternConfig(CFG_MOVE_EASE, 1);
+    a->EntityInit(sent);
+    a->EntitySnapshot(sent);
+  }
+  struct Key {
+    int key;
+    double value;
+  };
+  const Key keys[] = {
+      {CFG_FROM_X, Ux(301)}, {CFG_FROM_Y, Uy(50)}, {CFG_TO_X, Ux(100)}, {CFG_TO_Y, Uy(201)}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.key);
+    EXPECT_EQ(a->GetPatternConfig(k.key, -1), k.value);
+  }
+  auto* b = receiver.world.Create<oObject>(0, 0);
+  b->EntityApply(sent, 0);
+  for (double now : {1000.0, 1250.0, 1500.0, 2000.0}) {
+    SCOPED_TRACE(now);
+    maker.SetGameTime(now);
+    receiver.SetGameTime(now);
+    maker.world.RunAs(a, [&] { a->OnEarlyUpdate(); });
+    receiver.world.RunAs(b, [&] { b->OnEarlyUpdate(); });
+    EXPECT_NEAR(b->x, a->x, 1e-9);
+    EXPECT_NEAR(b->y, a->y, 1e-9);
+  }
+  EXPECT_NEAR(a->x, 100, 1e-9);
+}
+
 TEST(MovePatterns, Looks) {
   struct Case {
     const char* name;
@@ -243,17 +287,23 @@ TEST(MovePatterns, StatefulPatternsReadTheirOwnState) {
 }
 
 TEST(MovePatterns, MoveAlongAngleWraps) {
+  // Started at game time 1000 and seen 'e' ms later; the wrap is taken at the
+  // moment the course crossed the widened field's edge.
   struct Case {
     const char* name;
     double sx, sy, dir, speed, mode, e;
-    double x, y, new_dir;
+    double x, y, new_dir, start_x, start_y, start_time;
+    bool snapping;
   };
   const Case cases[] = {
-      {"mirror", 1040, 260, 0, 1000, 1, 11, -159, 260, 0},
-      {"mirror onto a row", 1040, 260, 0, 1000, 2, 11, -159, 142, 0},
-      {"turn back at the right", 1040, 260, 0, 1000, 3, 11, 1051, 260, 180},
-      {"turn to 315 at the top", 400, -90, 45, 100, 3, 200, 414.14213562373095, -104.14213562373095,
-       315},
+      {"mirror", 1040, 260, 0, 1000, 1, 11, -157, 260, 0, -158, 260, 1010, true},
+      {"mirror onto a row", 1040, 260, 0, 1000, 2, 11, -157, 142, 0, -158, 142, 1010, true},
+      {"row from the moment of exit", 1039, 260, 0, 10, 2, 1200, -157, 268, 0, -158, 268, 2100,
+       true},
+      {"turn back at the right", 1040, 260, 0, 1000, 3, 11, 1049, 260, 180, 1050, 260, 1010, false},
+      {"turn to 315 at the top", 400, -90, 45, 100, 3, 200, 414.14213562373095, -95.857864376269049,
+       315, 410, -100, 1141.4213562373095, false},
+      {"outside from the start", 1060, 260, 0, 1000, 1, 1, -167, 260, 0, -168, 260, 1000, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,10 +315,11 @@ TEST(MovePatterns, MoveAlongAngleWraps) {
     EXPECT_NEAR(h->x, c.x, 1e-9);
     EXPECT_NEAR(h->y, c.y, 1e-9);
     EXPECT_EQ(h->GetPatternConfig(CFG_DIRECTION, -1), c.new_dir);
-    EXPECT_NEAR(h->xstart, c.x, 1e-9);
-    EXPECT_EQ(h->GetInitTimestamp(), 1000 + c.e);
+    EXPECT_NEAR(h->xstart, c.start_x, 1e-9);
+    EXPECT_NEAR(h->ystart, c.start_y, 1e-9);
+    EXPECT_NEAR(h->GetInitTimestamp(), c.start_time, 1e-9);
     const auto* st = h->GetPatternState<MoveAlongAngleState>(oMoveAlongAngle::StaticType());
-    EXPECT_TRUE(st->snapping);
+    EXPECT_EQ(st->snapping, c.snapping);
     EXPECT_EQ(st->snapped, 1);
   }
   // After a mirror it does not wrap again until it is back inside.
@@ -278,12 +329,84 @@ TEST(MovePatterns, MoveAlongAngleWraps) {
   const auto* st = h->GetPatternState<MoveAlongAngleState>(oMoveAlongAngle::StaticType());
   g.SetGameTime(g.GameTime() + 5);
   g.world.RunAs(h, [&] { h->OnEarlyUpdate(); });
-  EXPECT_NEAR(h->x, -154, 1e-9);
+  EXPECT_NEAR(h->x, -152, 1e-9);
   EXPECT_TRUE(st->snapping);
   g.SetGameTime(g.GameTime() + 10);
   g.world.RunAs(h, [&] { h->OnEarlyUpdate(); });
   EXPECT_FALSE(st->snapping);
   EXPECT_EQ(st->snapped, 1);
+  // Mirrored at the top it keeps climbing and never comes back to wrap again.
+  GameWorld top;
+  oObject* up = RunHost(
+      top,
+      {{T(oMoveAlongAngle::StaticType())}, {CFG_DIRECTION, 90, CFG_SPEED, 1000, CFG_WRAP_MODE, 1}},
+      300, -90, 5000);
+  const auto* ust = up->GetPatternState<MoveAlongAngleState>(oMoveAlongAngle::StaticType());
+  EXPECT_EQ(ust->snapped, 1);
+  EXPECT_TRUE(ust->snapping);
+  EXPECT_NEAR(up->x, 592, 1e-6);
+}
+
+// The same wrapping host run at different frame rates stands at the same place
+// at the same game times: its course is a function of game time alone.
+TEST(MovePatterns, WrapsAgreeAtEveryFrameRate) {
+  struct Case {
+    const char* name;
+    double sx, sy, dir, speed, mode;
+  };
+  const Case cases[] = {
+      {"mirror", 1003.5, 300, 0, 600, 1},
+      {"mirror slanted", 700, 300, 3, 700, 1},
+      {"mirror onto rows", 1003.5, 300, 0, 600, 2},
+      {"rows climbing", 200, 500, 20, 650, 2},
+      {"turns", 500, 250, 30, 700, 3},
+      {"turns steep", 450, 200, 80, 900, 3},
+  };
+  // Game times after the start (at 1000), some just after a wrap.
+  std::vector<double> at;
+  for (double t = 250; t <= 14000; t += 250) at.push_back(1000 + t + 3);
+  struct Seen {
+    std::vector<std::pair<double, double>> places;
+    int wraps;
+  };
+  auto run = [&](const Case& c, double fps) {
+    GameWorld g;
+    g.SetGameTime(1000);
+    auto* h = g.world.Create<oObject>(c.sx, c.sy);
+    h->InitPattern(&oMoveAlongAngle::StaticType());
+    h->BatchSetPatternConfigs({CFG_DIRECTION, c.dir, CFG_SPEED, c.speed, CFG_WRAP_MODE, c.mode});
+    Seen seen;
+    std::size_t next = 0;
+    for (int frame = 1; next < at.size(); ++frame) {
+      const double t = 1000 + frame * 1000.0 / fps;
+      // A chosen time that falls between two frames is looked at on its own.
+      for (; next < at.size() && at[next] <= t; ++next) {
+        g.SetGameTime(at[next]);
+        g.world.RunAs(h, [&] { h->OnEarlyUpdate(); });
+        seen.places.emplace_back(h->x, h->y);
+      }
+      g.SetGameTime(t);
+      g.world.RunAs(h, [&] { h->OnEarlyUpdate(); });
+    }
+    seen.wraps = h->GetPatternState<MoveAlongAngleState>(oMoveAlongAngle::StaticType())->snapped;
+    return seen;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Seen base = run(c, 60);
+    EXPECT_GE(base.wraps, 4);
+    for (double fps : {64.0, 30.0}) {
+      SCOPED_TRACE(fps);
+      const Seen other = run(c, fps);
+      EXPECT_EQ(other.wraps, base.wraps);
+      ASSERT_EQ(other.places.size(), base.places.size());
+      for (std::size_t i = 0; i < at.size(); ++i) {
+        SCOPED_TRACE(at[i]);
+        EXPECT_NEAR(other.places[i].first, base.places[i].first, 0.01);
+        EXPECT_NEAR(other.places[i].second, base.places[i].second, 0.01);
+      }
+    }
+  }
 }
 
 }  // namespace

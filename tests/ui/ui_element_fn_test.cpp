@@ -4,7 +4,7 @@
 
 #include "engine/world.h"
 #include "objects/oCam.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 
 namespace {
 

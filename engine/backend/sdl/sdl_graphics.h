@@ -27,7 +27,7 @@ class SdlGraphics : public Graphics {
   struct Options {
     bool headless = false;
     int width = 750, height = 414;
-    std::string title = "ruq";
+    std::string title;  // the app names its window
   };
   // Null with a message in `error` when SDL cannot start.
   static std::unique_ptr<SdlGraphics> Create(const Options& options, std::string* error);
