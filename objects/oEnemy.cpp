@@ -254,7 +254,7 @@ void oEnemy::OnTweenUpdated(oTween* tween, eng::Instance* target) {
     return;
   }
   if (tween->_tween_arg != TWEEN_ARG_NONE) {
-    world().RunAs(tween, [&] { tween->OnNamespaceEvent(oEnemy::StaticType(), this); });
+    world().RunAs(tween, [&] { tween->OnNamespaceEvent(oEnemy::StaticType(), this, {}); });
     return;
   }
   if (oObject* body = Body()) {

@@ -16,7 +16,7 @@
 #include "net/knet_tables.h"
 #include "objects/oCam.h"
 #include "objects/oEnemy.h"
-#include "recording_graphics.h"
+#include "support/recording_graphics.h"
 #include "support/game_world.h"
 #include "support/recorded_calls.h"
 
