@@ -75,7 +75,8 @@ oObject* oEnemy::Body() const {
 }
 
 void oEnemy::SetCollisionBody(oObject* body) {
-  if (oObject* old = Body()) {
+  oObject* old = Body();
+  if (old && old != body) {
     if (auto* hazard = dynamic_cast<oObstacle*>(old)) hazard->vfx_object_idx = nullptr;
     world().Destroy(old);
   }
@@ -100,7 +101,8 @@ double oEnemy::GetBodyConfig(int key, double def) const {
 
 void oEnemy::BatchSetBodyConfig(const std::vector<double>& pairs) {
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    SetBodyConfig(static_cast<int>(pairs[i]), pairs[i + 1]);
+    if (pairs[i] >= 0 && pairs[i] <= CFG_KEY_MAX)
+      SetBodyConfig(static_cast<int>(pairs[i]), pairs[i + 1]);
   }
 }
 
@@ -310,7 +312,9 @@ void oEnemy::AddEnemyPatternParams(const eng::Value& pairs) {
     return;
   }
   if (!last->p_.IsArray()) {
-    last->p_ = pairs;
+    // A copy: arrays are shared, and the merge below must not reach the
+    // creator's array (or another entry that was given the same one).
+    if (pairs.IsArray()) last->p_ = eng::Value::NewArray(*pairs.AsArray());
     return;
   }
   for (std::size_t i = 0; i + 1 < pairs.Size(); i += 2) {

@@ -16,9 +16,9 @@
 #include "net/knet_tables.h"
 #include "objects/oCam.h"
 #include "objects/oEnemy.h"
-#include "support/recording_graphics.h"
 #include "support/game_world.h"
 #include "support/recorded_calls.h"
+#include "support/recording_graphics.h"
 
 namespace {
 
@@ -93,10 +93,11 @@ TEST_F(Hazards, ShownAndHarmfulOnlyAfterTheirWarning) {
 TEST_F(Hazards, DuringItsWarningABodyNeitherEndsNorLeaves) {
   auto* body = g.world.Create<oWarnedCircle>(-1200, 200);  // far beyond its margins
   body->SetPatternConfig(CFG_LIFETIME, 500);
+  const eng::InstanceId id = body->id();
   g.RunUntil(2000);
-  EXPECT_TRUE(g.world.Exists(body->id()));
+  EXPECT_TRUE(g.world.Exists(id));
   g.world.RunFrame(0.02);
-  EXPECT_FALSE(g.world.Exists(body->id()));
+  EXPECT_FALSE(g.world.Exists(id));
 }
 
 TEST_F(Hazards, ThreatLevelDecidesHarmAndScore) {

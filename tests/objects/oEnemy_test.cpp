@@ -247,6 +247,7 @@ TEST_F(Fixture, DuringAPauseNothingOfTheActionRuns) {
   auto* tween = g.world.Create<oTween>(400, 200);
   tween->SetPatternConfig(CFG_LIFETIME, 5000);
   e->AddTween(tween);
+  const eng::InstanceId tween_id = tween->id();
   const double now = g.GameTime();
   e->DoHitAnimation(now);
   g.RunUntil(now + 600);
@@ -257,7 +258,7 @@ TEST_F(Fixture, DuringAPauseNothingOfTheActionRuns) {
   EXPECT_EQ(static_cast<oWarnedCircle*>(e->Body())->_state, ENEMY_STATE_HIT);
   EXPECT_EQ(g.world.Get<Starts>().list.size(), 1u);  // the action cannot end by itself
   g.RunUntil(now + 1100);
-  EXPECT_FALSE(g.world.Exists(tween->id()));  // cleared by the skip
+  EXPECT_FALSE(g.world.Exists(tween_id));  // cleared by the skip
   EXPECT_EQ(g.world.Get<Starts>().list.size(), 2u);
 }
 
@@ -301,8 +302,8 @@ TEST_F(Fixture, DamageScoreAndSticker) {
     e->_threat_level = 2;
     e->word_cover_key = 7;
     e->SetHealth(c.health);
-    auto* spawner = g.world.Create<oSpawner>();
-    e->AddSpawner(spawner);
+    const eng::InstanceId spawner = g.world.Create<oSpawner>()->id();
+    e->AddSpawner(g.world.Find<oSpawner>(spawner));
     const eng::InstanceId id = e->id();
     double dealt = 0;
     if (c.kill_by_wave_end) {
@@ -319,7 +320,7 @@ TEST_F(Fixture, DamageScoreAndSticker) {
     }
     EXPECT_EQ(calls.item_effects, c.gone ? std::vector<int>{0} : std::vector<int>{});
     // Damage dealt clears the action's spawners.
-    EXPECT_EQ(g.world.Exists(spawner->id()), c.dealt == 0 && !c.gone);
+    EXPECT_EQ(g.world.Exists(spawner), c.dealt == 0 && !c.gone);
     if (g.world.Exists(id)) {
       EXPECT_EQ(e->_cur_health, c.health - c.dealt);
       g.world.Destroy(e);
@@ -405,6 +406,7 @@ TEST_F(Fixture, ActionTweensAndSpawners) {
   e->Body()->PauseForAction(false, 1000);  // the body's clock is 100 ms behind
 
   auto* tween = g.world.Create<oTween>(400, 200);
+  const eng::InstanceId tween_id = tween->id();
   tween->InitPattern(&oMoveAlongAngle::StaticType());
   tween->SetPatternConfig(CFG_SPEED, 1000);
   tween->SetInitTimestamp(1200);
@@ -447,7 +449,7 @@ TEST_F(Fixture, ActionTweensAndSpawners) {
 
   // Tweens tell the enemy when they go, also while ClearTweens walks them.
   g.RunUntil(1600);
-  EXPECT_FALSE(g.world.Exists(tween->id()));
+  EXPECT_FALSE(g.world.Exists(tween_id));
   EXPECT_TRUE(e->_action_tweens.empty());
   for (int i = 0; i < 3; ++i) e->AddTween(g.world.Create<oTween>());
   e->ClearTweens();
@@ -486,11 +488,11 @@ TEST_F(Fixture, PatternTypeWithoutHandlersRunsItsParents) {
 }
 
 TEST_F(Fixture, LeavingTheWidenedFieldEndsTheEnemy) {
-  auto* in = g.world.Create<oEnemy>(1000, 620);
-  auto* out = g.world.Create<oEnemy>(1001, 300);
+  const eng::InstanceId in = g.world.Create<oEnemy>(1000, 620)->id();
+  const eng::InstanceId out = g.world.Create<oEnemy>(1001, 300)->id();
   g.world.RunFrame(0.02);
-  EXPECT_TRUE(g.world.Exists(in->id()));
-  EXPECT_FALSE(g.world.Exists(out->id()));
+  EXPECT_TRUE(g.world.Exists(in));
+  EXPECT_FALSE(g.world.Exists(out));
 }
 
 }  // namespace
