@@ -76,7 +76,8 @@ oObject* oEnemy::Body() const {
 
 void oEnemy::SetCollisionBody(oObject* body) {
   oObject* old = Body();
-  if (old && old != body) {
+  if (old && old == body) return;  // already ours
+  if (old) {
     if (auto* hazard = dynamic_cast<oObstacle*>(old)) hazard->vfx_object_idx = nullptr;
     world().Destroy(old);
   }

@@ -190,9 +190,12 @@ TEST_F(Fixture, SkipMovesTheQueueOnAtTheSkipTime) {
 
 TEST_F(Fixture, HammerOrderCarriesTheEntryParameters) {
   oEnemy* e = Make("A1 ");
-  e->AddEnemyPatternParams(eng::Value::NewArray({CFG_HAMMER_DELAY, 250, CFG_HAMMER_X, 300}));
-  // Pairs of a second call replace by key or are appended.
+  const eng::Value first = eng::Value::NewArray({CFG_HAMMER_DELAY, 250, CFG_HAMMER_X, 300});
+  e->AddEnemyPatternParams(first);
+  // Pairs of a second call replace by key or are appended, in the entry's own copy.
   e->AddEnemyPatternParams(eng::Value::NewArray({CFG_HAMMER_X, 320, CFG_HAMMER_OBJECT, "oHammer"}));
+  EXPECT_EQ(first.Size(), 4u);
+  EXPECT_EQ(first.At(3).AsNumber(), 300);
   const double t0 = e->GetInitTimestamp();
   g.world.RunFrame(0.02);
   ASSERT_EQ(calls.demands.size(), 1u);
@@ -377,6 +380,9 @@ TEST_F(Fixture, BodyIsTheEnemysClockAndLook) {
   EXPECT_EQ(e->Body(), other);
   EXPECT_EQ(other->_obj_id, 41);
   EXPECT_EQ(other->GetInitTimestamp(), 2500);
+  EXPECT_EQ(other->depth, 9);
+  e->SetCollisionBody(other);  // adopting it again changes nothing
+  EXPECT_EQ(e->Body(), other);
   EXPECT_EQ(other->depth, 9);
 
   // Snaps: the body and its start point, then the enemy and its spawners.
