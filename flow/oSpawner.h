@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "core/helper_fn.h"
 #include "engine/instance.h"
 
 class oSpawner : public eng::Instance {
@@ -28,7 +29,7 @@ class oSpawner : public eng::Instance {
   std::optional<double> end_timestamp;
   // The owner enemy moves the spawner to itself whenever its body moves.
   bool snap_to_owner = true;
-  eng::InstanceId _owner_id = eng::kNoInstance;
+  eng::InstanceId _owner_id = KVL_NONE;
   // Copied from the owner's body when it registers the spawner.
   bool time_skipping = false;
   double time_skipped = 0;

@@ -53,5 +53,7 @@ void oObstacle::OnDestroy() {
     if (calls.AddScore) calls.AddScore(5 * _threat_level);
   }
   oObject::OnDestroy();
+  // Also off the field. The particle emitters, which take `vfx_pts` as their
+  // particle list, come with the particles.
   if (vfx_object_idx) world().Create(*vfx_object_idx, x, y, depth);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/helper_fn.h"
 #include "objects/oObject.h"
 
 // Particle types (entries of the particle table) that hazards hand their
@@ -30,12 +31,12 @@ class oObstacle : public oObject {
   // At or above 0 it hurts; a level other than 0 scores 5 times itself when
   // the hazard dies on the field (the start gate has -1).
   double _threat_level = 0;
-  eng::InstanceId _owner_enemy_inst = eng::kNoInstance;
+  eng::InstanceId _owner_enemy_inst = KVL_NONE;
   double _offset_x = 0, _offset_y = 0;  // from the owner's body when spawned
   bool _active = false;
   double _shadow_y_offset = 4;
-  // The effect made where the hazard dies (null: none) and, for a particle
-  // emitter, its particle types.
+  // The effect made where the hazard dies (null: none) and the particle types
+  // it takes when it is a particle emitter.
   const eng::TypeInfo* vfx_object_idx = nullptr;
   std::optional<std::vector<int>> vfx_pts;
 

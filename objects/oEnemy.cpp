@@ -81,7 +81,7 @@ void oEnemy::SetCollisionBody(oObject* body) {
     if (auto* hazard = dynamic_cast<oObstacle*>(old)) hazard->vfx_object_idx = nullptr;
     world().Destroy(old);
   }
-  _main_obstacle = body ? body->id() : eng::kNoInstance;
+  _main_obstacle = body ? body->id() : KVL_NONE;
   if (!body) return;
   body->_obj_id = _obj_id;
   body->SetInitTimestamp(init_timestamp);
@@ -224,7 +224,7 @@ void oEnemy::ClearSpawners() {
   _bullet_spawners.clear();
   for (eng::InstanceId id : spawners) {
     if (auto* s = world().Find<oSpawner>(id)) {
-      s->_owner_id = eng::kNoInstance;
+      s->_owner_id = KVL_NONE;
       world().Destroy(s);
     }
   }
@@ -528,7 +528,7 @@ void oEnemy::OnDestroy() {
   } else {
     w.log().Write("xxxxxx FATAL ERROR: " + type().name + " body was destroyed prematurely");
   }
-  _main_obstacle = eng::kNoInstance;
+  _main_obstacle = KVL_NONE;
   _init_configs.clear();
   ClearSpawners();
   ClearTweens();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/helper_fn.h"
 #include "engine/instance.h"
 #include "engine/value.h"
 #include "objects/entity_state.h"
@@ -117,10 +118,10 @@ class oEnemy : public eng::Instance, public TweenPeer {
   double _bound_hammers = 0;
   double _threat_level = 1;  // a kill scores 5 times this
   bool _is_boss = false;
-  int word_cover_key = 0;     // the cover sticker a kill earns
-  double _destroyer_id = -4;  // player whose hit took health
+  int word_cover_key = 0;           // the cover sticker a kill earns
+  double _destroyer_id = KVL_NONE;  // player whose hit took health
   bool _destroyed = false;
-  eng::InstanceId _main_obstacle = eng::kNoInstance;
+  eng::InstanceId _main_obstacle = KVL_NONE;
   std::map<int, double> _init_configs;  // every SetBodyConfig, ascending keys
   std::vector<eng::InstanceId> _bullet_spawners;
   std::vector<eng::InstanceId> _action_tweens;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/helper_fn.h"
 #include "engine/value.h"
 #include "objects/oPattern.h"
 
@@ -73,7 +74,7 @@ struct EnemyPattern {
   // Parameters: an array map, or none (-4). The keys CFG_HAMMER_DELAY,
   // CFG_HAMMER_X, CFG_HAMMER_Y and CFG_HAMMER_OBJECT order a hammer when the
   // entry starts.
-  eng::Value p_ = eng::kNone;
+  eng::Value p_ = KVL_NONE;
   EnemyHook st_;  // replaces the pattern's OnPatternStart when set
   EnemyHook ed_;  // replaces the pattern's OnPatternEnd when set
 };
