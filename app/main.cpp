@@ -10,6 +10,7 @@
 #include "app/demo_room.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
+#include "core/helper_fn.h"
 #include "core/init.h"
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
@@ -118,12 +119,12 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<eng::SdlGraphics> g;
   if (opt.headless) {
-    g = eng::MakeHeadlessGraphics(750, 414, &error);
+    g = eng::MakeHeadlessGraphics(DESKTOP_DISPLAY_WIDTH, DESKTOP_DISPLAY_HEIGHT, &error);
   } else {
     eng::SdlGraphics::Options go;
     go.title = kAppName;
-    go.width = 750;
-    go.height = 414;
+    go.width = DESKTOP_DISPLAY_WIDTH;
+    go.height = DESKTOP_DISPLAY_HEIGHT;
     g = eng::SdlGraphics::Create(go, &error);
   }
   if (!g) {

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/world.h"
-#include "net/knet_time.h"
-#include "objects/oEnemy.h"
+#include "net/oknet_game.h"
 
 ENG_REGISTER(oSpawner);
 
@@ -14,7 +13,9 @@ void oSpawner::OnCreate() {
 }
 
 void oSpawner::OnDestroy() {
-  if (auto* owner = world().Find<oEnemy>(_owner_id)) owner->RemoveSpawner(this);
+  if (auto* owner = dynamic_cast<SpawnerOwner*>(world().Find(_owner_id))) {
+    owner->RemoveSpawner(this);
+  }
 }
 
 double oSpawner::CalculateEndTime() {

@@ -10,6 +10,15 @@
 #include "core/helper_fn.h"
 #include "engine/instance.h"
 
+class oSpawner;
+
+// What a spawner tells its owner (an enemy) when it goes.
+class SpawnerOwner {
+ public:
+  virtual ~SpawnerOwner() = default;
+  virtual void RemoveSpawner(oSpawner* spawner) = 0;
+};
+
 class oSpawner : public eng::Instance {
   ENG_OBJECT(oSpawner, eng::Instance)
  public:

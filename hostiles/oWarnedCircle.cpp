@@ -6,16 +6,22 @@
 #include "engine/world.h"
 #include "hostiles/oEnemyEye.h"
 #include "net/knet_tables.h"
-#include "ui/ui_element_fn.h"
+#include "objects/oCam.h"
 
 ENG_REGISTER(oWarnedCircle);
+
+namespace {
+// A configuration key that warned bodies set to 20 and that travels with them;
+// nothing reads it.
+constexpr int kWarnedKey = 10;
+}  // namespace
 
 void oWarnedCircle::OnCreate() {
   oObstacle::OnCreate();
   sprite_index = mask_index = world().graphics().FindSprite("s_obstacle");
   SetPatternConfig(CFG_WARN_TIME, 1000);
   SetPatternConfig(CFG_LIFETIME, 3500);
-  SetPatternConfig(CFG_KEY_10, 20);
+  SetPatternConfig(kWarnedKey, 20);
   // Null until the effects exist.
   vfx_object_idx = eng::TypeRegistry::Find("oEnemyExplosionVFX");
   vfx_pts = std::vector<int>{PT_BURST_LIME};
@@ -57,7 +63,7 @@ void oWarnedCircle::OnDraw() {
   const int spr = DrawnSprite();
   DrawShadow(spr, image_alpha);
   if (b_color && f_color) {
-    std::vector<eng::ColorPair> pairs;
+    std::vector<eng::ColorReplacement> pairs;
     for (std::size_t k = 0; k < 3; ++k) {
       pairs.push_back({ToColor((*f_color)[k]), 1, ToColor((*b_color)[k]), 1});
     }

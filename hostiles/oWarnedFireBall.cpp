@@ -5,12 +5,12 @@
 #include <numbers>
 
 #include "core/art.h"
-#include "core/oTween.h"
 #include "core/twerp.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
-#include "net/knet_time.h"
+#include "net/oknet_game.h"
 #include "objects/oMovePatterns.h"
+#include "objects/oTween.h"
 
 ENG_REGISTER(oWarnedFireBall);
 ENG_REGISTER(oWarnedFireBall_Boss);
@@ -83,21 +83,22 @@ void WarnedFireBallBody::SpawnFollowers() {
   }
 }
 
-void WarnedFireBallBody::OnTweenUpdated(oTween* tween, eng::Instance* target) {
-  if (!tween || !_action_tweens) return;
+void WarnedFireBallBody::OnTweenUpdated(const TweenUpdate& update) {
+  if (!_action_tweens) return;
   // Orbits turn about the body wherever it moves.
   for (const RingTween& t : *_action_tweens) {
-    if (t.tween == tween->id() && t.state == 1) {
+    if (t.tween != update.tween || t.state != 1) continue;
+    if (auto* tween = world().Find<oTween>(update.tween)) {
       tween->SetPatternConfig(CFG_CENTER_X, to_unsigned_x(x));
       tween->SetPatternConfig(CFG_CENTER_Y, to_unsigned_y(y));
-      return;
     }
+    return;
   }
 }
 
-void WarnedFireBallBody::OnTweenEnded(oTween* tween) {
-  if (!tween || !_action_tweens) return;
-  std::erase_if(*_action_tweens, [&](const RingTween& t) { return t.tween == tween->id(); });
+void WarnedFireBallBody::OnTweenEnded(eng::InstanceId tween) {
+  if (!_action_tweens) return;
+  std::erase_if(*_action_tweens, [&](const RingTween& t) { return t.tween == tween; });
 }
 
 void oWarnedFireBall::OnLateUpdate() {

@@ -21,8 +21,8 @@ class WarnedFireBallBody : public oWarnedCircle {
   void CreateFireball(double a, int k, double g, double t, bool clockwise);
   // The missing rings, as two fireballs at 0 and 180 degrees each.
   void SpawnFollowers();
-  void OnTweenUpdated(oTween* tween, eng::Instance* target) override;
-  void OnTweenEnded(oTween* tween) override;
+  void OnTweenUpdated(const TweenUpdate& update) override;
+  void OnTweenEnded(eng::InstanceId tween) override;
 
   int follower_count = 1;  // rings
   std::optional<std::vector<eng::InstanceId>> followers;

@@ -5,16 +5,15 @@
 
 #include "core/helper_fn.h"
 #include "core/kvl_array_map.h"
-#include "core/oTween.h"
 #include "engine/world.h"
-#include "flow/oSpawner.h"
 #include "hostiles/oWarnedCircle.h"
 #include "net/knet_codecs.h"
 #include "net/knet_obj_id.h"
 #include "net/knet_protocol.h"
 #include "net/knet_tables.h"
-#include "net/knet_time.h"
+#include "net/oknet_game.h"
 #include "objects/oObject.h"
+#include "objects/oTween.h"
 #include "objects/progress_calls.h"
 #include "objects/scoreboard_calls.h"
 
@@ -246,18 +245,18 @@ oSpawner* oEnemy::CreateSpawner(double t, std::string_view type) {
   return CreateBaseSpawner(t);
 }
 
-void oEnemy::OnTweenUpdated(oTween* tween, eng::Instance* target) {
+void oEnemy::OnTweenUpdated(const TweenUpdate& update) {
   if (lists_freed_) {
     world().log().Write("No tween list for " + type().name + "(" + std::to_string(id()));
     return;
   }
-  if (!tween || target != this) return;
-  if (std::find(_action_tweens.begin(), _action_tweens.end(), tween->id()) ==
+  if (update.target != id()) return;
+  if (std::find(_action_tweens.begin(), _action_tweens.end(), update.tween) ==
       _action_tweens.end()) {
     return;
   }
-  if (tween->_tween_arg != TWEEN_ARG_NONE) {
-    world().RunAs(tween, [&] { tween->OnNamespaceEvent(oEnemy::StaticType(), this, {}); });
+  if (update.tween_arg != TWEEN_ARG_NONE) {
+    tween_run_callback(update, oEnemy::StaticType(), *this);
     return;
   }
   if (oObject* body = Body()) {
@@ -267,8 +266,8 @@ void oEnemy::OnTweenUpdated(oTween* tween, eng::Instance* target) {
   SnapSpawners();
 }
 
-void oEnemy::OnTweenEnded(oTween* tween) {
-  if (tween) list_delete_if_found(_action_tweens, tween->id());
+void oEnemy::OnTweenEnded(eng::InstanceId tween) {
+  list_delete_if_found(_action_tweens, tween);
 }
 
 void oEnemy::CallMainObjFn(double arg) {
@@ -285,6 +284,14 @@ void oEnemy::TakeTweenImgIdx(double img_idx) {
 }
 
 // --- Queue and damage.
+
+// The base pattern's creation, defined beside the fields it clears.
+void EnemyPatternImpl::Create(oEnemy& enemy, PatternState*) const {
+  enemy._pattern_started = false;
+  enemy._pattern_ended = false;
+  enemy.OnPatternStart = nullptr;
+  enemy.OnPatternEnd = nullptr;
+}
 
 void oEnemy::AddEnemyPattern(const eng::TypeInfo* pattern, double count) {
   if (lists_freed_) return;

@@ -16,14 +16,15 @@
 #include "core/helper_fn.h"
 #include "engine/instance.h"
 #include "engine/value.h"
+#include "flow/oSpawner.h"
 #include "objects/entity_state.h"
 #include "objects/oEnemyPattern.h"
 #include "objects/tween_peer.h"
 
 class oObject;
-class oSpawner;
+class oTween;
 
-class oEnemy : public eng::Instance, public TweenPeer {
+class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner {
   ENG_OBJECT(oEnemy, eng::Instance)
  public:
   void OnCreate() override;
@@ -74,14 +75,14 @@ class oEnemy : public eng::Instance, public TweenPeer {
   double AddTween(oTween* tween);
   double AddSpawner(oSpawner* spawner);
   // A spawner that ends leaves the list (it is not destroyed).
-  void RemoveSpawner(oSpawner* spawner);
+  void RemoveSpawner(oSpawner* spawner) override;
   void ClearSpawners();
   void ClearTweens();
   // None in the base; derived kinds give their bullet spawners.
   virtual oSpawner* CreateBaseSpawner(double t);
   virtual oSpawner* CreateSpawner(double t, std::string_view type = {});
-  void OnTweenUpdated(oTween* tween, eng::Instance* target) override;
-  void OnTweenEnded(oTween* tween) override;
+  void OnTweenUpdated(const TweenUpdate& update) override;
+  void OnTweenEnded(eng::InstanceId tween) override;
   // The call tween's function number, made by the body.
   void CallMainObjFn(double arg) override;
   void TakeTweenImgIdx(double img_idx) override;

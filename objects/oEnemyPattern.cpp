@@ -2,8 +2,6 @@
 
 #include <unordered_map>
 
-#include "objects/oEnemy.h"
-
 namespace {
 std::unordered_map<const eng::TypeInfo*, const EnemyPatternImpl*>& Impls() {
   static std::unordered_map<const eng::TypeInfo*, const EnemyPatternImpl*> impls;
@@ -12,13 +10,6 @@ std::unordered_map<const eng::TypeInfo*, const EnemyPatternImpl*>& Impls() {
 }  // namespace
 
 RUQ_ENEMY_PATTERN(oEnemyPattern, EnemyPatternImpl);
-
-void EnemyPatternImpl::Create(oEnemy& enemy, PatternState*) const {
-  enemy._pattern_started = false;
-  enemy._pattern_ended = false;
-  enemy.OnPatternStart = nullptr;
-  enemy.OnPatternEnd = nullptr;
-}
 
 void RegisterEnemyPattern(const eng::TypeInfo& type, const EnemyPatternImpl& impl) {
   Impls()[&type] = &impl;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/oTween.h"
 #include "engine/collision.h"
 #include "engine/sprites.h"
 #include "hostiles/oEnemyEye.h"
@@ -16,6 +15,7 @@
 #include "net/knet_tables.h"
 #include "objects/oCam.h"
 #include "objects/oEnemy.h"
+#include "objects/oTween.h"
 #include "support/game_world.h"
 #include "support/recorded_calls.h"
 #include "support/recording_graphics.h"
@@ -140,7 +140,7 @@ TEST_F(Hazards, LooksAndRecolours) {
   const ShaderColor white{1, 1, 1}, grey{0.8, 0.8, 0.8}, black{0, 0, 0};
   const ColorTriple src{white, grey, black};
   const ColorTriple red{ShaderColor{1, 0, 0}, ShaderColor{0.5, 0, 0}, black};
-  const std::vector<eng::ColorPair> red_pairs = {
+  const std::vector<eng::ColorReplacement> red_pairs = {
       {0xFFFFFF, 1, 0xFF0000, 1}, {0xCCCCCC, 1, 0x800000, 1}, {0x000000, 1, 0x000000, 1}};
 
   // A plain hazard: shadow 4 px below in black, then its colour pair.
@@ -153,9 +153,9 @@ TEST_F(Hazards, LooksAndRecolours) {
   EXPECT_EQ(pieces[0].blend, eng::kBlack);
   EXPECT_EQ(pieces[0].y, 104);
   EXPECT_TRUE(pieces[0].replace.empty());
-  EXPECT_EQ(pieces[1].replace, (std::vector<eng::ColorPair>{{0xFFFFFF, 1, 0x00DEFF, 1},
-                                                            {0xCCCCCC, 1, 0x00B2FF, 1},
-                                                            {0x000000, 1, 0x000000, 1}}));
+  EXPECT_EQ(pieces[1].replace, (std::vector<eng::ColorReplacement>{{0xFFFFFF, 1, 0x00DEFF, 1},
+                                                                   {0xCCCCCC, 1, 0x00B2FF, 1},
+                                                                   {0x000000, 1, 0x000000, 1}}));
   // Without a sprite it shows the stand-in, plainly without a colour pair.
   auto* bare = g.world.Create<oObstacle>(100, 100);
   bare->_active = true;
@@ -193,7 +193,7 @@ TEST_F(Hazards, LooksAndRecolours) {
     body->SetEnemyObjState(c.state);
     pieces = Draw(body);
     ASSERT_EQ(pieces.size(), 2u);
-    EXPECT_EQ(pieces[1].replace, c.recoloured ? red_pairs : std::vector<eng::ColorPair>{});
+    EXPECT_EQ(pieces[1].replace, c.recoloured ? red_pairs : std::vector<eng::ColorReplacement>{});
     EXPECT_EQ(pieces[1].alpha, c.recoloured ? 1 : 0.7);
   }
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/oTween.h"
 #include "flow/oSpawner.h"
 #include "hostiles/oWarnedCircle.h"
 #include "net/knet_obj_id.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
+#include "objects/oTween.h"
 #include "support/game_world.h"
 #include "support/recorded_calls.h"
 
@@ -468,14 +468,18 @@ TEST_F(Fixture, TweenValuesReachTheEnemyAndItsBody) {
   auto* frame = g.world.Create<oTween_Img_Idx>(400, 200);
   frame->_tween_arg = 3;
   e->AddTween(frame);
-  e->OnTweenUpdated(frame, e);
+  auto update = [&](oTween* t, eng::InstanceId target) {
+    return TweenUpdate{t->id(), target, t->x, t->y, t->_tween_arg};
+  };
+  e->OnTweenUpdated(update(frame, e->id()));
   EXPECT_EQ(e->_img_idx, 3);
   EXPECT_EQ(e->Body()->_img_idx, 3);
   // A tween outside the action, or aimed elsewhere, is ignored.
   auto* stray = g.world.Create<oTween_Img_Idx>(400, 200);
   stray->_tween_arg = 4;
-  e->OnTweenUpdated(stray, e);
-  e->OnTweenUpdated(frame, e->Body());
+  e->OnTweenUpdated(update(stray, e->id()));
+  frame->_tween_arg = 5;
+  e->OnTweenUpdated(update(frame, e->Body()->id()));
   EXPECT_EQ(e->_img_idx, 3);
 }
 

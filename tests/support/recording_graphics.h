@@ -15,7 +15,7 @@ struct DrawnPiece {
   eng::Color blend;
   double alpha;
   int target;
-  std::vector<eng::ColorPair> replace;  // the colour replacement in force
+  std::vector<eng::ColorReplacement> replace;  // the colour replacement in force
 };
 
 struct DrawnSurface {
