@@ -17,7 +17,7 @@ constexpr double kRad = 3.14159265358979323846 / 180;
 
 const bool g_sprite = [] {
   eng::SpriteDef d;
-  d.number = 91101;
+  d.number = 91901;
   d.name = "t_part_frames";
   d.width = d.height = 8;
   d.frames = 4;
@@ -264,7 +264,7 @@ TEST(Particles, SpriteModesPickTheirFrames) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     DrawnWorld w;
     eng::ParticleType t;
-    t.sprite = 91101;
+    t.sprite = 91901;
     t.sprite_mode = c.mode;
     t.life_min = t.life_max = c.life;
     w.world.particles().Emit(w.sys, 0, 0, w.world.particles().CreateType(t), 1);
@@ -362,7 +362,7 @@ TEST(Particles, HandlesThatAreNoneOrGoneDoNothingAndAreNeverReused) {
 class oDepthMark : public eng::Instance {
   ENG_OBJECT(oDepthMark, eng::Instance)
  public:
-  void OnDraw() override { world().graphics().DrawSprite(91101, 0, depth, 0); }
+  void OnDraw() override { world().graphics().DrawSprite(91901, 0, depth, 0); }
 };
 ENG_REGISTER(oDepthMark);
 
@@ -394,14 +394,14 @@ TEST(Particles, SystemsDrawAmongInstancesByDepthUnlessTheirOwnerDrawsThem) {
 
 TEST(AnimCurve, ChannelsSampleBetweenTheirPoints) {
   eng::AnimCurve c;
-  c.number = 91;
+  c.number = 9191;
   c.name = "t_curve";
   c.channels = {{"x", eng::CurveInterpolation::kLinear, {{1, 2}, {0, 0}, {0.5, 1}}},
                 {"y", eng::CurveInterpolation::kSmooth, {{0, 0}, {0.5, 1}, {1, 0}}}};
   ASSERT_TRUE(eng::CurveRegistry::Add(c));
   const eng::AnimCurve* got = eng::CurveRegistry::Find("t_curve");
   ASSERT_NE(got, nullptr);
-  EXPECT_EQ(got, eng::CurveRegistry::Find(91));
+  EXPECT_EQ(got, eng::CurveRegistry::Find(9191));
   EXPECT_EQ(got->Channel("angle"), nullptr);
   struct Case {
     const char* channel;
