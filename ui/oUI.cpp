@@ -1,5 +1,6 @@
 #include "ui/oUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/helper_fn.h"
@@ -72,6 +73,17 @@ void oUI::SetUIOffset(double ox, double oy) {
   Layout();
 }
 
+bool oUI::TouchAreaHolds(double px, double py) const {
+  const double w = touch_area_w.value_or(width), h = touch_area_h.value_or(height);
+  if (touch_area_is_circular) {
+    const double cx = x + touch_area_x_offset + w / 2, cy = y + touch_area_y_offset + h / 2;
+    const double r = std::min(w, h) / 2;
+    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+  }
+  return px >= x + touch_area_x_offset && px <= x + w && py >= y + touch_area_y_offset &&
+         py <= y + h;
+}
+
 void oUI::OnUpdate() {
   if (state != last_state) {
     const int entered = state;
@@ -82,6 +94,10 @@ void oUI::OnUpdate() {
     if (entered == UI_STATE_ACTIVATING) timer = -time_delay;
   }
   const double dt = world().delta_time_us() / 1e6;
+  if (pressed_offset_y != 0) {
+    _pressed_timer += dt;
+    if (_pressed_timer > _pressed_time_length) pressed_offset_y = _pressed_timer = 0;
+  }
   const double hidden_x = active_pos[0] + inactive_offset[0];
   const double hidden_y = active_pos[1] + inactive_offset[1];
   switch (state) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/helper_fn.h"
@@ -52,6 +53,12 @@ class oUI : public eng::Instance {
   virtual void OnUIStateChanged(int new_state) {}
 
   void SetUIOffset(double x, double y);
+  // The widget's click action, run by the touch dispatch (nothing in the base).
+  virtual void ClickHandler() {}
+  // Whether the point (interface px) lies in the touch area: the rectangle from
+  // (x + x offset, y + y offset) to (x + w, y + h), or the circle inscribed in
+  // the w x h box whose corner is at the two offsets.
+  bool TouchAreaHolds(double px, double py) const;
 
   // --- Placement and layout.
   int anchor = 0;  // 0-2 top, 3-5 middle, 6-8 bottom; left, centre, right; 9 as 0
@@ -84,6 +91,13 @@ class oUI : public eng::Instance {
   // --- Input and looks.
   bool display_only = false;
   double pressed_offset_y = 0;
+  double pressed_offset_y_max = 4;  // px the widget dips while pressed
+  double _pressed_timer = 0;
+  double _pressed_time_length = 0.2;
+  bool touch_area_is_circular = false;
+  double touch_area_x_offset = 0, touch_area_y_offset = 0;
+  std::optional<double> touch_area_w, touch_area_h;  // width and height when unset
+  int ui_sound = KVL_NONE;                           // none: the click sound
   bool is_disabled = false;
   eng::Color blend_normal = eng::kWhite;
   eng::Color blend_disabled = eng::MakeColor(128, 128, 128);
