@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/kvl_array_map.h"
+#include "engine/json.h"
 #include "services/msg_fn.h"
 #include "widgets/msg_layouts.h"
 
@@ -47,4 +48,8 @@ inline std::vector<std::string> Kinds(const eng::Value& list) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < list.Size(); ++i) out.push_back(Kind(list.At(i)));
   return out;
+}
+
+inline std::string Json(const eng::Value& v) {
+  return eng::JsonWrite(v);
 }

@@ -32,6 +32,12 @@ struct ProgressWorld {
     std::filesystem::path data_dir;  // none: nothing is saved
     std::uint64_t seed = 7;
   };
+  static Options At(std::int64_t wall_ms, int utc_offset_s = 0) {
+    Options o;
+    o.wall_ms = wall_ms;
+    o.utc_offset_s = utc_offset_s;
+    return o;
+  }
 
   ProgressWorld() : ProgressWorld(Options{}) {}
   explicit ProgressWorld(const Options& o) : world(Make(o, &clock)), scope(world) {
