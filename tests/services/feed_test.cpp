@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/art.h"
 #include "core/datetime_utils.h"
 #include "core/helper_fn.h"
 #include "feed_support.h"
@@ -13,6 +14,7 @@
 #include "services/item_fn.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
+#include "services/test_data_fn.h"
 #include "support/progress_world.h"
 
 namespace {
@@ -377,6 +379,118 @@ TEST(Feed, SampleListsForTheCards) {
   EXPECT_EQ(lobby[1].substr(0, 4), "box0");
   EXPECT_EQ(lobby[2], "mission_done");
   EXPECT_EQ(Kinds(lists.At(1)), (std::vector<std::string>{"item4", "msg_gift_t"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Feed, RecordsByConstructor) {
+  Feed f;
+  struct Case {
+    const char* name;
+    eng::Value msg;
+    int layout;
+    int tag;  // -4: no tag key
+    int sprite;
+    const char* text;
+    eng::Value action;  // undefined: no action key
+    std::string extra;  // other keys as "key=value ..."
+  };
+  const int i1 = art::kMsgTagInterstitial, r = art::kMsgTagRewarded;
+  const Case cases[] = {
+      {"free gift box", msg_get_gift_box(MSG_AD_NONE), 5, -4, art::kMsgGiftBox, "msg_gift_f", 0,
+       "16=0"},
+      {"ad gift box", msg_get_gift_box(MSG_AD_INTERSTITIAL), 9, i1, art::kMsgGiftBox, "msg_gift_ad",
+       0, "16=1"},
+      {"gift box on a type", msg_get_gift_box(MSG_AD_NONE, 1), 5, -4, art::kMsgGiftBox,
+       "msg_gift_f", 0, "16=1"},
+      {"free gold", msg_get_gift_gold(MSG_AD_NONE, 2), 6, -4, art::kMsgGold, "msg_gold_f", 1,
+       "16=2"},
+      {"rewarded gold", msg_get_gift_gold(MSG_AD_REWARDED, 3), 10, r, art::kMsgGold, "msg_gold_ad",
+       1, "16=3"},
+      {"free booster", msg_get_gift_item(2, MSG_AD_NONE), 7, -4, get_item_sprite(2, 2, 1),
+       "msg_item_f", 6, "9=1 12=2"},
+      {"ad booster", msg_get_gift_item(4, MSG_AD_INTERSTITIAL), 11, i1, get_item_sprite(4, 2, 1),
+       "msg_item_ad", 6, "9=3 12=4"},
+      {"lottery hint", msg_get_ui_hint(4), 5, -4, art::kMsgLottery, "msg_lottery_f", 4, ""},
+      {"lottery hint text", msg_get_ui_hint(4, "msg_lottery_t"), 5, -4, art::kMsgLottery,
+       "msg_lottery_t", 4, ""},
+      {"hint of a character", msg_get_ui_hint(9, 30), 12, -4, knet_player_spr_index(30),
+       "msg_char_page", 9, ""},
+      {"lottery text",
+       msg_get_text_only("msg_lottery_t"),
+       13,
+       -4,
+       -4,
+       "msg_lottery_t",
+       {},
+       "7=[500]"},
+      {"countdown text", msg_get_text_only("msg_gift_t"), 13, -4, -4, "msg_gift_t", {}, "7=[2,30]"},
+      {"other text", msg_get_text_only("x"), 13, -4, -4, "x", {}, "7=-4"},
+      {"text with values",
+       msg_get_text_only("x", eng::Value::NewArray({1})),
+       13,
+       -4,
+       -4,
+       "x",
+       {},
+       "7=[1]"},
+      {"character page", msg_get_chracter_page(), 12, -4, knet_player_spr_index(2), "msg_char_page",
+       9, ""},
+      {"more games", msg_get_moregame(), 12, -4, art::kMsgMoreGames, "msg_moregame", 10, ""},
+      {"share", msg_get_share(), 12, -4, art::kMsgShare, "msg_share", 12, ""},
+      {"review", msg_get_review(), 12, -4, art::kMsgReview, "msg_review", 11, ""},
+      {"character for an ad", msg_get_gift_char(77), 12, i1, 77, "msg_char_ad", {}, ""},
+      {"mission under way", msg_get_mission(0, false), 14, -4, -4, "msg_task_t", -4,
+       "8=\"msg_progress_t\" 9=[0,0] 13=0"},
+      {"mission done", msg_get_mission(7, true), 8, -4, -4, "msg_task_done_t", 8,
+       "8=\"msg_progress_t\" 9=[0,0] 13=7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(msg_get(c.msg, MSG_KEY_LAYOUT).AsNumber(), c.layout);
+    EXPECT_EQ(msg_get(c.msg, MSG_KEY_TAG_SPRITE, -4).AsNumber(), c.tag);
+    EXPECT_EQ(msg_get(c.msg, MSG_KEY_SPRITE, -4).AsNumber(), c.sprite);
+    EXPECT_EQ(msg_get(c.msg, MSG_KEY_TEXT).AsText(), c.text);
+    EXPECT_EQ(Json(msg_get(c.msg, MSG_KEY_ACTION)), Json(c.action));
+    std::string extra;
+    for (int key : {MSG_KEY_TEXT_VALUES, MSG_KEY_NUMBER_TEXT, MSG_KEY_NUMBER, MSG_KEY_ITEM,
+                    MSG_KEY_MISSION, MSG_KEY_GIFT_TYPE}) {
+      if (!array_map_contains_key(c.msg, key)) continue;
+      extra += (extra.empty() ? "" : " ") + std::to_string(key) + "=" + Json(msg_get(c.msg, key));
+    }
+    EXPECT_EQ(extra, c.extra);
+  }
+  EXPECT_EQ(msg_get_ad_lvl_tag_sprite(3), -4);
+  EXPECT_EQ(get_gift_item_idx(8, MSG_AD_NONE), 2);
+  EXPECT_EQ(get_gift_item_idx(9, MSG_AD_INTERSTITIAL), 2);
+}
+
+TEST(Feed, TheQuickTableForTryingByHand) {
+  Feed f;
+  EXPECT_FALSE(f.feed->gift_test);
+  set_gift_intervals(*f.feed, false);
+  EXPECT_TRUE(f.feed->gift_test);
+  f.Set("games_entered", 6);
+  // Ad gold: 3 s apart, four a window of two minutes.
+  for (int claim = 0; claim < 4; ++claim) {
+    ASSERT_FALSE(MsgIsEmpty(f.feed->GetGiftMsg(GIFT_GOLD_AD))) << claim;
+    f.feed->IncreaseGiftTimestamp(GIFT_GOLD_AD);
+    EXPECT_TRUE(MsgIsEmpty(f.feed->GetGiftMsg(GIFT_GOLD_AD, f.Now() + 2)));
+    f.AdvanceSeconds(3);
+  }
+  EXPECT_TRUE(MsgIsEmpty(f.feed->GetGiftMsg(GIFT_GOLD_AD)));
+  f.AdvanceSeconds(120 - 12);
+  EXPECT_FALSE(MsgIsEmpty(f.feed->GetGiftMsg(GIFT_GOLD_AD)));
+  f.feed->IncreaseGiftTimestamp(GIFT_BOX_FREE);
+  EXPECT_EQ(f.feed->gift_timestamps[0], f.Now() + 120);
+  f.feed->IncreaseGiftTimestamp(9);
+  EXPECT_EQ(f.feed->gift_timestamps[9], f.Now() + 12);
+  set_gift_intervals(*f.feed, true);
+  EXPECT_EQ(f.feed->gift_intervals[0], 180);
+  EXPECT_EQ(f.feed->gift_caps[3], 10);
+  EXPECT_EQ(f.feed->gift_cap_intervals[13], 180);
 }
 
 }  // namespace
