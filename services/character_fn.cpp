@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "net/knet_tables.h"
 #include "services/cover_fn.h"
+#include "services/progress_record.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ int get_all_char_count() {
 
 std::vector<int> get_unlocked_char_ids() {
   std::vector<int> ids;
-  const eng::Value list = kvl_gamedata_init().Get("char_unlocked");
+  const eng::Value rec = progress_record();
+  const eng::Value list = rec.Get("char_unlocked");
   for (std::size_t i = 0; i < list.Size(); ++i) {
     const eng::Value& v = list.At(i);
     if (!v.IsNumber() || !Playable(v.AsNumber())) continue;
@@ -77,12 +79,16 @@ void unlock_char(int id) {
     world.log().Write("unlock_char: no such character: " + std::to_string(id));
     return;
   }
-  eng::Value rec = kvl_gamedata_init();
-  if (!is_char_already_unlocked(id)) {
+  eng::Value rec = progress_record();
+  if (!rec.IsMap()) {
+    world.log().Write("unlock_char: no saved record yet");
+    return;
+  }
+  if (is_char_already_unlocked(id)) {
+    world.log().Write("Already unlocked char: " + std::to_string(id));
+  } else {
     if (!rec.Get("char_unlocked").IsArray()) rec.Set("char_unlocked", eng::Value::NewArray());
     rec.Get("char_unlocked").AsArray()->push_back(eng::Value(id));
-  } else {
-    world.log().Write("Already unlocked char: " + std::to_string(id));
   }
   const int key = CoverDataFromCharSprite(knet_player_spr_index(id));
   if (key != COVER_NONE) SetCoverData(key, 1);

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "core/RUQ_GameData.h"
-#include "core/helper_fn.h"
-#include "core/kvl_gamedata.h"
 #include "net/knet_tables.h"
 #include "services/kvl_achievements.h"
+#include "services/progress_record.h"
 
 namespace {
 bool AllSet(int from, int to) {
@@ -24,21 +23,13 @@ std::array<int, 10> cover_sprites() {
 }
 
 int GetCoverData(int key) {
-  const eng::Value& v = kvl_gamedata_init()
-                            .Get("cover_data")
-                            .At(static_cast<std::size_t>(std::clamp(key, 0, kCoverSlots - 1)));
-  return v.IsNumeric() && v.AsNumber() != 0 ? 1 : 0;
+  return progress_entry("cover_data", std::clamp(key, 0, kCoverSlots - 1), 0) != 0 ? 1 : 0;
 }
 
 void SetCoverData(int key, int flag) {
   if (key >= COVER_NONE) return;
   key = std::max(key, 0);
-  eng::Value rec = kvl_gamedata_init();
-  if (!rec.Get("cover_data").IsArray()) {
-    rec.Set("cover_data", eng::Value::NewArray(eng::Array(kCoverSlots, eng::Value(0))));
-  }
-  get_array_value(rec.Get("cover_data"), key, 0);
-  (*rec.Get("cover_data").AsArray())[static_cast<std::size_t>(key)] = eng::Value(flag);
+  set_progress_entry("cover_data", key, flag, kCoverSlots, 0);
   // Enemy stickers count in the collections but never complete them.
   if (flag == 0 || key <= COVER_FIREBALL_XL) return;
   if (IsWordsAllCollected()) kvl_ach_set_step(ACH_TITLE_LETTERS, 100);

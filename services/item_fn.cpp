@@ -8,9 +8,9 @@
 
 #include "core/RUQ_GameData.h"
 #include "core/helper_fn.h"
-#include "core/kvl_gamedata.h"
 #include "core/l10n.h"
 #include "engine/sprites.h"
+#include "services/progress_record.h"
 #include "services/service_links.h"
 
 namespace {
@@ -26,21 +26,11 @@ const std::vector<double>& Row(int id) {
   return rows[id];
 }
 
-// A saved entry as a number; anything else (and a missing entry) is `def`.
 double Entry(const char* field, int id, double def) {
-  const eng::Value& v = kvl_gamedata_init().Get(field).At(static_cast<std::size_t>(id));
-  return v.IsNumeric() && std::isfinite(v.AsNumber()) ? v.AsNumber() : def;
+  return progress_entry(field, id, def);
 }
-
-// Writes one entry, making the field a five-entry array first if a file left
-// it short or of another kind.
 void SetEntry(const char* field, int id, double value, double fill) {
-  eng::Value rec = kvl_gamedata_init();
-  if (!rec.Get(field).IsArray()) {
-    rec.Set(field, eng::Value::NewArray(eng::Array(kItemCount, eng::Value(fill))));
-  }
-  get_array_value(rec.Get(field), id, fill);
-  (*rec.Get(field).AsArray())[static_cast<std::size_t>(id)] = eng::Value(value);
+  set_progress_entry(field, id, value, kItemCount, fill);
 }
 
 int Level(int id) {

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/RUQ_GameData.h"
-#include "core/helper_fn.h"
-#include "core/kvl_gamedata.h"
 #include "engine/world.h"
+#include "services/progress_record.h"
 #include "services/service_links.h"
 
 namespace {
@@ -24,22 +22,14 @@ void Post(int index, double percent) {
 }
 
 void StoreSteps(int index, double steps) {
-  eng::Value rec = kvl_gamedata_init();
-  if (!rec.Get("achievement_steps").IsArray()) {
-    rec.Set("achievement_steps",
-            eng::Value::NewArray(eng::Array(kAchievementCount, eng::Value(0))));
-  }
-  get_array_value(rec.Get("achievement_steps"), index, 0);
-  (*rec.Get("achievement_steps").AsArray())[static_cast<std::size_t>(index)] = eng::Value(steps);
+  set_progress_entry("achievement_steps", index, steps, kAchievementCount, 0);
 }
 
 }  // namespace
 
 double kvl_ach_get_step(int index) {
   if (!ValidIndex(index)) return 0;
-  const eng::Value& v =
-      kvl_gamedata_init().Get("achievement_steps").At(static_cast<std::size_t>(index));
-  const double steps = v.IsNumeric() && std::isfinite(v.AsNumber()) ? v.AsNumber() : 0;
+  const double steps = progress_entry("achievement_steps", index, 0);
   // A copy from outside may hold more than the goal; the clamp below needs
   // the saved steps to be a lower bound under it.
   return std::clamp(steps, 0.0, ach_goals[index]);

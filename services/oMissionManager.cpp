@@ -6,10 +6,10 @@
 
 #include "core/Data_Ctrl.h"
 #include "core/datetime_utils.h"
-#include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
 #include "core/oGameEvents.h"
 #include "engine/world.h"
+#include "services/progress_record.h"
 #include "services/test_data_fn.h"
 
 ENG_REGISTER(oMissionManager);
@@ -31,7 +31,7 @@ double Whole(const eng::Value& v, double def) {
 
 // The claims counted today; anything that is not a count reads 0.
 double MissionCount() {
-  return std::max(Whole(kvl_gamedata_init().Get("mission_count"), 0), 0.0);
+  return std::max(std::floor(progress_number("mission_count", 0)), 0.0);
 }
 
 // Whether the day changed since the claim that set `start` (a minute before
@@ -121,15 +121,15 @@ void oMissionManager::LoadMissionCap(const eng::Value& seconds) {
   const double latest = std::max(now + kPause, date_tomorrow_datetime());
   if (mission_start_timestamp > latest) {
     mission_start_timestamp = latest;
-    kvl_gamedata_init().Set("mission_ts", datetime_to_secs_since_ruq_epoch(latest));
+    progress_record().Set("mission_ts", datetime_to_secs_since_ruq_epoch(latest));
     LogLine("LoadMissionCap: the next mission was further ahead than a day; it starts at " +
             eng::NumberToString(datetime_to_secs_since_ruq_epoch(latest)));
   }
-  if (NewDaySinceClaim(now, mission_start_timestamp)) kvl_gamedata_init().Set("mission_count", 0);
+  if (NewDaySinceClaim(now, mission_start_timestamp)) progress_record().Set("mission_count", 0);
 }
 
 void oMissionManager::SaveMission() {
-  eng::Value rec = kvl_gamedata_init();
+  eng::Value rec = progress_record();
   rec.Set("mission", eng::Value::NewArray({current_mission_id, current_progress_count}));
   rec.Set("mission_ts", datetime_to_secs_since_ruq_epoch(mission_start_timestamp));
 }
@@ -153,7 +153,7 @@ void oMissionManager::EndMission() {
 
 void oMissionManager::IncreaseMissionTimestamp() {
   const double now = date_current_datetime();
-  eng::Value rec = kvl_gamedata_init();
+  eng::Value rec = progress_record();
   double count = MissionCount();
   if (NewDaySinceClaim(now, mission_start_timestamp)) count = 0;
   count += 1;

@@ -9,13 +9,13 @@
 #include "core/datetime_utils.h"
 #include "core/helper_fn.h"
 #include "core/kvl_array_map.h"
-#include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
 #include "engine/world.h"
 #include "services/character_fn.h"
 #include "services/item_fn.h"
 #include "services/msg_fn.h"
 #include "services/oMissionManager.h"
+#include "services/progress_record.h"
 #include "services/service_links.h"
 #include "services/test_data_fn.h"
 
@@ -34,24 +34,16 @@ bool ValidType(int type) {
   return type >= 0 && type < kGiftTypes;
 }
 
-// A number of the record; anything else reads 0.
 double RecordNumber(const char* field) {
-  const eng::Value& v = kvl_gamedata_init().Get(field);
-  return v.IsNumber() && std::isfinite(v.AsNumber()) ? v.AsNumber() : 0;
+  return progress_number(field, 0);
 }
 
 double GiftCount(int type) {
-  const eng::Value& v = kvl_gamedata_init().Get("gift_counts").At(static_cast<std::size_t>(type));
-  return v.IsNumber() && std::isfinite(v.AsNumber()) ? v.AsNumber() : 0;
+  return progress_entry("gift_counts", type, 0);
 }
 
 void SetGiftCount(int type, double count) {
-  eng::Value rec = kvl_gamedata_init();
-  if (!rec.Get("gift_counts").IsArray()) {
-    rec.Set("gift_counts", eng::Value::NewArray(eng::Array(kGiftTypes, eng::Value(0))));
-  }
-  get_array_value(rec.Get("gift_counts"), type, 0);
-  (*rec.Get("gift_counts").AsArray())[static_cast<std::size_t>(type)] = eng::Value(count);
+  set_progress_entry("gift_counts", type, count, kGiftTypes, 0);
 }
 
 // Entry `type` of a saved timer array as a date-time; none for -4, a
@@ -140,7 +132,7 @@ void oMsg_data_manager::IncreaseGiftTimestamp(int type) {
 }
 
 void oMsg_data_manager::SaveGiftTimestamps() {
-  eng::Value rec = kvl_gamedata_init();
+  eng::Value rec = progress_record();
   rec.Set("gifts", SecondsArray(gift_timestamps));
   rec.Set("gift_caps", SecondsArray(gift_cap_timestamps));
 }

@@ -1,8 +1,8 @@
 #include "services/service_links.h"
 
 #include "core/Data_Ctrl.h"
-#include "core/kvl_gamedata.h"
 #include "engine/world.h"
+#include "services/progress_record.h"
 
 ServiceLinks& service_links() {
   return eng::World::Current().Get<ServiceLinks>();
@@ -27,5 +27,5 @@ bool services_interstitial_loaded() {
 int services_my_char_id() {
   const auto& mine = service_links().my_char_id;
   if (mine) return mine();
-  return DataCtrlCharacterId(kvl_gamedata_init().Get("char_id"));
+  return DataCtrlCharacterId(progress_record().Get("char_id"));
 }

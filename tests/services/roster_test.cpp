@@ -141,3 +141,21 @@ TEST(Stickers, CollectionsCompleteTheirAchievements) {
 }
 
 }  // namespace
+
+namespace {
+
+// Widgets may ask before the data controller has made the record; asking
+// must not make one (its first making fixes the record's type).
+TEST(Stickers, NothingIsMadeBeforeTheRecord) {
+  ProgressWorld w;
+  EXPECT_EQ(GetCoverData(COVER_CHAR_0), 0);
+  SetCoverData(COVER_LETTER_0, 1);
+  unlock_char(67);
+  EXPECT_FALSE(is_char_already_unlocked(67));
+  EXPECT_TRUE(w.world.Get<kvl_gamedata_globals>()._kvl_save_data_.IsUndefined());
+  Data_Ctrl* dc = w.Start();
+  EXPECT_EQ(Json(dc->_save_data.Get("cover_data").At(COVER_LETTER_0)), "0");
+  EXPECT_TRUE(dc->_save_data.Has("games_entered"));
+}
+
+}  // namespace
