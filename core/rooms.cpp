@@ -1,5 +1,7 @@
 #include "core/rooms.h"
 
+#include "core/helper_fn.h"
+
 std::vector<eng::RoomDef> MakeRoomList() {
   const char* names[] = {"Init",      "Kavel",     "Game",        "Privacy",     "Cover",
                          "Lobby",     "Character", "Setting",     "Setting_ads", "Coop_start",
@@ -10,8 +12,8 @@ std::vector<eng::RoomDef> MakeRoomList() {
     eng::RoomDef r;
     r.number = number++;
     r.name = name;
-    r.width = 900;
-    r.height = 520;
+    r.width = PLAY_FIELD_WIDTH;
+    r.height = PLAY_FIELD_HEIGHT;
     r.layers = {{"Instances", 0}};
     rooms.push_back(std::move(r));
   }

@@ -5,25 +5,28 @@
 
 #include <array>
 
-inline constexpr int COVER_CLOUD_S = 0;
-inline constexpr int COVER_CLOUD_M = 1;
-inline constexpr int COVER_CLOUD_XL = 2;
-inline constexpr int COVER_WIND_S = 3;
-inline constexpr int COVER_WIND_M = 4;
-inline constexpr int COVER_WIND_XL = 5;
-inline constexpr int COVER_FIREBALL_S = 6;
-inline constexpr int COVER_FIREBALL_M = 7;
-inline constexpr int COVER_FIREBALL_XL = 8;
-inline constexpr int COVER_LETTER_0 = 9;  // to COVER_LETTER_4 = 13
-inline constexpr int COVER_CHAR_0 = 14;   // to COVER_CHAR_9 = 23
-inline constexpr int COVER_NONE = 24;     // no sticker; never stored
+enum CoverKey : int {
+  COVER_CLOUD_S = 0,
+  COVER_CLOUD_M = 1,
+  COVER_CLOUD_XL = 2,
+  COVER_WIND_S = 3,
+  COVER_WIND_M = 4,
+  COVER_WIND_XL = 5,
+  COVER_FIREBALL_S = 6,
+  COVER_FIREBALL_M = 7,
+  COVER_FIREBALL_XL = 8,
+  COVER_LETTER_0 = 9,  // to COVER_LETTER_4 = 13
+  COVER_CHAR_0 = 14,   // to COVER_CHAR_9 = 23
+  COVER_NONE = 24,     // no sticker; never stored
+};
 
-// The character ids of the ten cover characters, in sticker order.
-inline constexpr std::array<int, 10> cover_char_ids = {67, 24, 52, 32, 19, 28, 27, 20, 25, 39};
+// Character ids of the cover characters, in sticker order (keys 14 to 23).
+inline constexpr std::array<int, 10> cover_char_ids{67, 24, 52, 32, 19, 28, 27, 20, 25, 39};
 // Their sprites.
 std::array<int, 10> cover_sprites();
 
 // 1 when the sticker of the key (held to 0-23) is set; any non-zero flag is.
+// 0 while the record has none.
 int GetCoverData(int key);
 // Stores the flag (keys 24 and above are ignored, below 0 taken as 0); does
 // not write the file.
@@ -33,5 +36,5 @@ bool IsWordsAllCollected();
 int CoverDataToWordIdx(int key);
 // 14 + the sprite's place among the cover characters, or COVER_NONE.
 int CoverDataFromCharSprite(int sprite);
-// The cover character's sprite of a key, the place held to 0-9.
+// The sprite of the cover character of key - 14, the position clamped into 0..9.
 int CoverDataToCharSprite(int key);

@@ -9,9 +9,12 @@
 #include "core/RUQ_GameData.h"
 #include "core/helper_fn.h"
 #include "core/l10n.h"
+#include "engine/particles.h"
 #include "engine/sprites.h"
+#include "engine/world.h"
 #include "services/progress_record.h"
 #include "services/service_links.h"
+#include "widgets/particles_fn.h"
 
 namespace {
 
@@ -194,7 +197,11 @@ ItemPartColors get_item_part_colors(int id) {
 
 void set_item_part_color(int id) {
   const ItemPartColors c = get_item_part_colors(id);
-  if (const auto& apply = service_links().item_part_colors) apply(c.star, c.sparks);
+  eng::Particles& ps = eng::World::Current().particles();
+  if (eng::ParticleType* star = ps.Type(pt_handle(PT_ITEM_SPARK_STAR))) star->color = c.star;
+  for (int pt : {PT_ITEM_SPARK_RIGHT, PT_ITEM_SPARK_LEFT}) {
+    if (eng::ParticleType* spark = ps.Type(pt_handle(pt))) spark->color = c.sparks;
+  }
 }
 
 void DoItemUIEffect(int id) {

@@ -1,12 +1,9 @@
 // What the feed, the boosters and the achievements ask of parts of the game
 // that are not built yet: the interface's cookies, the ad client, the game
-// controller, the item HUD, the particle table and the game-services
-// manager's achievement calls. Those parts register here at start-up; until
-// one does, its call answers with the safe default written beside it.
+// controller, the item HUD and the game-services manager's achievement calls. Those parts register
+// here at start-up; until one does, its call answers with the safe default written beside it.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,11 +20,6 @@ struct ServiceLinks {
   std::function<int()> my_char_id;
   // The item HUD's effect for a booster (default: nothing).
   std::function<void(int item)> item_hud_effect;
-  // Recolours a booster tile's sparkles: three colours for the star, three
-  // for both spark types, 0xRRGGBB (default: nothing).
-  std::function<void(const std::array<std::uint32_t, 3>& star,
-                     const std::array<std::uint32_t, 3>& sparks)>
-      item_part_colors;
   // The game-services manager's reports (default: nothing).
   std::function<void(const std::string& id, double percent)> post_achievement;
   std::function<void(const std::string& id, double score)> post_leaderboard_score;

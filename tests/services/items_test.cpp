@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "core/l10n.h"
+#include "engine/particles.h"
 #include "feed_support.h"
+#include "objects/progress_calls.h"
 #include "services/item_fn.h"
+#include "services/progress_links.h"
 #include "support/progress_world.h"
+#include "widgets/particles_fn.h"
 
 namespace {
 
@@ -177,11 +181,7 @@ TEST(Items, TextsAndIcons) {
 
 TEST(Items, SparkleColoursAndTheHudEffect) {
   Items w;
-  std::array<std::uint32_t, 3> star{}, sparks{};
-  w.world.Get<ServiceLinks>().item_part_colors = [&](const auto& s, const auto& p) {
-    star = s;
-    sparks = p;
-  };
+  particles_fn_build_table();
   struct Case {
     int id;
     std::array<std::uint32_t, 3> star, sparks;
@@ -194,17 +194,22 @@ TEST(Items, SparkleColoursAndTheHudEffect) {
       {4, {0xFFAFFF, 0xFF40FF, 0x7B35FF}, {0x00C000, 0x00F900, 0xFEFB00}},
       {7, {0xFEFFFF, 0x0096FF, 0xFEFB00}, {0xFFFF00, 0xFF0000, 0xFFFF00}},
   };
+  const eng::Particles& ps = w.world.particles();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     set_item_part_color(c.id);
-    EXPECT_EQ(star, c.star);
-    EXPECT_EQ(sparks, c.sparks);
+    EXPECT_EQ(ps.Type(pt_handle(PT_ITEM_SPARK_STAR))->color, c.star);
+    EXPECT_EQ(ps.Type(pt_handle(PT_ITEM_SPARK_RIGHT))->color, c.sparks);
+    EXPECT_EQ(ps.Type(pt_handle(PT_ITEM_SPARK_LEFT))->color, c.sparks);
   }
   DoItemUIEffect(0);  // no HUD: nothing
   std::vector<int> effects;
   w.world.Get<ServiceLinks>().item_hud_effect = [&](int id) { effects.push_back(id); };
   DoItemUIEffect(3);
-  EXPECT_EQ(effects, std::vector<int>{3});
+  // An enemy's call reaches it through the objects' seam.
+  InstallProgressCalls();
+  w.world.Get<ProgressCalls>().DoItemUIEffect(0);
+  EXPECT_EQ(effects, (std::vector<int>{3, 0}));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "feed_support.h"
+#include "objects/progress_calls.h"
 #include "services/character_fn.h"
 #include "services/cover_fn.h"
+#include "services/progress_links.h"
 #include "support/progress_world.h"
 #include "support/temp_dir.h"
 
@@ -116,6 +118,12 @@ TEST(Stickers, FlagsReadAndWriteDefensively) {
   EXPECT_EQ(Json(w.Record()), before);
   SetCoverData(-3, 0);
   EXPECT_EQ(GetCoverData(0), 0);
+  // An enemy destroyed at health 0 sets its sticker through the objects' seam.
+  InstallProgressCalls();
+  w.world.Get<ProgressCalls>().SetCoverData(COVER_WIND_M, 1);
+  EXPECT_EQ(GetCoverData(COVER_WIND_M), 1);
+  w.world.Get<ProgressCalls>().SetCoverData(COVER_WIND_M, 0);
+  EXPECT_EQ(GetCoverData(COVER_WIND_M), 0);
 }
 
 TEST(Stickers, CollectionsCompleteTheirAchievements) {
