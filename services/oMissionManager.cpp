@@ -10,7 +10,6 @@
 #include "core/oGameEvents.h"
 #include "engine/world.h"
 #include "services/progress_record.h"
-#include "services/test_data_fn.h"
 
 ENG_REGISTER(oMissionManager);
 
@@ -178,4 +177,9 @@ void oMissionManager::GetNextMissionID() {
     id = group * kMissionsPerGroup;
   }
   current_mission_id = id;
+}
+
+void set_missions(oMissionManager& m, bool live) {
+  m.ruq_missions = mission_table(live);
+  m.test_missions = !live;
 }

@@ -8,18 +8,7 @@
 
 #include "core/helper_fn.h"
 #include "engine/instance.h"
-
-// One row: the game event id it counts (and for booster missions the
-// booster), the count needed, and the reward: kind 0 gold, k >= 1 booster
-// k - 1 (a negative amount is an upgrade).
-struct MissionRow {
-  int kind = KVL_NONE;
-  int item = KVL_NONE;
-  int goal = 0;
-  int reward_kind = 0;
-  int reward_amount = 0;
-  bool operator==(const MissionRow&) const = default;
-};
+#include "services/test_data_fn.h"
 
 inline constexpr int kMissionsPerGroup = 5;
 
@@ -55,3 +44,7 @@ class oMissionManager : public eng::Instance {
   bool test_missions = false;
   std::vector<MissionRow> ruq_missions;
 };
+
+// Fills the manager's table (both tables are the same) and sets
+// test_missions to the opposite of live.
+void set_missions(oMissionManager& manager, bool live);

@@ -347,3 +347,11 @@ bool oMsg_data_manager::IsMissionStart(const eng::Value& msg) {
   return msg_get(msg, MSG_KEY_NUMBER_TEXT).AsText() == "msg_progress_t" && number.IsArray() &&
          number.Size() > 0;
 }
+
+void set_gift_intervals(oMsg_data_manager& m, bool live) {
+  const GiftTable& table = gift_table(live);
+  m.gift_intervals = table.intervals;
+  m.gift_caps = table.caps;
+  m.gift_cap_intervals.fill(table.cap_interval);
+  m.gift_test = !live;
+}

@@ -67,3 +67,7 @@ class oMsg_data_manager : public eng::Instance {
   std::array<double, kGiftTypes> gift_timestamps{};     // local date-times, or none
   std::array<double, kGiftTypes> gift_cap_timestamps{};
 };
+
+// Fills the gift intervals, caps and cap windows with the live or the quick
+// table and sets gift_test to the opposite of live.
+void set_gift_intervals(oMsg_data_manager& manager, bool live);

@@ -14,7 +14,6 @@
 #include "services/item_fn.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
-#include "services/test_data_fn.h"
 #include "support/progress_world.h"
 
 namespace {
