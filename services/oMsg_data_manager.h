@@ -13,10 +13,6 @@
 #include "core/RUQ_GameData.h"
 #include "engine/instance.h"
 
-namespace eng {
-struct TypeInfo;
-}
-
 class oMsg_data_manager : public eng::Instance {
   ENG_OBJECT(oMsg_data_manager, eng::Instance)
  public:
