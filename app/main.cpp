@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/demo_room.h"
+#include "app/input_echo.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/init.h"
@@ -17,8 +18,10 @@
 #include "engine/backend/net/posix_sockets.h"
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/files.h"
 #include "engine/frame_pacer.h"
+#include "engine/input_script.h"
 #include "engine/world.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
@@ -28,6 +31,9 @@ namespace {
 
 // Names the data folder and the window.
 constexpr const char* kAppName = "ruq";
+// Scripted input is in display pixels of the window (or headless frame) below.
+constexpr int kWindowWidth = 750;
+constexpr int kWindowHeight = 414;
 
 struct Options {
   bool headless = false;
@@ -36,12 +42,13 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
+  std::string input;  // a file of timed taps, drags and keys
 };
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan]\n");
+               "           [--addr 127.0.0.N] [--lan] [--input FILE]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -79,6 +86,10 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("--addr");
       if (!v) return false;
       o.addr = v;
+    } else if (a == "--input") {
+      const char* v = next("--input");
+      if (!v) return false;
+      o.input = v;
     } else if (a == "--help" || a == "-h") {
       Usage(stdout);
       std::exit(0);
@@ -102,6 +113,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ruq: --addr takes an address in 127.0.0.0/8 (or use --lan)\n");
     Usage(stderr);
     return 2;
+  }
+  eng::InputScript script;
+  if (!opt.input.empty()) {
+    std::string error;
+    auto loaded = eng::LoadInputScript(opt.input, kWindowWidth, kWindowHeight, &error);
+    if (!loaded) {
+      std::fprintf(stderr, "ruq: --input: %s\n", error.c_str());
+      return 2;
+    }
+    script = std::move(*loaded);
   }
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
@@ -132,6 +153,10 @@ int main(int argc, char** argv) {
   eng::SdlGraphics* gfx = g.get();
   world.set_graphics(std::move(g));
   eng::InstallAudioAndInput(world, opt.headless);
+  // Only a run with a window may open the user's browser; headless ones log.
+  if (!opt.headless) world.set_platform(std::make_unique<eng::SdlPlatform>());
+  const bool scripted = !opt.input.empty();
+  world.input().SetScript(std::move(script));
   if (auto* input = dynamic_cast<eng::SdlInput*>(&world.input())) {
     input->SetEventObserver([gfx](const SDL_Event& e) {
       // The platform dropped every render target (a lost device).
@@ -158,6 +183,7 @@ int main(int argc, char** argv) {
       return s ? s->number : -1;
     });
     world.Create<oCam>();
+    if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   // The demo room until the game's own screens take over the start-up.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/backend.h"
+#include "engine/input_script.h"
 
 namespace eng {
 
@@ -85,6 +86,11 @@ class Input : public Backend {
   // GUI pixels a touch must travel before it counts as a drag.
   void set_drag_threshold(double gui_px) { drag_threshold_ = gui_px; }
 
+  // Replays a script: each event is fed at its frame after the device's own
+  // events, as touch 0 (the mouse) and the keys, so the game cannot tell it
+  // from a player. Events of frames already run come at the next frame.
+  void SetScript(InputScript script);
+
  protected:
   // Forgets what happened in the previous frame.
   void StartFrame();
@@ -96,6 +102,8 @@ class Input : public Backend {
   void FeedKeyUp(int key);
   // Lets go of every touch and key (the window lost focus).
   void FeedReleaseAll();
+  // Feeds the script's events up to this frame.
+  void FeedScript(std::uint64_t frame);
   // Works out this frame's drag reports.
   void FinishFrame();
 
@@ -125,6 +133,8 @@ class Input : public Backend {
   std::vector<DragEvent> drags_;
   GuiMapping mapping_;
   double drag_threshold_ = 6;
+  InputScript script_;
+  std::size_t script_next_ = 0;
 };
 
 }  // namespace eng

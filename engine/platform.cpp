@@ -1,0 +1,92 @@
+#include "engine/platform.h"
+
+#include <string>
+
+#include "engine/world.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+namespace eng {
+
+OsType BuildOsType() {
+#if defined(__ANDROID__)
+  return OsType::kAndroid;
+#elif defined(__APPLE__)
+#if TARGET_OS_TV
+  return OsType::kTvos;
+#elif TARGET_OS_IPHONE
+  return OsType::kIos;
+#else
+  return OsType::kMacos;
+#endif
+#elif defined(_WIN32)
+  return OsType::kWindows;
+#elif defined(__linux__)
+  return OsType::kLinux;
+#else
+  return OsType::kOther;
+#endif
+}
+
+std::string_view OsTypeName(OsType os) {
+  switch (os) {
+    case OsType::kAndroid:
+      return "Android";
+    case OsType::kIos:
+      return "iOS";
+    case OsType::kTvos:
+      return "tvOS";
+    case OsType::kWindows:
+      return "Windows";
+    case OsType::kMacos:
+      return "macOS";
+    case OsType::kLinux:
+      return "Linux";
+    case OsType::kOther:
+      break;
+  }
+  return "other";
+}
+
+bool IsDesktop(OsType os) {
+  return os == OsType::kWindows || os == OsType::kMacos || os == OsType::kLinux;
+}
+
+bool IsPhone(OsType os) {
+  return os == OsType::kAndroid || os == OsType::kIos;
+}
+
+bool IsWebAddress(std::string_view url) {
+  std::string_view rest;
+  if (url.starts_with("https://"))
+    rest = url.substr(8);
+  else if (url.starts_with("http://"))
+    rest = url.substr(7);
+  else
+    return false;
+  if (rest.empty() || rest.front() == '/') return false;  // no host
+  for (char c : rest) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7F) return false;
+  }
+  return true;
+}
+
+bool Platform::Accept(World& world, std::string_view url) {
+  if (!IsWebAddress(url)) {
+    // Not echoed: what was refused may hold line breaks.
+    world.log().Write("open url: refused an address that is not a web page");
+    return false;
+  }
+  world.log().Write("open url: " + std::string(url));
+  return true;
+}
+
+bool Platform::OpenUrl(World& world, std::string_view url) {
+  Accept(world, url);
+  return false;
+}
+
+}  // namespace eng
