@@ -59,10 +59,20 @@ bool IsPhone(OsType os) {
 }
 
 bool IsWebAddress(std::string_view url) {
+  // Schemes ignore case.
+  auto starts = [url](std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != scheme[i]) return false;
+    }
+    return true;
+  };
   std::string_view rest;
-  if (url.starts_with("https://"))
+  if (starts("https://"))
     rest = url.substr(8);
-  else if (url.starts_with("http://"))
+  else if (starts("http://"))
     rest = url.substr(7);
   else
     return false;
