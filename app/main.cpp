@@ -26,6 +26,7 @@
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
+#include "services/data_ctrl_links.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     init_globals();
     audio_init();
     // First of the instances: its creation fixes the saved record's type, file and key.
+    InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();
     // Wire sprite ids and character ids resolve through the art table.
     knet_set_sprite_resolver(world, [](std::string_view name) {

@@ -8,6 +8,10 @@
 // the first kvl_gamedata_init fixes the record's type, file and key.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "core/helper_fn.h"
 #include "engine/instance.h"
 
 class Data_Ctrl : public eng::Instance {
@@ -21,15 +25,35 @@ class Data_Ctrl : public eng::Instance {
 
   static void MarkInstallTime(eng::Value record);
   // Merges theirs into ours when theirs was played longer, then applies the
-  // result (settings, language, character, gifts, mission). Does not save.
-  // False when a corrupt value in theirs cut the merge short.
+  // result (settings and language here, the rest through EV_RECORD_MERGED).
+  // Does not save. False when theirs is corrupt: its time_played is missing
+  // or not a number, or a value in it cut the merge short.
   static bool MergeGameSaves(eng::Value ours, const eng::Value& theirs);
 
   eng::Value _save_data;
-  eng::InstanceId gs_manager = eng::kNoInstance;
+  eng::InstanceId gs_manager = KVL_NONE;
 
  private:
   void OnCloudSaveFetched(const eng::Value& params);
+};
+
+// Raised on the Data_Ctrl namespace after a merge, with the merged record as
+// "record": the managers above the framework (gifts, missions, the character)
+// subscribe and put their part of it into effect.
+inline constexpr int EV_RECORD_MERGED = 0;
+
+// What the data controller asks of the layers above it. They register their
+// parts at start-up; a part nobody registered is skipped.
+struct DataCtrlLinks {
+  // Runs first in the controller's creation (the mission manager); it must
+  // not read the record.
+  std::function<void(const Data_Ctrl&)> create_managers;
+  // Picks the platform's game-services manager and signs in silently.
+  std::function<eng::InstanceId()> start_game_services;
+  // Hands a text to the cloud save: data, description, play time in ms.
+  std::function<void(const std::string&, const std::string&, double)> save_to_cloud;
+  // The roster's last character id.
+  std::function<int()> last_character_id;
 };
 
 // The character a saved char_id stands for, kept inside the roster.

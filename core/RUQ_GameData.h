@@ -1,7 +1,11 @@
-// The game's saved record: the base fields of kvl_gamedata, then the game's own.
-// Calendar times are seconds since 2020-01-01 local time; none is -4.
+// The game's saved record: the base fields of kvl_gamedata, then the game's
+// own, each described once in the table of RUQ_GameData.cpp (default, merge
+// rule, size). Calendar times are seconds since 2020-01-01 local time; none is -4.
 #pragma once
 
+#include <span>
+
+#include "core/kvl_gamedata.h"
 #include "engine/value.h"
 
 // Sizes of the record's fixed arrays.
@@ -11,10 +15,7 @@ inline constexpr int kItemCount = 5;  // boosters
 inline constexpr int kCoverSlots = 24;
 inline constexpr int kAchievementCount = 11;
 
-// Fields: time_played, music_on, sound_on, lang_idx, analytics, version,
-// time_install, games_entered, games_played, coins, hiscore, char_id,
-// char_unlocked, mission, mission_ts, mission_count, gifts, gift_caps,
-// gift_counts, item_level, item_count, item_selected, cover_data,
-// achievement_steps. Read them with rec.Get("coins"), change them with
-// rec.Set(...), then kvl_gamedata_save().
+// The game's own fields, in declaration order after the base's six. Read them
+// with rec.Get("coins"), change them with rec.Set(...), then kvl_gamedata_save().
+std::span<const kvl_field> RUQ_GameData_fields();
 eng::Value RUQ_GameData(double play_time);

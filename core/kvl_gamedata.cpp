@@ -7,13 +7,16 @@
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
+#include "core/helper_fn.h"
+#include "core/instant_app.h"
 #include "core/rc4.h"
 #include "core/save_event.h"
 #include "engine/files.h"
 #include "engine/json.h"
+#include "engine/log.h"
 #include "engine/world.h"
-#include "services/instant_app.h"
 
 ENG_REGISTER(oKVL_SaveEvents);
 
@@ -99,16 +102,74 @@ class HeldValues {
   bool undefined_ = false;
 };
 
+using D = kvl_default;
+using M = kvl_merge;
+// clang-format off
+constexpr kvl_field kBaseFields[] = {
+    // name         default              merge       step
+    {"time_played", D::PlayTime(),       M::kTheirs, 1},
+    {"music_on",    D::Bool(true),       M::kAnd,    5},
+    {"sound_on",    D::Bool(true),       M::kAnd,    6},
+    {"lang_idx",    D::Number(KVL_NONE), M::kTheirs, 2},
+    {"analytics",   D::Bool(true),       M::kTheirs, 3},
+    {"version",     D::Number(0),        M::kMax,    4},  // no reader
+};
+// clang-format on
+static_assert(kvl_merge_steps_ok(kBaseFields));
+
+eng::Value Initial(const kvl_default& d, double play_time) {
+  switch (d.kind) {
+    case kvl_default::Kind::kPlayTime:
+      return play_time;
+    case kvl_default::Kind::kBool:
+      return d.value != 0;
+    case kvl_default::Kind::kArray:
+      if (!d.values.empty()) {
+        return eng::Value::NewArray(eng::Array(d.values.begin(), d.values.end()));
+      }
+      return eng::Value::NewArray(
+          eng::Array(static_cast<std::size_t>(d.size), eng::Value(d.value)));
+    case kvl_default::Kind::kNumber:
+      break;
+  }
+  return d.value;
+}
+
+void MergeField(eng::Value ours, const eng::Value& theirs, const kvl_field& f) {
+  switch (f.merge) {
+    case kvl_merge::kTheirs:
+      return kvl_gamedata_use_theirs(ours, theirs, f.name);
+    case kvl_merge::kMax:
+      return kvl_gamedata_merge_max(ours, theirs, f.name);
+    case kvl_merge::kAnd:
+      return kvl_gamedata_merge_and(ours, theirs, f.name);
+    case kvl_merge::kArrayMax:
+      return kvl_gamedata_merge_array_max(ours, theirs, f.name, f.initial.size);
+    case kvl_merge::kUnion:
+      return kvl_gamedata_combine_array(ours, theirs, f.name);
+  }
+}
+
 }  // namespace
+
+void kvl_gamedata_set_defaults(eng::Value record, std::span<const kvl_field> fields,
+                               double play_time) {
+  for (const kvl_field& f : fields) record.Set(f.name, Initial(f.initial, play_time));
+}
+
+void kvl_gamedata_merge_fields(eng::Value ours, const eng::Value& theirs,
+                               std::span<const kvl_field> fields) {
+  std::vector<const kvl_field*> order;
+  for (const kvl_field& f : fields) order.push_back(&f);
+  std::stable_sort(order.begin(), order.end(), [](const kvl_field* a, const kvl_field* b) {
+    return a->merge_step < b->merge_step;
+  });
+  for (const kvl_field* f : order) MergeField(ours, theirs, *f);
+}
 
 eng::Value kvl_gamedata(double play_time) {
   eng::Value r = eng::Value::NewMap();
-  r.Set("time_played", play_time);
-  r.Set("music_on", true);
-  r.Set("sound_on", true);
-  r.Set("lang_idx", eng::kNone);
-  r.Set("analytics", true);
-  r.Set("version", 0);
+  kvl_gamedata_set_defaults(r, kBaseFields, play_time);
   return r;
 }
 
@@ -172,7 +233,8 @@ SaveLoadResult kvl_gamedata_read_line(std::string_view line, std::string_view ke
   r.from_file = from_file;
   r.status = SaveLoadStatus::kUnreadable;
   const std::string json = rc4_decode_string(line, key);
-  LogLine((from_file ? "Trying to create struct from:\n" : "Trying to load from cookie:\n") + json);
+  LogLine((from_file ? "Trying to create struct from:\n" : "Trying to load from cookie:\n") +
+          eng::LogText(json));
   eng::JsonResult parsed = eng::JsonParse(json);
   if (!parsed.ok) {
     LogLine("kvl_gamedata_load: " + parsed.error);
@@ -192,14 +254,71 @@ eng::Value kvl_gamedata_load() {
   return kvl_gamedata_load_result().record;
 }
 
+namespace {
+
+// Keeps the save; true when it is kept or there is nothing left to keep.
+bool TryKeepAside(SaveKeep how, bool log_failure) {
+  eng::FileOps& ops = eng::FileOpsOf(eng::World::Current());
+  const std::string path = kvl_gamedata_file_path();
+  std::error_code ec;
+  std::filesystem::path kept;
+  std::string kept_what, failed;
+  switch (how) {
+    case SaveKeep::kCopyCookie: {
+      const std::string cookie = ia_get_cookie().AsText();
+      if (cookie.empty()) return true;
+      if (!path.empty()) kept = eng::WriteAside(ops, path, cookie);
+      kept_what = "the cookie's text";
+      failed = "keep the cookie's text aside";
+      break;
+    }
+    case SaveKeep::kMoveFile:
+    case SaveKeep::kCopyFile:
+      // A file that went meanwhile needs no keeping.
+      if (!path.empty() && !std::filesystem::exists(path, ec) && !ec) return true;
+      if (how == SaveKeep::kMoveFile) {
+        if (!path.empty()) kept = eng::MoveAside(ops, path);
+        kept_what = "the unreadable save";
+        failed = "move the unreadable save " + path + " aside";
+      } else {
+        if (!path.empty()) kept = eng::CopyAside(ops, path);
+        kept_what = "a copy of the save that failed to merge";
+        failed = "keep a copy of the save " + path;
+      }
+      break;
+  }
+  if (!kept.empty()) {
+    LogLine("### Kept " + kept_what + " as " + kept.string());
+    return true;
+  }
+  if (log_failure) LogLine("### Could not " + failed + "; nothing is saved until it is");
+  return false;
+}
+
+}  // namespace
+
+bool kvl_gamedata_keep_aside(SaveKeep how) {
+  kvl_gamedata_globals& g = Globals();
+  const bool kept = TryKeepAside(how, true);
+  g.keep_pending = kept ? std::nullopt : std::optional<SaveKeep>(how);
+  return kept;
+}
+
 int kvl_gamedata_save(eng::Value record) {
   if (!record.IsMap()) record = kvl_gamedata_init();
   eng::World& world = eng::World::Current();
-  const kvl_gamedata_globals& g = Globals();
+  kvl_gamedata_globals& g = Globals();
   const std::string path = kvl_gamedata_file_path();
   if (path.empty() || g._kvl_save_key.empty()) {
     LogLine("kvl_gamedata_save: no data folder, save file or key set");
     return -1;
+  }
+  if (g.keep_pending) {
+    if (!TryKeepAside(*g.keep_pending, false)) {
+      LogLine("kvl_gamedata_save: the old save is not kept aside yet; not written");
+      return -1;
+    }
+    g.keep_pending.reset();
   }
   const std::string json = eng::JsonWrite(record);
   const std::string line = rc4_encode_string(json, g._kvl_save_key);
@@ -214,12 +333,7 @@ int kvl_gamedata_save(eng::Value record) {
 }
 
 void kvl_gamedata_merge(eng::Value ours, const eng::Value& theirs) {
-  kvl_gamedata_use_theirs(ours, theirs, "time_played");
-  kvl_gamedata_use_theirs(ours, theirs, "lang_idx");
-  kvl_gamedata_use_theirs(ours, theirs, "analytics");
-  kvl_gamedata_merge_max(ours, theirs, "version");
-  kvl_gamedata_merge_and(ours, theirs, "music_on");
-  kvl_gamedata_merge_and(ours, theirs, "sound_on");
+  kvl_gamedata_merge_fields(ours, theirs, kBaseFields);
 }
 
 void kvl_gamedata_use_theirs(eng::Value ours, const eng::Value& theirs, std::string_view name,
@@ -229,14 +343,14 @@ void kvl_gamedata_use_theirs(eng::Value ours, const eng::Value& theirs, std::str
     return;
   }
   const eng::Value& v = theirs.Get(name);
-  if (drop_none && v.IsNumber() && v.AsNumber() == eng::kNone) return;
+  if (drop_none && v.IsNumber() && v.AsNumber() == KVL_NONE) return;
   // A field must keep its kind: code everywhere reads the record by kind, and
   // a null or a text where a count belongs would spread through every save.
   // Skipping only this field keeps the rest of the merge going.
   const eng::Value& mine = ours.Get(name);
   if (!mine.IsUndefined() && !SameKind(mine, v)) {
-    LogLine("Cannot take " + std::string(name) + " from their data: " + eng::JsonWrite(v) +
-            " is of another kind; skipping");
+    LogLine("Cannot take " + std::string(name) + " from their data: " +
+            eng::LogText(eng::JsonWrite(v)) + " is of another kind; skipping");
     return;
   }
   ours.Set(name, v);
@@ -284,18 +398,15 @@ void kvl_gamedata_merge_array_max(eng::Value ours, const eng::Value& theirs, std
     ours.Set(name, eng::Value::NewArray(eng::Array(std::max(size, 0), eng::Value(default_value))));
     mine = ours.Get(name).AsArray();
   }
-  if (!other) other = std::make_shared<eng::Array>(std::max(size, 0), eng::Value(default_value));
-  const bool log_steps = name == "item_count";
   for (int i = 0; i < size; ++i) {
     const auto n = static_cast<std::size_t>(i);
-    // A short array is lengthened with zeros, so ours always ends up with `size` entries.
+    // A short array of ours is lengthened with zeros, so it always ends up
+    // with `size` entries; theirs is only read, a missing entry as a zero.
     if (mine->size() < n + 1) mine->resize(n + 1, eng::Value(0));
-    if (other->size() < n + 1) other->resize(n + 1, eng::Value(0));
     const eng::Value a = (*mine)[n];
-    const eng::Value b = (*other)[n];
-    if (log_steps) {
-      LogLine("merged #" + std::to_string(i) + ":ov=" + a.ToString() + ";tv=" + b.ToString());
-    }
+    const eng::Value b = !other              ? eng::Value(default_value)
+                         : n < other->size() ? (*other)[n]
+                                             : eng::Value(0);
     (*mine)[n] = eng::Value(std::max(Number(a, name), Number(b, name)));
   }
 }

@@ -26,4 +26,12 @@ class Log {
   bool echo_ = false;
 };
 
+// How much of a text from outside one log line shows.
+inline constexpr std::size_t kLogTextLimit = 4096;
+
+// A text from outside (a saved record, a peer's advert) made fit for a log
+// line: control bytes and bytes that are no UTF-8 are shown as \xNN, and the
+// text is cut once kLogTextLimit bytes are shown, saying how many were left out.
+std::string LogText(std::string_view text, std::size_t limit = kLogTextLimit);
+
 }  // namespace eng

@@ -128,7 +128,7 @@ void oKVL_PeerDiscoverer::CheckLost(double seconds) {
     if (now - peer_ts_list[i] < discovering_timeout * 1000) continue;
     const std::string uuid = peer_id_list[i];
     const std::string ip = peer_ip_list[i];
-    world().log().Write("discovery: lost device " + uuid + " at " + ip);
+    world().log().Write("discovery: lost device " + eng::LogText(uuid) + " at " + ip);
     Raise(EV_DISCOVERY_LOST, uuid, ip, nullptr);
     if (!alive()) return;
     if (i < peer_id_list.size() && peer_id_list[i] == uuid) {
@@ -213,7 +213,7 @@ void oKVL_PeerDiscoverer::Remember(const std::string& uuid, const std::string& i
     peer_id_list.push_back(uuid);
     peer_ip_list.push_back(ip);
     peer_ts_list.push_back(now);
-    world().log().Write("discovery: found device " + uuid + " at " + ip);
+    world().log().Write("discovery: found device " + eng::LogText(uuid) + " at " + ip);
   }
   Raise(EV_DISCOVERY_PEER, uuid, ip, message);
 }

@@ -7,7 +7,6 @@
 #include "engine/world.h"
 
 ENG_REGISTER(oKVL_GSEvents_Login);
-ENG_REGISTER(oKVL_GSEvents_CloudSave);
 ENG_REGISTER(oKVL_GameServicesManager);
 
 void oKVL_GameServicesManager::OnCreate() {

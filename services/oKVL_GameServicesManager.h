@@ -1,10 +1,12 @@
-// Game services (sign-in, cloud save): the base manager and the two event
-// namespaces. The phone clients are not on this machine; every platform gets
-// the base manager until the desktop imitation with its cloud file is built.
+// Game services (sign-in, cloud save): the base manager and the sign-in
+// namespace (the cloud-save one is the framework's, core/cloud_save_events.h).
+// The phone clients are not on this machine; every platform gets the base
+// manager until the desktop imitation with its cloud file is built.
 #pragma once
 
 #include <string>
 
+#include "core/cloud_save_events.h"
 #include "engine/instance.h"
 
 class oKVL_GSEvents_Login : public eng::Instance {
@@ -13,16 +15,6 @@ class oKVL_GSEvents_Login : public eng::Instance {
 inline constexpr int EV_LOGIN_SUCCEEDED = 0;
 inline constexpr int EV_LOGIN_CANCELLED = 1;
 inline constexpr int EV_LOGIN_FAILED = 2;
-
-class oKVL_GSEvents_CloudSave : public eng::Instance {
-  ENG_OBJECT(oKVL_GSEvents_CloudSave, eng::Instance)
-};
-inline constexpr int EV_CLOUD_SYNC_COMPLETE = 3;  // "data_string" when a cached text exists
-inline constexpr int EV_CLOUD_SYNC_CONFLICT = 4;
-inline constexpr int EV_CLOUD_SYNC_FAILURE = 5;
-inline constexpr int EV_CLOUD_SYNC_INVALIDATED = 6;
-inline constexpr int EV_CLOUD_SAVE_COMMITTED = 7;
-inline constexpr int EV_CLOUD_SAVE_FETCHED = 8;  // "data_string", maybe "desc_string"
 
 class oKVL_GameServicesManager : public eng::Instance {
   ENG_OBJECT(oKVL_GameServicesManager, eng::Instance)

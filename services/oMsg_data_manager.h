@@ -1,5 +1,6 @@
 // The message feed's data manager, as far as the data controller needs it: it
-// takes the saved gift times. The feed itself comes with the messages.
+// takes the saved gift times from every merged record. The feed itself comes
+// with the messages.
 #pragma once
 
 #include <vector>
@@ -9,6 +10,10 @@
 class oMsg_data_manager : public eng::Instance {
   ENG_OBJECT(oMsg_data_manager, eng::Instance)
  public:
+  void OnCreate() override;
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                        const eng::Value& params) override;
+
   // Two arrays of 14 calendar-second values; none stays none, and anything
   // that is not a number reads as none.
   void LoadGiftTimestamps(const eng::Value& gifts, const eng::Value& gift_caps);

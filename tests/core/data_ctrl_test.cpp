@@ -3,26 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/RUQ_GameData.h"
 #include "core/audio_fn.h"
+#include "core/instant_app.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
 #include "core/l10n.h"
 #include "core/rc4.h"
 #include "core/rooms.h"
 #include "engine/json.h"
+#include "engine/log.h"
 #include "save_fixture.h"
-#include "services/instant_app.h"
+#include "services/data_ctrl_links.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
+#include "support/faulty_file_ops.h"
 
 namespace {
 
 constexpr const char* kKey = "net.quarzel.vim";
+
+// A device wired to the layers above the framework as the app wires it.
+struct CtrlWorld : SaveWorld {
+  CtrlWorld() { InstallDataCtrlLinks(world); }
+};
 // 2026-01-01 00:00, the manual clock's start, in seconds since 2020-01-01.
 constexpr double kNowSeconds = 189388800;
 
@@ -52,7 +61,7 @@ void Fetched(const eng::Value& data_string) {
 }
 
 TEST(DataCtrl, FirstStartWritesTheDefaults) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   EXPECT_EQ(dc->_save_data, kvl_gamedata_init());
   ASSERT_TRUE(std::filesystem::exists(w.File()));
@@ -65,7 +74,7 @@ TEST(DataCtrl, FirstStartWritesTheDefaults) {
 }
 
 TEST(DataCtrl, LivesAcrossRoomsFromBeforeTheFirstRoom) {
-  SaveWorld w;
+  CtrlWorld w;
   w.world.SetRooms(MakeRoomList());
   auto* dc = w.world.Create<Data_Ctrl>();
   const eng::InstanceId id = dc->id();
@@ -81,7 +90,7 @@ TEST(DataCtrl, LivesAcrossRoomsFromBeforeTheFirstRoom) {
 }
 
 TEST(DataCtrl, DefaultsOfTheGameRecord) {
-  SaveWorld w;
+  CtrlWorld w;
   EXPECT_EQ(Json(RUQ_GameData(7)),
             "{\"achievement_steps\":[0,0,0,0,0,0,0,0,0,0,0],\"analytics\":true,\"char_id\":1,"
             "\"char_unlocked\":[1,2,3,4],\"coins\":1500,\"cover_data\":[0,0,0,0,0,0,0,0,0,0,0,0,"
@@ -95,7 +104,7 @@ TEST(DataCtrl, DefaultsOfTheGameRecord) {
 }
 
 TEST(DataCtrl, GameServicesStartAFrameLaterAndPlayTimeCounts) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   EXPECT_EQ(w.world.Count(oKVL_GameServicesManager::StaticType()), 0);
   w.world.RunFrame(0.02);
@@ -108,7 +117,7 @@ TEST(DataCtrl, GameServicesStartAFrameLaterAndPlayTimeCounts) {
 }
 
 TEST(DataCtrl, StartUpMergesAFilePlayedLonger) {
-  SaveWorld w;
+  CtrlWorld w;
   WriteSave(w,
             "{\"time_played\":5000,\"coins\":42,\"char_unlocked\":[7,2],\"item_level\":[0,3],"
             "\"time_install\":1000,\"music_on\":false,\"lang_idx\":3}");
@@ -126,13 +135,14 @@ TEST(DataCtrl, StartUpMergesAFilePlayedLonger) {
 }
 
 TEST(DataCtrl, AFilePlayedZeroIsNotMerged) {
-  SaveWorld w;
+  CtrlWorld w;
   const std::string file = rc4_encode_string("{\"time_played\":0,\"coins\":42}", kKey);
   w.Write(file);
   auto* dc = w.world.Create<Data_Ctrl>();
   EXPECT_EQ(Json(dc->_save_data), Json(RUQ_GameData(0)));  // time_install stays none
   EXPECT_TRUE(w.world.log().Contains("Rejected remote data: ours was played longer.\n{"));
   EXPECT_EQ(w.Read(), file);  // the merge writes nothing
+  EXPECT_FALSE(std::filesystem::exists(w.File("DefaultSave.dat.bad")));
 }
 
 TEST(DataCtrl, UnreadableSavesAreKeptAside) {
@@ -149,7 +159,7 @@ TEST(DataCtrl, UnreadableSavesAreKeptAside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveWorld w;
+    CtrlWorld w;
     w.Write(c.file);
     auto* dc = w.world.Create<Data_Ctrl>();
     EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
@@ -160,7 +170,7 @@ TEST(DataCtrl, UnreadableSavesAreKeptAside) {
 }
 
 TEST(DataCtrl, AnUnreadableCookieIsKeptAside) {
-  SaveWorld w;
+  CtrlWorld w;
   w.world.Get<InstantAppState>().is_instant_app = true;
   ia_set_cookie("%%%not base64%%%");
   auto* dc = w.world.Create<Data_Ctrl>();
@@ -169,8 +179,128 @@ TEST(DataCtrl, AnUnreadableCookieIsKeptAside) {
   EXPECT_EQ(rc4_decode_string(w.Read(), kKey), Json(dc->_save_data));
 }
 
+// There is no file to copy: the cookie's own text is what the next save replaces.
+TEST(DataCtrl, ACookieThatFailsToMergeIsKeptAside) {
+  CtrlWorld w;
+  w.world.Get<InstantAppState>().is_instant_app = true;
+  const std::string cookie = rc4_encode_string("{\"time_played\":50,\"games_played\":[]}", kKey);
+  ia_set_cookie(cookie);
+  w.world.Create<Data_Ctrl>();
+  EXPECT_EQ(w.Read("DefaultSave.dat.bad"), cookie);
+  EXPECT_TRUE(w.world.log().Contains("### Kept the cookie's text as "));
+}
+
+// A save that cannot be kept aside (every ".bad" name taken, a folder that
+// cannot be written) is never replaced; each later save tries again first.
+TEST(DataCtrl, ASaveThatCannotBeKeptAsideIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    std::string file;
+    bool read_only;  // else every ".bad" name is taken
+    bool unreadable;
+  };
+  const Case cases[] = {
+      {"unreadable, names taken", "%%%not base64%%%", false, true},
+      {"unreadable, read-only", rc4_encode_string("{\"time_played\":9", kKey), true, true},
+      {"fails to merge, names taken",
+       rc4_encode_string("{\"time_played\":900,\"games_played\":\"x\"}", kKey), false, false},
+      {"no play time, read-only", rc4_encode_string("{\"coins\":3}", kKey), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlWorld w;
+    w.Write(c.file);
+    std::string kept_as = "DefaultSave.dat.bad";
+    if (c.read_only) {
+      eng::SetFileOps(w.world, std::make_shared<FaultyFileOps>(FaultyFileOps::Mode::kReadOnly));
+    } else {
+      w.Write("older", "DefaultSave.dat.bad");
+      for (int i = 1; i < 1000; ++i) w.Write("older", "DefaultSave.dat.bad" + std::to_string(i));
+      kept_as = "DefaultSave.dat.bad7";
+    }
+    auto* dc = w.world.Create<Data_Ctrl>();
+    EXPECT_TRUE(w.world.log().Contains("; nothing is saved until it is"));
+    EXPECT_EQ(w.world.log().Contains("### Running on the defaults without saving"), c.unreadable);
+    EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
+    dc->_save_data.Set("coins", 5);
+    EXPECT_EQ(kvl_gamedata_save(), -1);
+    EXPECT_EQ(w.Read(), c.file);
+    EXPECT_TRUE(w.world.log().Contains("kvl_gamedata_save: the old save is not kept aside yet"));
+
+    if (c.read_only) {
+      eng::SetFileOps(w.world, nullptr);
+    } else {
+      std::filesystem::remove(w.File(kept_as));
+    }
+    ASSERT_GE(kvl_gamedata_save(), 0);
+    EXPECT_EQ(w.Read(kept_as), c.file);
+    EXPECT_EQ(Parse(rc4_decode_string(w.Read(), kKey)).Get("coins").AsNumber(), 5);
+  }
+}
+
+// A copy whose play time is missing or no number is broken, not played less.
+TEST(DataCtrl, AFileWithoutAUsablePlayTimeIsKeptAside) {
+  const char* const cases[] = {
+      "{\"coins\":3}",
+      "{\"time_played\":\"9000\",\"coins\":3}",
+      "{\"time_played\":null,\"coins\":3}",
+      "{\"time_played\":true,\"coins\":3}",
+  };
+  for (const char* json : cases) {
+    SCOPED_TRACE(json);
+    CtrlWorld w;
+    const std::string file = rc4_encode_string(json, kKey);
+    w.Write(file);
+    auto* dc = w.world.Create<Data_Ctrl>();
+    EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
+    EXPECT_TRUE(w.world.log().Contains("Rejected remote data: ours was played longer."));
+    EXPECT_EQ(w.Read("DefaultSave.dat.bad"), file);
+  }
+}
+
+// A start logs the loaded record up to three times, a cloud merge twice more:
+// whatever the copy holds, each line stays short and shows no raw bytes.
+TEST(DataCtrl, RecordsInTheLogAreCutAndEscaped) {
+  const std::string big(100000, 'x');
+  const std::string record = "\"mission\":[\"" + big + "\"]";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string cloud;
+    bool cut;  // a wrong key deciphers to bytes that end at the first zero
+  };
+  const Case cases[] = {
+      {"wrong key", rc4_encode_string("{\"time_played\":9," + record + "}", "org.example.other"),
+       "", false},
+      {"played longer", rc4_encode_string("{\"time_played\":9," + record + "}", kKey), "", true},
+      {"played less", rc4_encode_string("{\"time_played\":0," + record + "}", kKey), "", true},
+      {"fails to merge",
+       rc4_encode_string("{\"time_played\":9,\"games_played\":\"x\"," + record + "}", kKey), "",
+       true},
+      {"from the cloud", "", "{\"time_played\":100," + record + "}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlWorld w;
+    if (!c.file.empty()) w.Write(c.file);
+    w.world.Create<Data_Ctrl>();
+    if (!c.cloud.empty()) {
+      Fetched(eng::Value(c.cloud));
+      Fetched(eng::Value("{oops"));  // answered with ours, which now holds the long text
+    }
+    EXPECT_EQ(w.world.log().Contains(" more bytes left out)"), c.cut);
+    for (const std::string& line : w.world.log().lines()) {
+      EXPECT_LE(line.size(), eng::kLogTextLimit + 200) << line.substr(0, 80);
+      for (unsigned char b : line) {
+        if (b < 0x20 && b != '\n')
+          ADD_FAILURE() << "raw byte " << int(b) << " in " << line.substr(0, 80);
+      }
+    }
+  }
+}
+
 TEST(DataCtrl, TheGameKeyIsASetting) {
-  SaveWorld w;
+  CtrlWorld w;
   w.world.Get<kvl_save_settings>().game_key = "org.example.key";
   w.Write(rc4_encode_string("{\"time_played\":9,\"coins\":3}", "org.example.key"));
   auto* dc = w.world.Create<Data_Ctrl>();
@@ -178,7 +308,7 @@ TEST(DataCtrl, TheGameKeyIsASetting) {
 }
 
 TEST(DataCtrl, EverySaveGoesToTheCloudWithItsOwnText) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* gs = w.world.Create<oRecordingGS>();
   auto* dc = w.world.Create<Data_Ctrl>();
   gs->calls.clear();
@@ -191,7 +321,7 @@ TEST(DataCtrl, EverySaveGoesToTheCloudWithItsOwnText) {
 }
 
 TEST(DataCtrl, CloudDescriptionNeedsAPlayTime) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* gs = w.world.Create<oRecordingGS>();
   kvl_cloud_string_save("d", "AutoSave");
   kvl_cloud_string_save("d", "AutoSave", 0, 2.4);
@@ -237,7 +367,7 @@ TEST(DataCtrl, CloudCopiesAreMergedByTheRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveWorld w;
+    CtrlWorld w;
     auto* dc = w.world.Create<Data_Ctrl>();
     dc->_save_data.Set("time_played", 50);
     const eng::Value local = Parse(c.local);
@@ -259,7 +389,7 @@ TEST(DataCtrl, UnreadableCloudCopiesAreAnsweredWithOurs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveWorld w;
+    CtrlWorld w;
     auto* gs = w.world.Create<oRecordingGS>();
     auto* dc = w.world.Create<Data_Ctrl>();
     dc->_save_data.Set("time_played", 300);
@@ -286,7 +416,7 @@ TEST(DataCtrl, MergedSettingsTakeEffect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cloud);
-    SaveWorld w;
+    CtrlWorld w;
     auto* dc = w.world.Create<Data_Ctrl>();
     dc->_save_data.Set("music_on", c.local_music);
     dc->_save_data.Set("sound_on", c.local_sound);
@@ -312,7 +442,7 @@ TEST(DataCtrl, MergedLanguageTakesEffect) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cloud);
-    SaveWorld w;
+    CtrlWorld w;
     w.world.Create<Data_Ctrl>();
     l10n_set_curr_lang_idx(5);
     Fetched(eng::Value(std::string(c.cloud)));
@@ -321,7 +451,7 @@ TEST(DataCtrl, MergedLanguageTakesEffect) {
 }
 
 TEST(DataCtrl, OtherCloudEventsAreIgnored) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* gs = w.world.Create<oRecordingGS>();
   auto* dc = w.world.Create<Data_Ctrl>();
   gs->calls.clear();
@@ -336,7 +466,7 @@ TEST(DataCtrl, OtherCloudEventsAreIgnored) {
 }
 
 TEST(DataCtrl, ACorruptCopyKeepsWhatWasMergedBeforeTheFault) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   Fetched(
       eng::Value("{\"time_played\":100,\"lang_idx\":2,\"coins\":\"lots\",\"char_id\":9,"
@@ -354,7 +484,7 @@ TEST(DataCtrl, ACorruptCopyKeepsWhatWasMergedBeforeTheFault) {
 // The first save after a faulty start-up merge replaces the file with what
 // merged before the fault; the whole file must survive somewhere.
 TEST(DataCtrl, AFileThatFailsToMergeIsKeptAside) {
-  SaveWorld w;
+  CtrlWorld w;
   const std::string file = rc4_encode_string(
       "{\"time_played\":5000,\"coins\":42,\"games_entered\":\"many\","
       "\"cover_data\":[1,1,1],\"char_unlocked\":[1,2,3,4,30]}",
@@ -370,7 +500,7 @@ TEST(DataCtrl, AFileThatFailsToMergeIsKeptAside) {
 }
 
 TEST(DataCtrl, MergeHandsTheResultToTheFeedAndMissions) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* msg = w.world.Create<oMsg_data_manager>();
   auto* dc = w.world.Create<Data_Ctrl>();
   auto* missions = w.world.First<oMissionManager>();
@@ -391,7 +521,7 @@ TEST(DataCtrl, MergeHandsTheResultToTheFeedAndMissions) {
 }
 
 TEST(DataCtrl, MissionCountStaysOnTheSameDay) {
-  SaveWorld w;
+  CtrlWorld w;
   auto* dc = w.world.Create<Data_Ctrl>();
   dc->_save_data.Set("mission_count", 2);
   w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds - 60));
@@ -404,6 +534,7 @@ TEST(DataCtrl, MissionCountStaysOnTheSameDay) {
 }
 
 TEST(DataCtrl, CharacterIdStaysInTheRoster) {
+  CtrlWorld w;  // the roster is the network's
   struct Case {
     eng::Value in;
     int out;

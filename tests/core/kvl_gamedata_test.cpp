@@ -4,11 +4,12 @@
 
 #include <stdexcept>
 
+#include "core/RUQ_GameData.h"
+#include "core/instant_app.h"
 #include "core/rc4.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "save_fixture.h"
-#include "services/instant_app.h"
 #include "support/faulty_file_ops.h"
 
 namespace {
@@ -63,6 +64,25 @@ TEST(Gamedata, FileBytesOfKnownRecords) {
       {kvl_gamedata, "net.quarzel.lok",
        "qTnfbbwj1Dr1Xaw+lx7SyDegnS/Ulr181Q8WeOugNv2BntNS98D+YuH14lhUma36c32n572FITx0fhp9dluecQ/"
        "g1kZsc4XPkHWEV2ewmMH7yO16gvvftNGnQNQ="},
+      // The game's record as a first start makes it, before the install time is set.
+      {RUQ_GameData, kGameKey,
+       "LmShdxfBp31C6OxMhAyn01phOx7Xw7qj0UZfHFNLaPZoX3UMtp7qQYh3SL5z2mTienfUV4HK21ajJbEAETaXjYDrqSO"
+       "r"
+       "tNgBKz0upNr/QzV/QDZCJth3oo7Pb5X42dN+3q2Bh33mXzr9Ou6/"
+       "idL8LtLQoKZK6z+43B8RKyQP2VY59kgTCcWNZdPo"
+       "NwDZTrZZ2dvsGa8wWT+jjBtmMdxFMFE2fHbEmzHb13k+I8wllIGZ6Lt4nUGEe8OnyePjERSpQQTwoIBAJGnCt/"
+       "vJnhsy"
+       "rmcjcFUD58t/MpRSDECW2CAG9NfF+RX98/"
+       "Q4R85bJHUwliHE97+IVGlDk7d87kyxLl3Qgz8Yg1KsnxU5Lr5wJkmySJqt"
+       "4G54Qpjx/B5qmDSaQNKSKhN4eXtgkBLDSAC+SSW0hPJl1/HndmjcnlXBFYo2yuT0q9OkrI+X7yUfEEi/"
+       "DN6bTsWnbp3j"
+       "l9LTIkdPp4Hrmd4EZeKv8dy3U1HIoCSf9HA1bFZ+"
+       "uD5pCY41KvwZ1FFjC3HKdiuSZuQ8E8lkBqTHpLJUxhdyd4PeDPCR"
+       "3bBZIugZ2CqUlmL2VVd4kwD/88cV/M+2vO1YIbE/FALuL5NIx6A1n/t4B56du9xS1K5DXy9MDNVPCdy15zVBd1YtbW/"
+       "3"
+       "CphF1PSNNm/WSpBdPtPf1KvG/5kCij/bBoQbH9VU3u4K8VXscRigze5zdeE8C3HPjBF/"
+       "bOivlJo6lk8gcfj0PEqkwqFV"
+       "WhqNTnuvZQin6Jk6uO1WMTMxWuWqltSYVDro288LA690y78uGtpv575bSlWPdM2fw3sze3o="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -360,10 +380,10 @@ TEST(GamedataMerge, ArrayMax) {
     EXPECT_EQ(Json(ours), c.result);
   }
   SaveWorld w;
-  eng::Value ours = Parse("{\"item_count\":[1,0.5]}");
-  kvl_gamedata_merge_array_max(ours, Parse("{\"item_count\":[2]}"), "item_count", 2);
-  EXPECT_TRUE(w.world.log().Contains("merged #0:ov=1;tv=2"));
-  EXPECT_TRUE(w.world.log().Contains("merged #1:ov=0.50;tv=0"));
+  // Theirs is only read: a short array of theirs stays as it came.
+  const eng::Value theirs = Parse("{\"a\":[2]}");
+  kvl_gamedata_merge_array_max(Parse("{\"a\":[1,0.5]}"), theirs, "a", 3);
+  EXPECT_EQ(Json(theirs), "{\"a\":[2]}");
   EXPECT_THROW(kvl_gamedata_merge_array_max(Parse("{\"a\":[1]}"), Parse("{\"a\":[\"x\"]}"), "a", 1),
                std::runtime_error);
   EXPECT_THROW(kvl_gamedata_merge_array_max(Parse("{\"a\":[1]}"), Parse("{\"a\":{}}"), "a", 1),

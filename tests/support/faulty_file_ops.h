@@ -1,7 +1,8 @@
 // File operations that fail, or "crash", at a chosen step. A crash models the
 // process dying: the step that crashes and every later one do nothing (a
 // crashing write gets half its bytes out first), so what is on disk is what a
-// real crash would leave.
+// real crash would leave. Read-only fails every step, as a folder that cannot
+// be written does (tests often run as root, who could write it anyway).
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@
 
 class FaultyFileOps : public eng::FileOps {
  public:
-  enum class Mode { kNone, kFail, kCrash };
+  enum class Mode { kNone, kFail, kCrash, kReadOnly };
 
   FaultyFileOps(Mode mode = Mode::kNone, int at_step = -1) : mode_(mode), at_(at_step) {}
 
@@ -58,6 +59,10 @@ class FaultyFileOps : public eng::FileOps {
   // Records the step; true when it must not take place.
   bool Hit(const char* name) {
     if (dead_) return true;
+    if (mode_ == Mode::kReadOnly) {
+      steps_.push_back(name);
+      return true;
+    }
     bool hit = mode_ != Mode::kNone && Step() == at_;
     steps_.push_back(name);
     if (hit && mode_ == Mode::kCrash) dead_ = true;

@@ -1,4 +1,4 @@
-#include "services/instant_app.h"
+#include "core/instant_app.h"
 
 #include "engine/world.h"
 

@@ -1,0 +1,3 @@
+#include "core/cloud_save_events.h"
+
+ENG_REGISTER(oKVL_GSEvents_CloudSave);
