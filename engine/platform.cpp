@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/log.h"
 #include "engine/world.h"
 
 #if defined(__APPLE__)
@@ -86,8 +87,7 @@ bool IsWebAddress(std::string_view url) {
 
 bool Platform::Accept(World& world, std::string_view url) {
   if (!IsWebAddress(url)) {
-    // Not echoed: what was refused may hold line breaks.
-    world.log().Write("open url: refused an address that is not a web page");
+    world.log().Write("open url: refused " + LogText(url));
     return false;
   }
   world.log().Write("open url: " + std::string(url));

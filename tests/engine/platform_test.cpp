@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/log.h"
 #include "engine/world.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(Platform, OnlyWebAddressesOpenAndTheBaseOnlyLogs) {
     if (c.web)
       EXPECT_EQ(w.log().lines()[0], "open url: " + c.url);
     else
-      EXPECT_EQ(w.log().lines()[0], "open url: refused an address that is not a web page");
+      EXPECT_EQ(w.log().lines()[0], "open url: refused " + eng::LogText(c.url));
   }
 }
 
