@@ -6,6 +6,7 @@
 
 #include "engine/files.h"
 #include "engine/input.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -37,6 +38,11 @@ bool ParseCoordinate(std::string_view text, int limit, double& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0 &&
          out < limit;
+}
+
+// A field of the line as the message shows it.
+std::string Quoted(std::string_view field) {
+  return "\"" + LogText(field, 40) + "\"";
 }
 
 std::string Lower(std::string_view s) {
@@ -90,12 +96,12 @@ std::optional<InputScript> ParseInputScript(std::string_view text, int width, in
 
     std::uint64_t frame = 0;
     if (!ParseFrame(f[0], frame)) {
-      return fail("the frame \"" + std::string(f[0]) + "\" is not a whole number from 0 to " +
+      return fail("the frame " + Quoted(f[0]) + " is not a whole number from 0 to " +
                   std::to_string(kMaxFrame));
     }
     if (frame < last_frame) {
-      return fail("frame " + std::to_string(frame) + " comes after frame " +
-                  std::to_string(last_frame));
+      return fail("frame " + std::to_string(frame) + " is earlier than frame " +
+                  std::to_string(last_frame) + " above it");
     }
     last_frame = frame;
     if (f.size() < 2) return fail("no action after the frame");
@@ -104,8 +110,8 @@ std::optional<InputScript> ParseInputScript(std::string_view text, int width, in
       if (f.size() != 3) return fail("key takes one key name");
       const int code = ScriptKeyCode(f[2]);
       if (code < 0) {
-        return fail("unknown key \"" + std::string(f[2]) +
-                    "\" (back, backspace, escape, space, enter, left, up, right, down)");
+        return fail("unknown key " + Quoted(f[2]) +
+                    " (back, backspace, escape, space, enter, left, up, right, down)");
       }
       events.push_back({frame, Kind::kKeyDown, 0, 0, code});
       events.push_back({frame + 1, Kind::kKeyUp, 0, 0, code});
@@ -120,15 +126,15 @@ std::optional<InputScript> ParseInputScript(std::string_view text, int width, in
     else if (action == "up")
       kind = Kind::kUp;
     else
-      return fail("unknown action \"" + std::string(f[1]) + "\" (tap, down, move, up or key)");
+      return fail("unknown action " + Quoted(f[1]) + " (tap, down, move, up or key)");
     if (f.size() != 4) return fail(action + " takes X and Y");
     double x = 0, y = 0;
     if (!ParseCoordinate(f[2], width, x)) {
-      return fail("X \"" + std::string(f[2]) + "\" is not a number from 0 to below " +
+      return fail("X " + Quoted(f[2]) + " is not a number from 0 to below " +
                   std::to_string(width));
     }
     if (!ParseCoordinate(f[3], height, y)) {
-      return fail("Y \"" + std::string(f[3]) + "\" is not a number from 0 to below " +
+      return fail("Y " + Quoted(f[3]) + " is not a number from 0 to below " +
                   std::to_string(height));
     }
     events.push_back({frame, kind, x, y, -1});

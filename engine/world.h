@@ -155,9 +155,6 @@ class World {
     return static_cast<T*>(Last(T::StaticType()));
   }
 
-  // The instance whose handler runs now (the scripts' "self"); null between events.
-  Instance* self() const { return self_; }
-
   // Names that room creation code gives the instances it places, so that
   // code elsewhere finds them. A name reads the instance while it lives and
   // none (kNoInstance) once it is gone or was never given; naming again
@@ -169,6 +166,10 @@ class World {
   T* FindNamed(std::string_view name) const {
     return Find<T>(Named(name));
   }
+
+  // The instance whose handler runs now (the scripts' "self"); null between events.
+  Instance* self() const { return self_; }
+
   // Runs fn with `inst` as the current instance.
   template <class F>
   void RunAs(Instance* inst, F&& fn) {

@@ -76,7 +76,7 @@ TEST(InputScript, AMalformedLineIsNamedByItsNumber) {
       {"+1 tap 1 1", 1, "the frame \"+1\""},
       {"1.5 tap 1 1", 1, "the frame \"1.5\""},
       {"1000000000 tap 1 1", 1, "the frame \"1000000000\""},
-      {"5 tap 1 1\n\n4 tap 1 1", 3, "frame 4 comes after frame 5"},
+      {"5 tap 1 1\n\n4 tap 1 1", 3, "frame 4 is earlier than frame 5 above it"},
       {"# only a frame\n3", 2, "no action"},
       {"3 jump 1 1", 1, "unknown action \"jump\""},
       {"3 tap 1", 1, "tap takes X and Y"},
@@ -90,6 +90,7 @@ TEST(InputScript, AMalformedLineIsNamedByItsNumber) {
       {"3 key", 1, "key takes one key name"},
       {"3 key space now", 1, "key takes one key name"},
       {"3 key f1", 1, "unknown key \"f1\""},
+      {"3 key \x1b[2J", 1, "unknown key \"\\x1B[2J\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
