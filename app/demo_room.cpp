@@ -5,6 +5,7 @@
 
 #include "core/art.h"
 #include "core/draw_fn.h"
+#include "core/helper_fn.h"
 #include "core/init.h"
 #include "objects/oCam.h"
 #include "ui/ui_element_fn.h"
@@ -32,10 +33,10 @@ class oDemoShow : public eng::Instance {
     eng::Graphics& g = world().graphics();
     // The field.
     g.SetColor(eng::MakeColor(38, 52, 84));
-    g.DrawRect(0, 0, 900, 520);
+    g.DrawRect(0, 0, PLAY_FIELD_WIDTH, PLAY_FIELD_HEIGHT);
     g.SetColor(eng::MakeColor(48, 66, 104));
-    for (int x = 0; x <= 900; x += 60) g.DrawLine(x, 0, x, 520);
-    for (int y = 0; y <= 520; y += 60) g.DrawLine(0, y, 900, y);
+    for (int x = 0; x <= PLAY_FIELD_WIDTH; x += 60) g.DrawLine(x, 0, x, PLAY_FIELD_HEIGHT);
+    for (int y = 0; y <= PLAY_FIELD_HEIGHT; y += 60) g.DrawLine(0, y, PLAY_FIELD_WIDTH, y);
     g.SetColor(eng::kWhite);
     draw_line_dotted(80, 440, 820, 90);
     draw_line_dotted(80, 90, 820, 440, 12);
@@ -141,8 +142,8 @@ eng::RoomDef MakeDemoRoom() {
   eng::RoomDef r;
   r.number = kDemoRoom;
   r.name = "Demo";
-  r.width = 900;
-  r.height = 520;
+  r.width = PLAY_FIELD_WIDTH;
+  r.height = PLAY_FIELD_HEIGHT;
   r.layers = {{"Instances", 0}};
   r.build = [](eng::World& w) { w.CreateOnLayer<oDemoShow>(0, 0, "Instances"); };
   return r;

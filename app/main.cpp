@@ -11,6 +11,7 @@
 #include "app/input_echo.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
+#include "core/helper_fn.h"
 #include "core/init.h"
 #include "core/rooms.h"
 #include "engine/backend/audio_input_setup.h"
@@ -32,9 +33,6 @@ namespace {
 
 // Names the data folder and the window.
 constexpr const char* kAppName = "ruq";
-// Scripted input is in display pixels of the window (or headless frame) below.
-constexpr int kWindowWidth = 750;
-constexpr int kWindowHeight = 414;
 
 struct Options {
   bool headless = false;
@@ -118,7 +116,8 @@ int main(int argc, char** argv) {
   eng::InputScript script;
   if (!opt.input.empty()) {
     std::string error;
-    auto loaded = eng::LoadInputScript(opt.input, kWindowWidth, kWindowHeight, &error);
+    auto loaded =
+        eng::LoadInputScript(opt.input, DESKTOP_DISPLAY_WIDTH, DESKTOP_DISPLAY_HEIGHT, &error);
     if (!loaded) {
       std::fprintf(stderr, "ruq: --input: %s\n", error.c_str());
       return 2;
@@ -139,12 +138,12 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<eng::SdlGraphics> g;
   if (opt.headless) {
-    g = eng::MakeHeadlessGraphics(750, 414, &error);
+    g = eng::MakeHeadlessGraphics(DESKTOP_DISPLAY_WIDTH, DESKTOP_DISPLAY_HEIGHT, &error);
   } else {
     eng::SdlGraphics::Options go;
     go.title = kAppName;
-    go.width = 750;
-    go.height = 414;
+    go.width = DESKTOP_DISPLAY_WIDTH;
+    go.height = DESKTOP_DISPLAY_HEIGHT;
     g = eng::SdlGraphics::Create(go, &error);
   }
   if (!g) {

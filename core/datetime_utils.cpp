@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "core/helper_fn.h"
 #include "engine/clock.h"
 #include "engine/value.h"
 #include "engine/world.h"
 
 namespace {
 bool IsNoneTime(double t) {
-  return std::isnan(t) || t == eng::kNone;
+  return std::isnan(t) || t == KVL_NONE;
 }
 }  // namespace
 
@@ -17,12 +18,12 @@ double date_current_datetime() {
 }
 
 double datetime_from_secs_since_ruq_epoch(double seconds) {
-  if (IsNoneTime(seconds) || seconds < 0) return eng::kNone;
+  if (IsNoneTime(seconds) || seconds < 0) return KVL_NONE;
   return kRuqEpochDatetime + seconds;
 }
 
 double datetime_to_secs_since_ruq_epoch(double datetime) {
-  if (IsNoneTime(datetime)) return eng::kNone;
+  if (IsNoneTime(datetime)) return KVL_NONE;
   return std::round(datetime - kRuqEpochDatetime);
 }
 

@@ -26,7 +26,7 @@ void container_destroy(eng::Value& handle, eng::Value::Kind kind) {
 }
 
 eng::Value list_to_array(const eng::Value& list) {
-  if (!list.IsArray()) return eng::kNone;
+  if (!list.IsArray()) return KVL_NONE;
   return eng::Value::NewArray(*list.AsArray());
 }
 

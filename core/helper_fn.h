@@ -17,11 +17,20 @@
 // The none sentinel: an absent instance, index, socket or time. It travels and
 // is stored as -4 (252 in a u8 field), so its value never changes.
 inline constexpr int KVL_NONE = -4;
-static_assert(KVL_NONE == eng::kNone && KVL_NONE == eng::kNoInstance);
+static_assert(KVL_NONE == eng::kNone && KVL_NONE == eng::kNoInstance &&
+              KVL_NONE == eng::kNoSurface);
 
+// The play field, in room pixels; the rooms are made this size.
 inline constexpr double PLAY_FIELD_WIDTH = 900;
 inline constexpr double PLAY_FIELD_HEIGHT = 520;
 inline constexpr double FIELD_MARGIN = 100;
+// The design canvas the widgets are laid out on, and the camera's size until
+// it has measured the display.
+inline constexpr double UI_CANVAS_WIDTH = 552;
+inline constexpr double UI_CANVAS_HEIGHT = 414;
+// The display (the window) on desktop systems.
+inline constexpr int DESKTOP_DISPLAY_WIDTH = 750;
+inline constexpr int DESKTOP_DISPLAY_HEIGHT = 414;
 
 // --- Containers. Lists and maps are C++ containers or Value maps; a Value
 // handle "exists" when it holds a container of that kind.

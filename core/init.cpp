@@ -1,8 +1,17 @@
 #include "core/init.h"
 
+#include <vector>
+
 #include "core/rooms.h"
 #include "engine/world.h"
-#include "ui/ui_element_fn.h"
+
+namespace {
+// Filled at start-up and read-only afterwards: descriptions, not state.
+std::vector<InitStep>& Steps() {
+  static std::vector<InitStep> steps;
+  return steps;
+}
+}  // namespace
 
 RuqGlobals& ruq_globals() {
   return eng::World::Current().Get<RuqGlobals>();
@@ -10,8 +19,11 @@ RuqGlobals& ruq_globals() {
 
 void init_globals() {
   ruq_globals() = RuqGlobals{};
-  // The interface surfaces exist (as none) before the first room.
-  init_ui_surfaces(3);
+  for (InitStep step : Steps()) step();
+}
+
+void init_register_step(InitStep step) {
+  Steps().push_back(step);
 }
 
 bool is_room_menu_room(int room) {

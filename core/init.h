@@ -1,5 +1,6 @@
-// The start-up script: the global colours and modes, the interface surfaces and
-// the room classes the UI controller uses. Runs once before the first room.
+// The start-up script: the global colours and modes, the steps of the higher
+// subsystems (the interface surfaces) and the room classes the UI controller
+// uses. Runs once before the first room.
 #pragma once
 
 #include <array>
@@ -18,8 +19,14 @@ struct RuqGlobals {
 
 RuqGlobals& ruq_globals();
 
-// Resets the globals and makes the interface surfaces (as none).
+// Resets the globals, then runs every registered start-up step in
+// registration order (the interface surfaces, made as none).
 void init_globals();
+
+// A higher subsystem's share of the start-up script (the interface surfaces),
+// registered next to its code at program start-up, like a type.
+using InitStep = void (*)();
+void init_register_step(InitStep step);
 
 // Every room except Game, Kavel, Init and Overlays.
 bool is_room_menu_room(int room);

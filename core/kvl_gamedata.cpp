@@ -12,13 +12,10 @@
 #include "core/helper_fn.h"
 #include "core/instant_app.h"
 #include "core/rc4.h"
-#include "core/save_event.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/world.h"
-
-ENG_REGISTER(oKVL_SaveEvents);
 
 namespace {
 

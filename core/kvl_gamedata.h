@@ -11,14 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/save_event.h"
 #include "engine/instance.h"
 #include "engine/value.h"
-
-// Namespace of the save event.
-class oKVL_SaveEvents : public eng::Instance {
-  ENG_OBJECT(oKVL_SaveEvents, eng::Instance)
-};
-inline constexpr int EV_SAVE_WRITTEN = 0;  // "data_format" 0, "data_string" the plain JSON
 
 // A record constructor: the fields and their defaults for a play time.
 using kvl_gamedata_constructor = std::function<eng::Value(double play_time)>;

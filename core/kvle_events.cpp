@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "core/helper_fn.h"
+
 ENG_REGISTER(oKVL_EventManager);
 
 namespace {
 
 struct KvleState {
-  eng::InstanceId manager = eng::kNoInstance;
+  eng::InstanceId manager = KVL_NONE;
   std::unordered_map<eng::InstanceId, KvleListenerFields> fields;
   // Ids are never reused, so fields of destroyed listeners are only dropped
   // in a sweep, when the table has doubled since the last one.
@@ -25,7 +27,7 @@ void SweepDestroyed(eng::World& world, KvleState& st) {
 }
 
 bool IsNoMap(const eng::Value& v) {
-  return v.IsUndefined() || (v.IsNumber() && v.AsNumber() == eng::kNone);
+  return v.IsUndefined() || (v.IsNumber() && v.AsNumber() == KVL_NONE);
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kNoLang = -4;
-
 struct LangTags {
   std::string_view text;
   std::string_view font;
@@ -84,8 +82,8 @@ void l10n_init_system_lang() {
 
 int l10n_get_curr_lang_idx() {
   L10nState& st = l10n_state();
-  if (st.lang_idx != kNoLang) return st.lang_idx;
-  if (st.system_lang_idx == kNoLang) l10n_init_system_lang();
+  if (st.lang_idx != KVL_NONE) return st.lang_idx;
+  if (st.system_lang_idx == KVL_NONE) l10n_init_system_lang();
   return st.system_lang_idx;
 }
 
@@ -123,7 +121,7 @@ std::string l10n_table_file_name(int table, int lang) {
 eng::Value l10n_get_string(const eng::Value& table, const eng::Value& key) {
   const int t = TableIndex(table);
   if (t < 0) return eng::Value("NO Text Files");
-  if (key.IsNumber() && key.AsNumber() == eng::kNone) return eng::Value("UNDEFINED");
+  if (key.IsNumber() && key.AsNumber() == KVL_NONE) return eng::Value("UNDEFINED");
   if (!key.IsText()) return eng::Value();
   return LoadedTable(t).Get(key.AsText());
 }
@@ -169,11 +167,11 @@ FontChoice get_font_for_scale(int size_class, int lang, double display_scale) {
 }
 
 FontChoice get_font(int size_class) {
-  return get_font(size_class, kNoLang);
+  return get_font(size_class, KVL_NONE);
 }
 
 FontChoice get_font(int size_class, int lang) {
-  if (lang == kNoLang) lang = l10n_get_curr_lang_idx();
+  if (lang == KVL_NONE) lang = l10n_get_curr_lang_idx();
   return get_font_for_scale(size_class, lang, ruq_globals().display_scale);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/desktop_locale.h"
+#include "core/helper_fn.h"
 #include "engine/value.h"
 
 inline constexpr int kLangCount = 10;
@@ -16,8 +17,8 @@ inline constexpr int kTextTableCount = 2;  // 0 "ui_text", 1 "c_name"
 // Per-world state: the globals `lang_idx`, `system_lang_idx` and `json_cache`,
 // and the seam through which the device's locale reaches them.
 struct L10nState {
-  int lang_idx = -4;                       // chosen language; none (-4) = follow the device
-  int system_lang_idx = -4;                // the device's language; none until first derived
+  int lang_idx = KVL_NONE;                 // chosen language; none (-4) = follow the device
+  int system_lang_idx = KVL_NONE;          // the device's language; none until first derived
   eng::Value json_cache[kTextTableCount];  // undefined = not loaded
   std::filesystem::path text_dir = RUQ_ASSET_DIR;
 

@@ -82,8 +82,8 @@ std::vector<eng::RoomDef> MakeRoomList() {
     eng::RoomDef r;
     r.number = row.number;
     r.name = row.name;
-    r.width = 900;
-    r.height = 520;
+    r.width = PLAY_FIELD_WIDTH;
+    r.height = PLAY_FIELD_HEIGHT;
     r.layers = LayersOf(row.number);
     rooms.push_back(std::move(r));
   }

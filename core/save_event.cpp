@@ -1,7 +1,8 @@
 #include "core/save_event.h"
 
-#include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
+
+ENG_REGISTER(oKVL_SaveEvents);
 
 void RaiseSaveWritten(const std::string& json) {
   eng::Value params = kvle_getEventParams();

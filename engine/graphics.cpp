@@ -225,18 +225,19 @@ bool Graphics::ShaderAvailable(std::string_view name) {
   return name == "sh_replace_color" || name == "sh_replace_color5" || name == "sh_smooth_scaling";
 }
 
-void Graphics::SetReplaceColors(const std::vector<ColorPair>& pairs) {
+void Graphics::SetReplaceColors(const std::vector<ColorReplacement>& pairs) {
   replace_ = pairs;
 }
 
-std::uint32_t Graphics::ReplacePixel(std::uint32_t argb, const std::vector<ColorPair>& pairs) {
+std::uint32_t Graphics::ReplacePixel(std::uint32_t argb,
+                                     const std::vector<ColorReplacement>& pairs) {
   // The art is drawn in flat colours, so a small tolerance only has to absorb
   // rounding; soft edges keep their own coverage as alpha.
   constexpr int kTolerance = 6;
   const int a = (argb >> 24) & 255;
   if (a == 0) return argb;
   const int r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
-  for (const ColorPair& p : pairs) {
+  for (const ColorReplacement& p : pairs) {
     if (std::abs(r - ColorRed(p.src)) <= kTolerance &&
         std::abs(g - ColorGreen(p.src)) <= kTolerance &&
         std::abs(b - ColorBlue(p.src)) <= kTolerance) {

@@ -50,14 +50,14 @@ constexpr int kNoSprite = -1;
 // The lines of a text, split at '\n'; an empty text is one empty line.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-// One colour pair of the colour-replacement look: a pixel whose colour equals
+// One replacement of the colour-replacement look: a pixel whose colour equals
 // `src` (rgb, within a small tolerance) takes `dst` at `dst_alpha` times its own alpha.
-struct ColorPair {
+struct ColorReplacement {
   Color src = 0;
   double src_alpha = 1;
   Color dst = 0;
   double dst_alpha = 1;
-  bool operator==(const ColorPair&) const = default;
+  bool operator==(const ColorReplacement&) const = default;
 };
 
 class Graphics : public Backend {
@@ -126,16 +126,16 @@ class Graphics : public Backend {
 
   // --- Colour-replacement look, for the sprite draws that follow (the
   // shader `sh_replace_color` with 3 pairs, `sh_replace_color5` with 5).
-  void SetReplaceColors(const std::vector<ColorPair>& pairs);
+  void SetReplaceColors(const std::vector<ColorReplacement>& pairs);
   void ResetReplaceColors() { replace_.clear(); }
-  const std::vector<ColorPair>& replace_colors() const { return replace_; }
+  const std::vector<ColorReplacement>& replace_colors() const { return replace_; }
   // Whether a shader of the game has a stand-in here: the colour replacements
   // ("sh_replace_color", "sh_replace_color5") and smooth scaling
   // ("sh_smooth_scaling", as linear filtering) do; any other (the room fade's)
   // does not, and its callers take their fallback.
   static bool ShaderAvailable(std::string_view name);
   // Applies the pairs to one pixel (0xAARRGGBB); shared by the backends and tests.
-  static std::uint32_t ReplacePixel(std::uint32_t argb, const std::vector<ColorPair>& pairs);
+  static std::uint32_t ReplacePixel(std::uint32_t argb, const std::vector<ColorReplacement>& pairs);
 
   // --- Surfaces (render targets). Numbers are never reused within a run.
   // kNoSurface when the backend cannot make it.
@@ -273,7 +273,7 @@ class Graphics : public Backend {
   Color color_ = kWhite;
   double alpha_ = 1;
   bool blend_ = true, filter_ = false, alpha_write_ = true;
-  std::vector<ColorPair> replace_;
+  std::vector<ColorReplacement> replace_;
   std::string font_;
   mutable const FontDef* font_def_ = nullptr;
   HAlign halign_ = HAlign::kLeft;

@@ -311,12 +311,12 @@ const RoomDef* World::room_def() const {
 
 double World::room_width() const {
   const RoomDef* r = room_def();
-  return r ? r->width : 900;
+  return r ? r->width : 0;
 }
 
 double World::room_height() const {
   const RoomDef* r = room_def();
-  return r ? r->height : 520;
+  return r ? r->height : 0;
 }
 
 Layer* World::FindLayer(std::string_view name) {

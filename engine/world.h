@@ -47,8 +47,9 @@ struct LayerDef {
 struct RoomDef {
   int number = 0;
   std::string name;
-  double width = 900;
-  double height = 520;
+  // The game gives every room its size.
+  double width = 0;
+  double height = 0;
   std::vector<LayerDef> layers;
   // Places the room's instances and runs its creation code.
   std::function<void(World&)> build;
@@ -202,6 +203,7 @@ class World {
   const RoomDef* FindRoom(int number) const;
   const RoomDef* FindRoom(std::string_view name) const;
   int pending_room() const { return pending_room_; }
+  // The current room's size; 0 before the first room.
   double room_width() const;
   double room_height() const;
   Layer* FindLayer(std::string_view name);

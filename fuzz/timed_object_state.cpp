@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/oTween.h"
+#include "objects/oTween.h"
 #include "engine/world.h"
 #include "net/oknet_game.h"
 #include "objects/oObject.h"

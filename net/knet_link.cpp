@@ -1,153 +1,112 @@
 #include "net/knet_link.h"
 
 #include <algorithm>
+#include <string>
 
+#include "core/helper_fn.h"
 #include "core/kvle_events.h"
 #include "engine/world.h"
 #include "net/knet_time.h"
-#include "net/oKVL_GameClient.h"
-#include "net/oKVL_GameServer.h"
-#include "net/oKVL_NetManager.h"
+
+KnetQueue::KnetQueue(bool header, std::size_t size)
+    : buffer_(header ? knet_buffer_create(size) : eng::Buffer(size, eng::Buffer::Kind::kGrow)),
+      start_(header ? KNET_HEADER_SIZE : 0) {}
+
+bool KnetQueue::Write(int type, int code, const KnetValues& values,
+                      const std::optional<KnetTags>& tags) {
+  knet_write_message(buffer_, type, code, values, tags);
+  return EndMessage();
+}
+
+bool KnetQueue::EndMessage() {
+  const std::size_t from = ends_.empty() ? start_ : ends_.back();
+  const std::size_t to = buffer_.tell();
+  if (to <= from) return true;
+  if (to - from > KNET_MAX_MESSAGE) {
+    // No packet could carry it, and a receiver would drop the link over one
+    // that tried: it never leaves.
+    bytes_erase(buffer_, from);
+    if (eng::World* w = eng::World::CurrentOrNull()) {
+      w->log().Write("### knet message of " + std::to_string(to - from) +
+                     " bytes does not fit in a packet; dropped");
+    }
+    return false;
+  }
+  ends_.push_back(to);
+  return true;
+}
+
+void KnetQueue::Append(const KnetQueue& other) {
+  EndMessage();
+  const std::size_t shift = buffer_.tell() - other.start_;
+  bytes_concat(other.buffer_, buffer_);
+  for (std::size_t e : other.ends_) ends_.push_back(e + shift);
+  // Bytes of the other queue behind its last mark are whole messages too.
+  EndMessage();
+}
+
+void KnetQueue::Clear() {
+  bytes_erase(buffer_, start_);
+  ends_.clear();
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> KnetQueue::Packets() const {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  std::size_t from = start_, fits = start_;
+  auto cut_at = [&](std::size_t end) {
+    if (end - from > KNET_MAX_MESSAGE && fits > from) {
+      out.emplace_back(from, fits);
+      from = fits;
+    }
+    if (end - from > KNET_MAX_MESSAGE) {
+      from = fits = end;  // written without marks and too long: it cannot go
+    } else {
+      fits = end;
+    }
+  };
+  for (std::size_t e : ends_) cut_at(e);
+  if (buffer_.tell() > fits) cut_at(buffer_.tell());
+  if (fits > from) out.emplace_back(from, fits);
+  return out;
+}
 
 namespace {
 
-std::optional<KnetTags> TagsFor(int type, int code, const KnetValues& values,
-                                const std::optional<KnetTags>& tags) {
-  if (tags) return tags;
-  if (!values.empty()) {
-    if (const KnetTags* t = knet_get_param_types(type, code)) return *t;
-  }
-  return KnetTags{};
-}
-
-// A code given as a number: out of range is no code at all.
-int CodeOf(double v) {
-  return v >= 0 && v <= 255 ? static_cast<int>(v) : -1;
-}
-
-// A relay request's own parameters follow its two values: the event's table
-// applied to values[2] onward.
-void WriteRelayTail(eng::Buffer& queue, int type, int code, const KnetValues& values) {
-  if (type != KNET_OPERATION || code != KNET_OP_RAISE_EVENT || values.empty()) return;
-  if (const KnetTags* t = knet_get_param_types(KNET_EVENT, CodeOf(values[0]))) {
-    knet_write_values(queue, *t, values, 2);
-  }
-}
-
-// An idle link pings once its last send lies more than the interval back. A
-// ping that the socket layer refused is not a send.
-bool PingIfIdle(int socket, const eng::Buffer& ping, bool has_sent, double sent_at, double now,
-                double interval) {
-  if (has_sent && now - sent_at <= interval) return false;
-  return eng::World::Current().sockets().Send(socket, ping, 1);
+// Header at the front of `packet`, which holds one packet of `size` bytes.
+void WriteHeader(eng::Buffer& packet, std::size_t size, double now, bool reliable) {
+  const std::size_t end = packet.tell();
+  packet.Seek(0);
+  packet.WriteU32(static_cast<std::uint32_t>(static_cast<std::int64_t>(now)));
+  packet.WriteU16(reliable && size != KNET_ACK_PACKET_SIZE ? 1 : 0);
+  packet.Seek(end);
 }
 
 }  // namespace
 
-void knet_server_emit(int socket, int type, int code, const KnetValues& values,
-                      const std::optional<KnetTags>& tags) {
-  const std::optional<KnetTags> use = TagsFor(type, code, values, tags);
-  oKVL_GameServer* server = knet_server();
-  if (server && socket < 0) {
-    const int excluded = socket == KNET_ALL_PEERS_BUT_0 ? 0 : -socket;
-    std::vector<int> recipients;
-    if (server->_emit_channel == KNET_CHANNEL_ALL) {
-      recipients = server->peer_list;
-    } else if (auto it = server->_emit_channels.find(server->_emit_channel);
-               it != server->_emit_channels.end()) {
-      recipients = it->second;
+bool knet_send_next(int socket, KnetQueue* queue, bool reliable) {
+  if (socket < 0 || !queue || !queue->has_header() || queue->empty()) return false;
+  eng::Sockets& sockets = eng::World::Current().sockets();
+  const double now = knet_current_time();
+  eng::Buffer& bytes = queue->buffer();
+  const auto packets = queue->Packets();
+  bool sent = !packets.empty();
+  for (auto [from, to] : packets) {
+    if (!sent) break;  // the link is lost: what is left goes nowhere
+    const std::size_t n = KNET_HEADER_SIZE + (to - from);
+    if (from == KNET_HEADER_SIZE) {
+      // The first packet leaves from the queue itself, behind its own header.
+      WriteHeader(bytes, n, now, reliable);
+      sent = sockets.Send(socket, bytes, n);
+      continue;
     }
-    for (int r : recipients) {
-      if (r != excluded) knet_server_emit(r, type, code, values, use);
-    }
-  } else if (server && server->IsListedPeer(socket)) {
-    knet_write_message(server->QueueOf(socket), type, code, values, use);
+    eng::Buffer packet(n);
+    packet.Seek(KNET_HEADER_SIZE);
+    packet.CopyFrom(bytes, from, to - from);
+    WriteHeader(packet, n, now, reliable);
+    sent = sockets.Send(socket, packet, n);
   }
-  knet_init();
-  if (server) server->_emit_channel = KNET_CHANNEL_ALL;
-}
-
-int knet_all_peers_but(int sender) {
-  if (sender < 0) return KNET_ALL_PEERS;
-  return sender == 0 ? KNET_ALL_PEERS_BUT_0 : -sender;
-}
-
-int knet_server_emit_channel(std::optional<int> channel) {
-  oKVL_GameServer* server = knet_server();
-  if (!server) return 0;
-  if (channel) server->_emit_channel = *channel;
-  return server->_emit_channel;
-}
-
-void knet_client_emit(int type, int code, const KnetValues& values,
-                      const std::optional<KnetTags>& tags) {
-  if (oKVL_GameClient* client = knet_client()) {
-    knet_write_message(client->data_buffer, type, code, values, TagsFor(type, code, values, tags));
-    WriteRelayTail(client->data_buffer, type, code, values);
-  }
-  knet_init();
-}
-
-bool knet_send_next(int socket, eng::Buffer* queue, bool reliable) {
-  if (socket < 0 || !queue) return false;
-  const std::size_t n = queue->tell();
-  if (n <= KNET_HEADER_SIZE) return false;
-  queue->Seek(0);
-  queue->WriteU32(static_cast<std::uint32_t>(static_cast<std::int64_t>(knet_current_time())));
-  queue->WriteU16(reliable && n != 11 ? 1 : 0);
-  queue->Seek(n);
-  const bool sent = eng::World::Current().sockets().Send(socket, *queue, n);
-  // Sent or not, the messages leave the queue: a refused packet is lost.
-  bytes_erase(*queue, KNET_HEADER_SIZE);
+  queue->Clear();
   return sent;
-}
-
-void knet_send_pass(oKVL_NetManager& manager) {
-  eng::World& w = eng::World::Current();
-  const double now = w.clock().LocalMs();
-  const bool flushed = knet_take_flush(eng::World::Current());
-  if (!flushed && now - manager.update_timestamp < manager.update_interval) return;
-  manager.update_timestamp = now;
-
-  oKVL_GameServer* server = knet_server();
-  oKVL_GameClient* client = knet_client();
-  if (server) {
-    if (manager.entity_buffer.tell() > 0) {
-      if (auto it = server->_emit_channels.find(KNET_CHANNEL_ROOM);
-          it != server->_emit_channels.end()) {
-        const std::vector<int> room = it->second;
-        for (int s : room) bytes_concat(manager.entity_buffer, server->QueueOf(s));
-      }
-    }
-    const std::vector<int> peers = server->peer_list;
-    for (int s : peers) {
-      if (!server->peer_timestamp.contains(s)) continue;
-      auto q = server->map_data_buffer.find(s);
-      eng::Buffer* queue = q == server->map_data_buffer.end() ? nullptr : &q->second;
-      if (knet_send_next(s, queue)) {
-        server->ping_timestamps[s] = now;
-        continue;
-      }
-      auto p = server->ping_timestamps.find(s);
-      const bool has_sent = p != server->ping_timestamps.end();
-      if (PingIfIdle(s, server->ping_buffer, has_sent, has_sent ? p->second : 0, now,
-                     server->ping_interval)) {
-        server->ping_timestamps[s] = now;
-      }
-    }
-  }
-  if (client) {
-    if (manager.entity_buffer.tell() > 0) bytes_concat(manager.entity_buffer, client->data_buffer);
-    if (knet_send_next(client->game_socket, &client->data_buffer)) {
-      client->ping_timestamp = now;
-    } else if (client->game_connected && client->game_socket >= 0) {
-      if (PingIfIdle(client->game_socket, client->ping_buffer, client->ping_timestamp >= 0,
-                     client->ping_timestamp, now, client->ping_interval)) {
-        client->ping_timestamp = now;
-      }
-    }
-  }
-  bytes_erase(manager.entity_buffer, 0);
 }
 
 void knet_dispatch_event(int socket, int type, int code, eng::Value values, const eng::TypeInfo& ns,
@@ -163,7 +122,7 @@ void knet_dispatch_event(int socket, int type, int code, eng::Value values, cons
 }
 
 int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t size, double timestamp,
-                       bool is_host) {
+                       const eng::TypeInfo& ns) {
   if (!packet) return -1;
   eng::Buffer& in = *packet;
   size = std::min(size, in.size());
@@ -179,9 +138,9 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
   }
   const int code = in.ReadU8();
   KnetValues values;
-  static const KnetTags kNone;
+  static const KnetTags kNoTags;
   const KnetTags* tags = knet_get_param_types(type, code);
-  bool whole = knet_read_values(in, size, tags ? *tags : kNone, values);
+  bool whole = knet_read_values(in, size, tags ? *tags : kNoTags, values);
 
   if (type == KNET_OPERATION && code == KNET_OP_RAISE_EVENT) {
     // Read so that the rest of the packet lines up, but neither raised nor
@@ -189,14 +148,13 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
     // the host's own events.
     const KnetTags* inner = knet_get_param_types(KNET_EVENT, static_cast<int>(values[0]));
     KnetValues relayed;
-    if (whole) whole = knet_read_values(in, size, inner ? *inner : kNone, relayed);
+    if (whole) whole = knet_read_values(in, size, inner ? *inner : kNoTags, relayed);
     if (!whole) in.Seek(size);
     return KNET_EVENT;
   }
 
   eng::Value array = eng::Value::NewArray();
   for (double v : values) array.Push(v);
-  const eng::TypeInfo& ns = is_host ? oKVL_GameServer::StaticType() : oKVL_GameClient::StaticType();
   // A message cut short is raised with zeros for what is missing; the bytes
   // left of it are no message and are not read as one.
   if (!whole) in.Seek(size);
@@ -205,38 +163,11 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
 }
 
 int knet_socket_of(const eng::Value& data, const char* key) {
-  const std::int64_t v = data.Get(key).AsInt(-4);
-  return v >= -4 && v <= 65535 ? static_cast<int>(v) : -4;
+  const std::int64_t v = data.Get(key).AsInt(KVL_NONE);
+  return v >= KVL_NONE && v <= 65535 ? static_cast<int>(v) : KVL_NONE;
 }
 
-void knet_receive_arrival(int socket, const eng::Value& data, bool is_host) {
-  const eng::BufferRef packet = data.Get("buffer").AsBuffer();
-  if (!packet) return;
-  // The size reported may not exceed the bytes that are really there.
-  const double reported = data.Get("size").AsNumber(static_cast<double>(packet->size()));
-  const double size = reported > 0 ? std::min(reported, static_cast<double>(packet->size())) : 0.0;
-  knet_receive(socket, packet, static_cast<std::size_t>(size), is_host);
-}
-
-void knet_receive(int socket, const eng::BufferRef& packet, std::size_t size, bool is_host) {
-  if (!packet) return;
-  size = std::min(size, packet->size());
-  if (size < KNET_HEADER_SIZE) return;  // a ping
-  packet->Seek(0);
-  const double timestamp = packet->ReadU32();
-  if (packet->ReadU16() != 0) {
-    if (is_host)
-      knet_server_emit(socket, KNET_ACK, 0, {timestamp}, KnetTags{KNET_U32});
-    else
-      knet_client_emit(KNET_ACK, 0, {timestamp}, KnetTags{KNET_U32});
-  }
-  // A handler may stop the link that is reading; the rest of its packet is
-  // then no longer its to raise.
-  auto current = [&]() -> const void* {
-    return is_host ? static_cast<const void*>(knet_server()) : knet_client();
-  };
-  const void* reader = current();
-  auto link_alive = [&] { return current() == reader; };
-  while (knet_parse_message(socket, packet, size, timestamp, is_host) > 0 && link_alive()) {
-  }
+int knet_lost_socket_of(const eng::Value& data) {
+  const int s = knet_socket_of(data, "socket");
+  return s >= 0 ? s : knet_socket_of(data, "id");
 }

@@ -1,54 +1,77 @@
-// Emit, send and receive of the game link, shared by the host and client
-// ends. Senders emit at any time; the send pass (post-draw of the net
-// manager) sends each queue as one packet at most every 100 ms, or pings an
-// idle link; arrivals are parsed whole inside the asynchronous networking
-// event, each message raised on the receiving link's namespace at once.
+// The packet code of the game link, without state of its own: the send
+// queue, sending a queue as packets, and taking a packet apart into messages
+// raised on the receiving end's namespace. The two ends (oKVL_GameServer,
+// oKVL_GameClient) own every queue, time and socket; they call in here.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/buffer.h"
+#include "engine/sockets.h"
 #include "engine/types.h"
 #include "engine/value.h"
 #include "net/knet_protocol.h"
 
-class oKVL_NetManager;
+// The longest message there can be: a packet carries its header and at least
+// one whole message, and a receiver drops a link whose packet is longer.
+inline constexpr std::size_t KNET_MAX_MESSAGE = eng::kMaxPacket - KNET_HEADER_SIZE;
 
-// Host: one message to a peer (socket >= 0), or to every peer of the emit
-// channel but -socket (socket < 0; KNET_ALL_PEERS_BUT_0 leaves out peer 0).
-// Unlisted peers, and a device without a host link, get nothing.
-void knet_server_emit(int socket, int type, int code, const KnetValues& values = {},
-                      const std::optional<KnetTags>& tags = std::nullopt);
-// The socket to pass to knet_server_emit for every peer but `sender`, as a
-// relay needs: -sender, except for peer 0. A sender that is no socket
-// leaves out nobody.
-int knet_all_peers_but(int sender);
-// Sets the channel of the next broadcast when one is given; returns the
-// channel after the call, 0 without a host link.
-int knet_server_emit_channel(std::optional<int> channel = std::nullopt);
-// Client: one message to the host, queued whether or not the link is up.
-void knet_client_emit(int type, int code, const KnetValues& values = {},
-                      const std::optional<KnetTags>& tags = std::nullopt);
+// A send queue: the packet header (the link queues; the entity queue has
+// none), then whole messages back to back. It keeps where each message ends,
+// so that a queue that has outgrown one packet leaves as several, cut between
+// messages.
+class KnetQueue {
+ public:
+  explicit KnetQueue(bool header = true, std::size_t size = KNET_QUEUE_SIZE);
 
-// Sends the queue as one packet and empties it back to its header. True only
-// when it held a message and the socket layer took it.
-bool knet_send_next(int socket, eng::Buffer* queue, bool reliable = false);
-// Once per frame from the net manager's post-draw.
-void knet_send_pass(oKVL_NetManager& manager);
+  // One message (knet_write_message), its end marked. False, with nothing
+  // written, when it is longer than KNET_MAX_MESSAGE.
+  bool Write(int type, int code, const KnetValues& values = {},
+             const std::optional<KnetTags>& tags = std::nullopt);
+  // Marks the end of a message written into buffer() piece by piece. One
+  // longer than KNET_MAX_MESSAGE is taken back out: false.
+  bool EndMessage();
+  // The other queue's messages behind this one's (bytes_concat).
+  void Append(const KnetQueue& other);
+  // Back to the header (bytes_erase).
+  void Clear();
 
-// One arrival from a link's socket: a ping (under 6 bytes) or a packet,
-// parsed to its end.
-void knet_receive(int socket, const eng::BufferRef& packet, std::size_t size, bool is_host);
-// The same for a data result of the socket layer ("buffer", "size").
-void knet_receive_arrival(int socket, const eng::Value& data, bool is_host);
-// The socket number under `key` of a result or event map: -4 (none) when it
-// is missing or outside -4..65535.
-int knet_socket_of(const eng::Value& data, const char* key);
-// Reads and raises one message. The type read (2 for a relay request), 6 for
-// an acknowledgement, -1 when fewer than 2 bytes are left.
+  bool empty() const { return buffer_.tell() <= start_; }
+  bool has_header() const { return start_ == KNET_HEADER_SIZE; }
+  std::size_t tell() const { return buffer_.tell(); }
+  eng::Buffer& buffer() { return buffer_; }
+  const eng::Buffer& buffer() const { return buffer_; }
+  // The queue cut into packet bodies: [from, to) of whole messages, each at
+  // most KNET_MAX_MESSAGE long. Bytes written without EndMessage count as one
+  // message with what precedes them up to the last mark.
+  std::vector<std::pair<std::size_t, std::size_t>> Packets() const;
+
+ private:
+  eng::Buffer buffer_;
+  std::size_t start_;
+  std::vector<std::size_t> ends_;  // ascending
+};
+
+// Sends the queue as packets and empties it back to its header, whatever the
+// socket layer did: the messages of a refused packet are lost. True when it
+// held a message and every packet was handed over.
+bool knet_send_next(int socket, KnetQueue* queue, bool reliable = false);
+
+// Reads and raises one message on `ns`, the receiving end's namespace
+// (oKVL_GameServer on the host, oKVL_GameClient on a client). The type read
+// (2 for a relay request), 6 for an acknowledgement, -1 when fewer than 2
+// bytes are left.
 int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t size, double timestamp,
-                       bool is_host);
+                       const eng::TypeInfo& ns);
 // Raises event id = type on the namespace with the link's parameter map.
 void knet_dispatch_event(int socket, int type, int code, eng::Value values, const eng::TypeInfo& ns,
                          eng::Value buffer, std::optional<double> timestamp = std::nullopt);
+
+// The socket number under `key` of a result or event map: none (-4) when it
+// is missing or outside -4..65535.
+int knet_socket_of(const eng::Value& data, const char* key);
+// The socket a disconnect result is about: "socket", else "id".
+int knet_lost_socket_of(const eng::Value& data);

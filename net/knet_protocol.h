@@ -29,6 +29,8 @@ using KnetValues = std::vector<double>;
 inline constexpr int KNET_GAME_PORT = 52020;
 inline constexpr int KNET_CHANNEL_ALL = 255;
 inline constexpr int KNET_CHANNEL_ROOM = 253;
+// A channel the host link makes at its creation and nothing subscribes to.
+inline constexpr int KNET_CHANNEL_SPARE = 254;
 // Every peer (a broadcast that excludes only a socket numbered 255, which no
 // peer ever has).
 inline constexpr int KNET_ALL_PEERS = -255;
@@ -86,6 +88,11 @@ inline constexpr int KNET_OP_RESULT_START_GAME = 200;
 // Bytes before the first message of a packet; a ping is one byte of 255.
 inline constexpr std::size_t KNET_HEADER_SIZE = 6;
 inline constexpr std::uint8_t KNET_PING_BYTE = 255;
+// A packet that holds one acknowledgement and nothing else: header, type,
+// u32. It never asks to be acknowledged itself.
+inline constexpr std::size_t KNET_ACK_PACKET_SIZE = KNET_HEADER_SIZE + 1 + 4;
+// What a link's send queue starts with; it grows as messages come.
+inline constexpr std::size_t KNET_QUEUE_SIZE = 512;
 
 // The tag array of a message, or null when it has none (type 6, unknown
 // types and codes). Types 1-4: codes above 200 are the framework's.
@@ -98,7 +105,7 @@ std::string_view knet_msg_string(int type);
 std::size_t knet_tag_width(int tag);
 
 // A send queue: the 6 header bytes written, position 6.
-eng::Buffer knet_buffer_create(std::size_t size = 512);
+eng::Buffer knet_buffer_create(std::size_t size = KNET_QUEUE_SIZE);
 // Appends src's written bytes [0, src.tell()) at dst's position; dst doubles
 // until they fit, logging each doubling.
 eng::Buffer& bytes_concat(const eng::Buffer& src, eng::Buffer& dst);

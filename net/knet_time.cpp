@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "net/oknet_game.h"
-
 double knet_current_time(eng::World& world) {
   double t = world.clock().LocalMs();
   const KnetClientClock& client = world.Get<KnetClientClock>();
@@ -28,14 +26,4 @@ bool knet_take_flush(eng::World& world) {
   const bool requested = flag.requested;
   flag.requested = false;
   return requested;
-}
-
-std::optional<double> knet_game_time() {
-  const oknet_game* clock = eng::World::Current().Last<oknet_game>();
-  if (!clock) return std::nullopt;
-  return clock->GetGameTime();
-}
-
-double knet_game_time(double default_value) {
-  return knet_game_time().value_or(default_value);
 }

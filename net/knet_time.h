@@ -1,8 +1,6 @@
-// Network time (the host's local millisecond clock, estimated on a client)
-// and the game time read from the game clock.
+// Network time: the host's local millisecond clock, estimated on a client.
+// The game time on top of it is the game clock's (oknet_game).
 #pragma once
-
-#include <optional>
 
 #include "engine/world.h"
 
@@ -32,8 +30,3 @@ void knet_flush(eng::World& world);
 void knet_flush();
 // For the send pass: whether a flush was asked for since the last call.
 bool knet_take_flush(eng::World& world);
-
-// Game time of the game clock (the last one made); none when there is no
-// game clock. The form with a default gives the default instead.
-std::optional<double> knet_game_time();
-double knet_game_time(double default_value);

@@ -1,30 +1,34 @@
 #include "net/oKVL_GameClient.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/kvle_events.h"
 #include "engine/world.h"
-#include "net/knet_link.h"
-#include "net/knet_list_stats.h"
 #include "net/knet_time.h"
 #include "net/oKVL_NetManager.h"
 
 ENG_REGISTER(oKVL_GameClient);
 
+namespace {
+
+// A code given as a number: out of range is no code at all.
+int CodeOf(double v) {
+  return v >= 0 && v <= 255 ? static_cast<int>(v) : -1;
+}
+
+}  // namespace
+
 void oKVL_GameClient::OnCreate() {
   persistent = true;
-  ping_buffer = eng::Buffer(0);
-  ping_buffer.WriteU8(KNET_PING_BYTE);
-  data_buffer = knet_buffer_create(512);
   kvle_addEventListener(oKVL_GameClient::StaticType(), this);
   kvle_addEventListener(oKVL_NetManager::StaticType(), this);
 }
 
-void oKVL_GameClient::Connect() {
+void oKVL_GameClient::Connect(const std::string& ip, int port) {
+  game_host_ip = ip;
+  game_host_port = port;
   if (game_socket >= 0) world().sockets().Close(game_socket);
-  game_socket = -4;
+  game_socket = KVL_NONE;
   game_connected = false;
+  _host.handshake.reset();
   const int s =
       world().sockets().TcpConnect(game_host_ip, static_cast<std::uint16_t>(game_host_port));
   // Without a socket the link stays silent; the session controller's own
@@ -32,61 +36,52 @@ void oKVL_GameClient::Connect() {
   if (s >= 0) game_socket = s;
 }
 
-void oKVL_GameClient::RaiseLost() {
-  knet_dispatch_event(game_socket, KNET_STATUS, KNET_STATUS_DISCONNECTED, eng::Value(eng::kNone),
-                      oKVL_GameClient::StaticType(), eng::Value(eng::kNone));
-}
-
 void oKVL_GameClient::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
-  if (kind != eng::AsyncKind::kNetworking || destroyed || game_socket < 0) return;
+  if (kind != eng::AsyncKind::kNetworking || game_socket < 0) return;
   const double now = world().clock().LocalMs();
   switch (data.Get("type").AsInt()) {
     case eng::kNetTypeConnectResult:
       if (knet_socket_of(data, "id") != game_socket) return;
       if (data.Get("succeeded").AsBool()) {
-        game_host_timestamp = now;
-        knet_client_emit(KNET_STATUS, KNET_STATUS_CONNECTED);
+        _host.heard = now;
+        _host.handshake = now;
+        Emit(KNET_STATUS, KNET_STATUS_CONNECTED);
       } else {
-        RaiseLost();
+        RaiseDisconnected(game_socket);
       }
       return;
-    case eng::kNetTypeDisconnect: {
-      int s = knet_socket_of(data, "socket");
-      if (s < 0) s = knet_socket_of(data, "id");
-      if (s == game_socket) RaiseLost();
+    case eng::kNetTypeDisconnect:
+      if (knet_lost_socket_of(data) == game_socket) RaiseDisconnected(game_socket);
       return;
-    }
-    case eng::kNetTypeData: {
+    case eng::kNetTypeData:
       if (knet_socket_of(data, "id") != game_socket) return;
-      game_host_timestamp = now;
-      knet_receive_arrival(game_socket, data, false);
+      _host.heard = now;
+      Receive(game_socket, data);
       return;
-    }
     default:
       return;
   }
 }
 
 void oKVL_GameClient::OnEarlyUpdate() {
-  if (game_socket < 0 || !game_connected) return;
-  if (game_time_sync_num < game_time_sync_max) {
-    game_time_sync_timer += world().delta_time_us() / 1e6;
-    // Frame times do not add up exactly in floating point (thirty sixtieths
-    // of a second fall just short of 0.5): a shortfall below a nanosecond
-    // counts as reached, or the request would wait one frame more.
-    if (game_time_sync_timer >= game_time_sync_interval - 1e-9) {
-      game_time_sync_timer = 0;
-      knet_client_emit(KNET_OPERATION, KNET_OP_TIME_SYNC);
-      knet_flush();
-      ++game_time_sync_num;
-      game_ping_timestamp = world().clock().LocalMs();
-    }
+  if (game_socket < 0) return;
+  const double now = world().clock().LocalMs();
+  if (!game_connected) {
+    // A host that took the connection but never answers would otherwise
+    // keep this device waiting for ever.
+    if (_host.HandshakeOverdue(now)) RaiseDisconnected(game_socket);
+    return;
   }
-  if (world().clock().LocalMs() - game_host_timestamp >= kSilenceLimitMs) RaiseLost();
+  if (_time_sync.RequestDue(world().delta_time_us() / 1e6, now)) {
+    Emit(KNET_OPERATION, KNET_OP_TIME_SYNC);
+    // In this frame's send pass: the round trip is what the filter measures.
+    knet_flush();
+  }
+  if (_host.Silent(now)) RaiseDisconnected(game_socket);
 }
 
 void oKVL_GameClient::OnRoomStart() {
-  if (game_time_sync_num >= game_time_sync_max / 2) RestartTimeSync();
+  _time_sync.RoomStart();
 }
 
 void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
@@ -95,13 +90,13 @@ void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
   const int id = static_cast<int>(params.Get("id").AsInt());
   if (&ns == &oKVL_NetManager::StaticType()) {
     if (id == EV_ROOM_CLIENT_LOADING) {
-      room_entities_socket = -4;
+      room_entities_socket = KVL_NONE;
       room_entities_received = false;
-      knet_client_emit(KNET_EVENT, KNET_EVENT_ROOM_LOADING);
+      Emit(KNET_EVENT, KNET_EVENT_ROOM_LOADING);
     } else if (id == EV_ROOM_CLIENT_LOADED) {
       room_entities_socket = game_socket;
       room_entities_received = false;
-      knet_client_emit(KNET_EVENT, KNET_EVENT_ROOM_ENTERED);
+      Emit(KNET_EVENT, KNET_EVENT_ROOM_ENTERED);
     }
     return;
   }
@@ -111,17 +106,22 @@ void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
     case KNET_STATUS:
       if (code == KNET_STATUS_CONNECTED) {
         game_connected = true;
+        _host.handshake.reset();
       } else if (code == KNET_STATUS_DISCONNECTED) {
         game_connected = false;
+        _host.handshake.reset();
         if (game_socket >= 0) world().sockets().Close(game_socket);
-        game_socket = -4;
+        game_socket = KVL_NONE;
       }
       return;
     case KNET_EVENT:
-      if (code == KNET_EVENT_TIME_RESYNC) RestartTimeSync();
+      if (code == KNET_EVENT_TIME_RESYNC) _time_sync.Restart();
       return;
     case KNET_OP_RESULT:
-      if (code == KNET_OP_RESULT_TIME_SYNC) TimeSyncAnswer(params.Get("values").At(0).AsNumber());
+      if (code == KNET_OP_RESULT_TIME_SYNC) {
+        _time_sync.Answer(params.Get("values").At(0).AsNumber(), world().clock().LocalMs());
+        PublishEstimate();
+      }
       return;
     case KNET_ENTITY: {
       const bool from_room = knet_socket_of(params, "socket") == room_entities_socket;
@@ -131,7 +131,7 @@ void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
       const bool carries_ids = code == KNET_ENTITY_UPDATE || code == KNET_ENTITY_DESTROY;
       if (carries_ids && !room_entities_received) {
         room_entities_received = true;
-        knet_client_emit(KNET_EVENT, KNET_EVENT_ROOM_LOADED);
+        Emit(KNET_EVENT, KNET_EVENT_ROOM_LOADED);
       }
       return;
     }
@@ -140,90 +140,66 @@ void oKVL_GameClient::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
   }
 }
 
-void oKVL_GameClient::TimeSyncAnswer(double host_clock) {
-  const double local = world().clock().LocalMs();
-  const double latency = (local - game_ping_timestamp) / 2;
-  std::vector<double>& records = game_ping_records;
-  if (records.size() >= 5) {
-    // The median leaves the list sorted; the spread is deliberately wide
-    // (not divided by the count).
-    double m = *list_median(&records, false);
-    double s = *list_stddev(&records);
-    if (latency > 0 && m - s <= latency && latency <= m + s) {
-      records.push_back(latency);
-      game_ping_records_clean = false;
-      game_time_offset = host_clock - local;
-    } else {
-      --game_time_sync_num;  // one more request
+void oKVL_GameClient::Emit(int type, int code, const KnetValues& values,
+                           const std::optional<KnetTags>& tags) {
+  eng::Buffer& out = _host.queue.buffer();
+  knet_write_message(out, type, code, values, tags);
+  // A relay request's own parameters follow its two values: the event's
+  // table applied to values[2] onward.
+  if (type == KNET_OPERATION && code == KNET_OP_RAISE_EVENT && !values.empty()) {
+    if (const KnetTags* t = knet_get_param_types(KNET_EVENT, CodeOf(values[0]))) {
+      knet_write_values(out, *t, values, 2);
     }
-    if (!game_ping_records_clean) {
-      m = *list_median(&records, false);
-      s = *list_stddev(&records);
-      for (std::size_t i = records.size(); i-- > 0;) {
-        if (records[i] > m + s) {
-          records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-          --game_time_sync_num;
-        }
-      }
-      game_ping_records_clean = true;
-    }
-    game_ping = *list_average(&records);
-  } else {
-    game_time_offset = host_clock - local;
-    records.push_back(latency);
-    game_ping = *list_average(&records);
   }
-  PublishEstimate();
+  _host.queue.EndMessage();
+  knet_init();
 }
 
-void oKVL_GameClient::RestartTimeSync() {
-  if (destroyed) return;
-  game_time_sync_num = 0;
-  game_ping_records.clear();
+void oKVL_GameClient::Acknowledge(int socket, double packet_timestamp) {
+  Emit(KNET_ACK, 0, {packet_timestamp}, KnetTags{KNET_U32});
+}
+
+void oKVL_GameClient::SendPass(const KnetQueue& entities, double now) {
+  if (!entities.empty()) _host.queue.Append(entities);
+  // Pings keep an idle link alive only once the host has answered.
+  SendOrPing(game_socket, _host, now, game_connected && game_socket >= 0);
+}
+
+void oKVL_GameClient::BusyHost() {
+  if (game_connected) _host.MarkBusy(world().clock().LocalMs());
 }
 
 void oKVL_GameClient::PublishEstimate() {
   KnetClientClock& clock = world().Get<KnetClientClock>();
-  clock.active = !destroyed;
-  clock.game_time_offset = game_time_offset;
-  clock.game_ping = game_ping;
+  clock.active = alive();
+  clock.game_time_offset = _time_sync.game_time_offset;
+  clock.game_ping = _time_sync.game_ping;
 }
 
-void oKVL_GameClient::Destruct() {
-  if (destroyed) return;
-  destroyed = true;
+void oKVL_GameClient::OnCleanUp() {
   if (game_socket >= 0) world().sockets().Close(game_socket);
-  game_socket = -4;
+  game_socket = KVL_NONE;
   game_connected = false;
   kvle_removeEventListener(oKVL_GameClient::StaticType(), this);
   kvle_removeEventListener(oKVL_NetManager::StaticType(), this);
   PublishEstimate();
 }
 
-void oKVL_GameClient::OnDestroy() {
-  Destruct();
-}
-void oKVL_GameClient::OnCleanUp() {
-  Destruct();
-}
-
-// --- Free functions.
+// --- Entry points: each finds the client link and hands over.
 
 oKVL_GameClient* knet_client() {
   eng::World* w = eng::World::CurrentOrNull();
-  if (!w) return nullptr;
-  for (oKVL_GameClient* c : w->All<oKVL_GameClient>()) {
-    if (!c->destroyed) return c;
-  }
-  return nullptr;
+  return w ? w->First<oKVL_GameClient>() : nullptr;
+}
+
+bool knet_is_client() {
+  return knet_client() != nullptr;
 }
 
 oKVL_GameClient* knet_start_client(const std::string& ip, int port) {
   oKVL_GameClient* c = knet_client();
   if (!c) c = eng::World::Current().Create<oKVL_GameClient>();
-  c->game_host_ip = ip;
-  c->game_host_port = port;
-  c->Connect();
+  c->Connect(ip, port);
   return c;
 }
 
@@ -233,8 +209,13 @@ void knet_stop_client() {
 }
 
 void knet_client_busy_host() {
-  oKVL_GameClient* c = knet_client();
-  if (c && c->game_connected) {
-    c->game_host_timestamp = c->world().clock().LocalMs() + oKVL_GameClient::kBusyMs;
-  }
+  if (oKVL_GameClient* c = knet_client()) c->BusyHost();
+}
+
+void knet_client_emit(int type, int code, const KnetValues& values,
+                      const std::optional<KnetTags>& tags) {
+  if (oKVL_GameClient* c = knet_client())
+    c->Emit(type, code, values, tags);
+  else
+    knet_init();
 }

@@ -4,39 +4,27 @@
 
 #include "core/kvle_events.h"
 #include "engine/world.h"
-#include "net/knet_link.h"
 #include "net/knet_time.h"
 #include "net/oKVL_NetManager.h"
 
 ENG_REGISTER(oKVL_GameServer);
 
-namespace {
-
-void RaiseStatus(int socket, int code) {
-  knet_dispatch_event(socket, KNET_STATUS, code, eng::Value(eng::kNone),
-                      oKVL_GameServer::StaticType(), eng::Value(eng::kNone));
-}
-
-}  // namespace
-
 void oKVL_GameServer::OnCreate() {
   persistent = true;
-  // Every socket made from now on: connects give up after 2000 ms.
-  world().sockets().SetConnectTimeout(2000);
-  ping_buffer = eng::Buffer(0);
-  ping_buffer.WriteU8(KNET_PING_BYTE);
+  world().sockets().SetConnectTimeout(kConnectLimitMs);
   _emit_channels[KNET_CHANNEL_ROOM] = {};
-  _emit_channels[254] = {};
+  _emit_channels[KNET_CHANNEL_SPARE] = {};
   Listen();
   kvle_addEventListener(oKVL_GameServer::StaticType(), this);
   kvle_addEventListener(oKVL_NetManager::StaticType(), this);
 }
 
-void oKVL_GameServer::Listen() {
+void oKVL_GameServer::Listen(std::optional<int> port) {
+  if (port) game_port = *port;
   if (game_server >= 0) {
     DropAllPeers();
     world().sockets().Close(game_server);
-    game_server = -4;
+    game_server = KVL_NONE;
   }
   if (game_peer_max <= 0) return;
   const int s = world().sockets().TcpListen(static_cast<std::uint16_t>(game_port), game_peer_max);
@@ -48,7 +36,7 @@ void oKVL_GameServer::Listen() {
 }
 
 void oKVL_GameServer::OnAlarm(int index) {
-  if (index == 0 && !destroyed && game_server < 0) Listen();
+  if (index == 0 && game_server < 0) Listen();
 }
 
 void oKVL_GameServer::DropAllPeers() {
@@ -60,18 +48,13 @@ void oKVL_GameServer::OnEarlyUpdate() {
   const double now = world().clock().LocalMs();
   const std::vector<int> peers = peer_list;
   for (int s : peers) {
-    if (!IsListedPeer(s)) continue;
-    auto heard = peer_timestamp.find(s);
-    auto pending = _handshake_pending.find(s);
-    const bool silent = heard != peer_timestamp.end() && now - heard->second >= kSilenceLimitMs;
-    const bool stalled =
-        pending != _handshake_pending.end() && now - pending->second >= kHandshakeLimitMs;
-    if (silent || stalled) RaiseStatus(s, KNET_STATUS_DISCONNECTED);
+    const Connection* c = Find(s);
+    if (c && (c->Silent(now) || c->HandshakeOverdue(now))) RaiseDisconnected(s);
   }
 }
 
 void oKVL_GameServer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
-  if (kind != eng::AsyncKind::kNetworking || destroyed) return;
+  if (kind != eng::AsyncKind::kNetworking) return;
   const double now = world().clock().LocalMs();
   switch (data.Get("type").AsInt()) {
     case eng::kNetTypeConnect: {
@@ -86,23 +69,23 @@ void oKVL_GameServer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
       }
       if (!IsListedPeer(s)) {
         peer_list.push_back(s);
-        _handshake_pending[s] = now;
+        _peers[s].handshake = now;
       }
       return;
     }
     case eng::kNetTypeDisconnect: {
-      int s = knet_socket_of(data, "socket");
-      if (s < 0) s = knet_socket_of(data, "id");
+      const int s = knet_lost_socket_of(data);
       if (s < 0) return;
       if (game_server >= 0) RemovePeer(s);
-      RaiseStatus(s, KNET_STATUS_DISCONNECTED);
+      RaiseDisconnected(s);
       return;
     }
     case eng::kNetTypeData: {
       const int s = knet_socket_of(data, "id");
-      if (s < 0 || !IsListedPeer(s)) return;
-      peer_timestamp[s] = now;
-      knet_receive_arrival(s, data, true);
+      Connection* c = s < 0 ? nullptr : Find(s);
+      if (!c) return;
+      c->heard = now;
+      Receive(s, data);
       return;
     }
     default:
@@ -115,9 +98,8 @@ void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
   if (!params.Has("id")) return;
   const int id = static_cast<int>(params.Get("id").AsInt());
   if (&ns == &oKVL_NetManager::StaticType()) {
-    if (id == EV_ROOM_LOADING)
-      knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_ROOM_LOADING);
-    if (id == EV_ROOM_LOADED) knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_ROOM_LOADED);
+    if (id == EV_ROOM_LOADING) Emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_ROOM_LOADING);
+    if (id == EV_ROOM_LOADED) Emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_ROOM_LOADED);
     return;
   }
   if (&ns != &oKVL_GameServer::StaticType()) return;
@@ -126,22 +108,26 @@ void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
   switch (id) {
     case KNET_STATUS:
       if (code == KNET_STATUS_CONNECTED) {
-        _handshake_pending.erase(socket);
-        knet_server_emit(socket, KNET_STATUS, KNET_STATUS_CONNECTED);
+        if (Connection* c = Find(socket)) c->handshake.reset();
+        Emit(socket, KNET_STATUS, KNET_STATUS_CONNECTED);
       } else if (code == KNET_STATUS_DISCONNECTED) {
         RemovePeer(socket);
       }
       return;
     case KNET_OPERATION:
       if (code == KNET_OP_TIME_SYNC) {
-        // The clock when the request is handled, not when the answer leaves,
-        // in whole ms as network time is (a cut fraction would put every
-        // client up to 1 ms behind).
-        knet_server_emit(socket, KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC, {knet_current_time()});
+        // The clock when the request is handled, in whole ms as network time
+        // is (a cut fraction would put every client up to 1 ms behind). It
+        // leaves in this frame's send pass: a wait for the next one would
+        // count in the client's round trip and put its clock behind.
+        Emit(socket, KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC, {knet_current_time()});
+        knet_flush();
       }
       return;
     case KNET_EVENT:
-      if (code == KNET_EVENT_ROOM_ENTERED) {
+      // The room's entities go only to a peer that has finished its
+      // handshake: a bare connection is no team member.
+      if (code == KNET_EVENT_ROOM_ENTERED && HasShakenHands(socket)) {
         Subscribe(socket, KNET_CHANNEL_ROOM);
         knet_entity_force_sync(socket);
       } else if (code == KNET_EVENT_ROOM_LEFT) {
@@ -149,9 +135,8 @@ void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
       }
       return;
     case KNET_ENTITY: {
-      auto room = _emit_channels.find(KNET_CHANNEL_ROOM);
-      const bool from_room = room != _emit_channels.end() &&
-                             std::ranges::find(room->second, socket) != room->second.end();
+      const std::vector<int>* room = Channel(KNET_CHANNEL_ROOM);
+      const bool from_room = room && std::ranges::find(*room, socket) != room->end();
       knet_entity_receive(params, from_room, true);
       return;
     }
@@ -160,31 +145,102 @@ void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
   }
 }
 
+void oKVL_GameServer::Emit(int socket, int type, int code, const KnetValues& values,
+                           const std::optional<KnetTags>& tags) {
+  if (socket < 0) {
+    const int excluded = socket == KNET_ALL_PEERS_BUT_0 ? 0 : -socket;
+    std::vector<int> recipients;
+    if (_emit_channel == KNET_CHANNEL_ALL) {
+      recipients = peer_list;
+    } else if (const std::vector<int>* members = Channel(_emit_channel)) {
+      recipients = *members;
+    }
+    for (int r : recipients) {
+      Connection* c = r == excluded ? nullptr : Find(r);
+      if (c) c->queue.Write(type, code, values, tags);
+    }
+  } else if (Connection* c = Find(socket)) {
+    c->queue.Write(type, code, values, tags);
+  }
+  _emit_channel = KNET_CHANNEL_ALL;
+  knet_init();
+}
+
+int oKVL_GameServer::EmitChannel(std::optional<int> channel) {
+  if (channel) _emit_channel = *channel;
+  return _emit_channel;
+}
+
+void oKVL_GameServer::Acknowledge(int socket, double packet_timestamp) {
+  Emit(socket, KNET_ACK, 0, {packet_timestamp}, KnetTags{KNET_U32});
+}
+
+void oKVL_GameServer::SendPass(const KnetQueue& entities, double now) {
+  if (const std::vector<int>* room = Channel(KNET_CHANNEL_ROOM); room && !entities.empty()) {
+    const std::vector<int> members = *room;
+    for (int s : members) {
+      if (Connection* c = Find(s)) c->queue.Append(entities);
+    }
+  }
+  const std::vector<int> peers = peer_list;
+  for (int s : peers) {
+    // Nothing goes to a peer before its first arrival, not even a ping.
+    Connection* c = Find(s);
+    if (c && c->heard) SendOrPing(s, *c, now, true);
+  }
+}
+
 bool oKVL_GameServer::IsListedPeer(int socket) const {
   return std::ranges::find(peer_list, socket) != peer_list.end();
 }
 
-eng::Buffer& oKVL_GameServer::QueueOf(int socket) {
-  auto it = map_data_buffer.find(socket);
-  if (it == map_data_buffer.end())
-    it = map_data_buffer.emplace(socket, knet_buffer_create(512)).first;
-  return it->second;
+oKVL_GameLink::Connection* oKVL_GameServer::Find(int socket) {
+  auto it = _peers.find(socket);
+  return it == _peers.end() ? nullptr : &it->second;
+}
+
+const oKVL_GameLink::Connection* oKVL_GameServer::Find(int socket) const {
+  auto it = _peers.find(socket);
+  return it == _peers.end() ? nullptr : &it->second;
+}
+
+std::optional<double> oKVL_GameServer::LastHeard(int socket) const {
+  const Connection* c = Find(socket);
+  return c ? c->heard : std::nullopt;
+}
+
+std::optional<double> oKVL_GameServer::LastSent(int socket) const {
+  const Connection* c = Find(socket);
+  return c ? c->sent : std::nullopt;
+}
+
+bool oKVL_GameServer::HasShakenHands(int socket) const {
+  const Connection* c = Find(socket);
+  return c && !c->handshake;
+}
+
+const std::vector<int>* oKVL_GameServer::Channel(int channel) const {
+  auto it = _emit_channels.find(channel);
+  return it == _emit_channels.end() ? nullptr : &it->second;
+}
+
+KnetQueue* oKVL_GameServer::QueueOf(int socket) {
+  Connection* c = Find(socket);
+  return c ? &c->queue : nullptr;
 }
 
 void oKVL_GameServer::RemovePeer(int socket) {
   const bool listed = IsListedPeer(socket);
-  map_data_buffer.erase(socket);
+  _peers.erase(socket);
   std::erase(peer_list, socket);
-  peer_timestamp.erase(socket);
-  ping_timestamps.erase(socket);
-  _handshake_pending.erase(socket);
   // Only a socket that was still ours is closed: a second removal must not
   // close a newer connection that took the same number.
   if (listed && socket >= 0) world().sockets().Close(socket);
   for (auto it = _emit_channels.begin(); it != _emit_channels.end();) {
     auto& members = it->second;
     const bool had = std::erase(members, socket) > 0;
-    if (had && members.empty() && it->first >= 0 && it->first <= 254) {
+    // Channels 0..254 are lists; the one a removal empties goes.
+    if (had && members.empty() && it->first >= 0 && it->first < KNET_CHANNEL_ALL) {
       it = _emit_channels.erase(it);
     } else {
       ++it;
@@ -208,47 +264,41 @@ void oKVL_GameServer::Unsubscribe(int socket, int channel) {
 }
 
 void oKVL_GameServer::SetPeerBusy(int socket, double ms) {
-  auto it = peer_timestamp.find(socket);
-  if (it != peer_timestamp.end()) it->second = world().clock().LocalMs() + ms;
+  if (Connection* c = Find(socket)) c->MarkBusy(world().clock().LocalMs(), ms);
 }
 
-void oKVL_GameServer::Destruct() {
-  if (destroyed) return;
-  destroyed = true;
-  game_peer_max = 0;
-  Listen();
-  peer_timestamp.clear();
-  kvle_removeEventListener(oKVL_GameServer::StaticType(), this);
-  kvle_removeEventListener(oKVL_NetManager::StaticType(), this);
-}
-
-void oKVL_GameServer::OnDestroy() {
-  Destruct();
+void oKVL_GameServer::BusyPeer(int socket) {
+  if (socket == KNET_ALL_PEERS) {
+    for (int p : peer_list) SetPeerBusy(p, kBusyMs);
+  } else if (IsListedPeer(socket)) {
+    SetPeerBusy(socket, kBusyMs);
+  }
 }
 
 void oKVL_GameServer::OnCleanUp() {
-  Destruct();
+  // No listener again: every peer is dropped and the port let go.
+  game_peer_max = 0;
+  Listen();
+  kvle_removeEventListener(oKVL_GameServer::StaticType(), this);
+  kvle_removeEventListener(oKVL_NetManager::StaticType(), this);
   while (!peer_list.empty()) RemovePeer(peer_list.back());
 }
 
-// --- Free functions.
+// --- Entry points: each finds the host link and hands over.
 
 oKVL_GameServer* knet_server() {
   eng::World* w = eng::World::CurrentOrNull();
-  if (!w) return nullptr;
-  for (oKVL_GameServer* s : w->All<oKVL_GameServer>()) {
-    if (!s->destroyed) return s;
-  }
-  return nullptr;
+  return w ? w->First<oKVL_GameServer>() : nullptr;
+}
+
+bool knet_is_host() {
+  return knet_server() != nullptr;
 }
 
 oKVL_GameServer* knet_start_server(std::optional<int> port) {
   oKVL_GameServer* s = knet_server();
   if (!s) s = eng::World::Current().Create<oKVL_GameServer>();
-  if (port) {
-    s->game_port = *port;
-    s->Listen();
-  }
+  if (port) s->Listen(port);
   return s;
 }
 
@@ -279,11 +329,23 @@ void knet_server_set_peer_busy(int socket, double ms) {
 }
 
 void knet_server_busy_peer(int socket) {
+  if (oKVL_GameServer* s = knet_server()) s->BusyPeer(socket);
+}
+
+void knet_server_emit(int socket, int type, int code, const KnetValues& values,
+                      const std::optional<KnetTags>& tags) {
+  if (oKVL_GameServer* s = knet_server())
+    s->Emit(socket, type, code, values, tags);
+  else
+    knet_init();
+}
+
+int knet_all_peers_but(int sender) {
+  if (sender < 0) return KNET_ALL_PEERS;
+  return sender == 0 ? KNET_ALL_PEERS_BUT_0 : -sender;
+}
+
+int knet_server_emit_channel(std::optional<int> channel) {
   oKVL_GameServer* s = knet_server();
-  if (!s) return;
-  if (socket == KNET_ALL_PEERS) {
-    for (int p : s->peer_list) s->SetPeerBusy(p, oKVL_GameServer::kBusyMs);
-  } else if (s->IsListedPeer(socket)) {
-    s->SetPeerBusy(socket, oKVL_GameServer::kBusyMs);
-  }
+  return s ? s->EmitChannel(channel) : 0;
 }

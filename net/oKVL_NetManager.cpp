@@ -2,19 +2,14 @@
 
 #include "core/kvle_events.h"
 #include "engine/world.h"
-#include "net/knet_link.h"
-#include "net/oKVL_GameClient.h"
-#include "net/oKVL_GameServer.h"
+#include "net/knet_time.h"
+#include "net/oKVL_GameLink.h"
 
 ENG_REGISTER(oKVL_NetManager);
 
 void oKVL_NetManager::OnCreate() {
   persistent = true;
   visible = false;
-}
-
-void oKVL_NetManager::OnCleanUp() {
-  destroyed = true;
 }
 
 void oKVL_NetManager::OnRoomStart() {
@@ -26,8 +21,8 @@ void oKVL_NetManager::OnEarlyUpdate() {
   if (room_steps != 1 || room_event < 0 || room_id != world().room()) return;
   const int ev = room_event;
   const int room = room_id;
-  room_id = -4;
-  room_event = -4;
+  room_id = KVL_NONE;
+  room_event = KVL_NONE;
   eng::Value params = kvle_getEventParams();
   params.Set("room_id", room);
   kvle_dispatchEvent(ev, params, oKVL_NetManager::StaticType());
@@ -38,19 +33,23 @@ void oKVL_NetManager::OnPostDraw() {
   knet_send_pass(*this);
 }
 
-oKVL_NetManager* knet_init() {
-  eng::World& w = eng::World::Current();
-  for (oKVL_NetManager* m : w.All<oKVL_NetManager>()) {
-    if (!m->destroyed) return m;
+void knet_send_pass(oKVL_NetManager& manager) {
+  eng::World& w = manager.world();
+  const double now = w.clock().LocalMs();
+  const bool flushed = knet_take_flush(w);
+  if (!flushed && now - manager.update_timestamp < manager.update_interval) return;
+  manager.update_timestamp = now;
+  for (bool client : {false, true}) {
+    if (oKVL_GameLink* end = knet_link_end(w, client)) end->SendPass(manager.entity_buffer, now);
   }
-  return w.Create<oKVL_NetManager>(-30, -30, -10);
+  // Also with neither end: entity messages never wait for a later pass.
+  manager.entity_buffer.Clear();
 }
 
-bool knet_is_host() {
-  return knet_server() != nullptr;
-}
-bool knet_is_client() {
-  return knet_client() != nullptr;
+oKVL_NetManager* knet_init() {
+  eng::World& w = eng::World::Current();
+  if (oKVL_NetManager* m = w.First<oKVL_NetManager>()) return m;
+  return w.Create<oKVL_NetManager>(-30, -30, -10);
 }
 
 void knet_room_goto(int room) {
@@ -58,7 +57,7 @@ void knet_room_goto(int room) {
   eng::World& w = eng::World::Current();
   if (room == w.room()) return;
   m->room_id = room;
-  const bool client = knet_is_client();
+  const bool client = knet_link_end(w, true) != nullptr;
   m->room_event = client ? EV_ROOM_CLIENT_LOADED : EV_ROOM_LOADED;
   eng::Value params = kvle_getEventParams();
   params.Set("room_id", room);

@@ -3,6 +3,9 @@
 // knet_game_time.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/instance.h"
 #include "engine/types.h"
 
@@ -34,3 +37,22 @@ class oknet_game : public eng::Instance {
  private:
   bool Toggle(bool enabled, bool forced);
 };
+
+// Game time of the game clock (the last one made); none when there is no game
+// clock. The forms with a default give the default instead. A frame of many
+// timed objects asks many times, so the clock found is kept for the frame
+// (and looked for again once a clock is made or the kept one is gone).
+std::optional<double> knet_game_time(eng::World& world);
+std::optional<double> knet_game_time();
+double knet_game_time(eng::World& world, double default_value);
+double knet_game_time(double default_value);
+
+// Where knet_game_time keeps the clock it found, one per world. A caller
+// that asks very often holds on to its world's and passes it, which spares
+// finding it each time.
+struct GameClockCache {
+  std::uint64_t frame = ~0ull;
+  eng::InstanceId clock = eng::kNoInstance;  // none is kept too
+};
+GameClockCache& knet_game_clock_cache(eng::World& world);
+double knet_game_time(eng::World& world, GameClockCache& cache, double default_value);

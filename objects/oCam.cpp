@@ -25,11 +25,14 @@ std::string Num(double v) {
 }  // namespace
 
 CamSize CamLogicalSize(int display_width, int display_height) {
-  if (display_width <= 0 || display_height <= 0) return {552, 414};
-  if (display_height < 414) return {display_width, display_height};
+  constexpr double lo = UI_CANVAS_HEIGHT, hi = PLAY_FIELD_HEIGHT;
+  if (display_width <= 0 || display_height <= 0) {
+    return {static_cast<int>(UI_CANVAS_WIDTH), static_cast<int>(UI_CANVAS_HEIGHT)};
+  }
+  if (display_height < lo) return {display_width, display_height};
   const double a = static_cast<double>(display_width) / display_height;
   const double r = std::clamp((a - 16.0 / 9.0) / (4.0 / 3.0 - 16.0 / 9.0), 0.0, 1.0);
-  const int h = static_cast<int>(std::lround(414 + (520 - 414) * r));
+  const int h = static_cast<int>(std::lround(lo + (hi - lo) * r));
   // A sliver of a display must not round to no width: the scale divides by it.
   const int w = std::max(1, static_cast<int>(std::lround(h * a)));
   return {w, h};
@@ -39,6 +42,17 @@ void oCam::OnCreate() {
   persistent = true;
   _shake_length = world().game_speed();
   alarm[kTimerResize] = 1;
+  HandSizes();
+}
+
+void oCam::OnCleanUp() {
+  set_ui_surface_sizes(world(), std::nullopt);
+}
+
+void oCam::HandSizes() {
+  set_ui_surface_sizes(
+      world(), UiSurfaceSizes{static_cast<int>(current_width), static_cast<int>(current_height),
+                              static_cast<int>(display_width), static_cast<int>(display_height)});
 }
 
 void oCam::OnRoomStart() {
@@ -59,6 +73,7 @@ void oCam::OnUserEvent(int number) {
   world().Get<RuqGlobals>().display_scale = display_width / current_width;
   texel_width = 1.0 / current_width;
   texel_height = 1.0 / current_height;
+  HandSizes();
   const eng::RoomDef* room = world().room_def();
   const std::string name = room ? room->name : std::string();
   world().log().Write(name + "== h:" + Num(current_height) + "|w:" + Num(current_width) +
@@ -106,6 +121,14 @@ void oCam::OnAlarm(int index) {
 
 void oCam::DoShake() {
   _shake_remain = _shake_magnitude;
+}
+
+void ScreenShake() {
+  if (oCam* cam = eng::World::Current().First<oCam>()) cam->DoShake();
+}
+
+void set_ui_surf0_blendenable(bool on) {
+  if (oCam* cam = eng::World::Current().First<oCam>()) cam->ui_surf0_blendenable = on;
 }
 
 void oCam::OnEarlyUpdate() {
@@ -173,7 +196,7 @@ void oCam::Compose() {
   eng::Graphics& g = world().graphics();
   const double s = world().Get<RuqGlobals>().display_scale;
   std::vector<int>& surf = ui_surface();
-  auto get = [&](std::size_t i) { return i < surf.size() ? surf[i] : eng::kNoSurface; };
+  auto get = [&](std::size_t i) { return i < surf.size() ? surf[i] : KVL_NONE; };
   // Filtering stays on for the game image and surface 0; linear filtering
   // also stands in for the smoothing shader that the scale above 1.5 asks for.
   g.SetFilter(true);
@@ -200,11 +223,11 @@ int oCam::GetScreenshot() {
   const int w = static_cast<int>(std::lround(current_width * s));
   const int h = static_cast<int>(std::lround(current_height * s));
   const int surf = g.CreateSurface(w, h);
-  if (!g.SetTarget(surf)) return eng::kNone;
+  if (!g.SetTarget(surf)) return KVL_NONE;
   g.Clear(eng::kBlack, 1);
   Compose();
   g.ResetTarget();
   const int spr = g.SpriteFromSurface(surf, 0, 0, w, h);
   g.FreeSurface(surf);
-  return spr < 0 ? static_cast<int>(eng::kNone) : spr;
+  return spr < 0 ? KVL_NONE : spr;
 }

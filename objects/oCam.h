@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "core/helper_fn.h"
 #include "engine/instance.h"
 
 struct CamSize {
@@ -18,6 +19,7 @@ class oCam : public eng::Instance {
   ENG_OBJECT(oCam, eng::Instance)
  public:
   void OnCreate() override;
+  void OnCleanUp() override;
   void OnRoomStart() override;
   void OnAlarm(int index) override;
   void OnUserEvent(int number) override;
@@ -35,16 +37,16 @@ class oCam : public eng::Instance {
   // The view's top-left corner in the room.
   double view_x = 0, view_y = 0;
 
-  double current_width = 552, current_height = 414;
-  double display_width = 552, display_height = 414;
-  double desktop_test_width = 750, desktop_test_height = 414;
+  double current_width = UI_CANVAS_WIDTH, current_height = UI_CANVAS_HEIGHT;
+  double display_width = UI_CANVAS_WIDTH, display_height = UI_CANVAS_HEIGHT;
+  double desktop_test_width = DESKTOP_DISPLAY_WIDTH, desktop_test_height = DESKTOP_DISPLAY_HEIGHT;
   std::optional<double> _follow_x, _follow_y;
   double _follow_epsilon = 2;
   double _shake_magnitude = 6;
   double _shake_length = 60;
   double _shake_remain = 0;
   double _shake_xoff = 0, _shake_yoff = 0;
-  double texel_width = 1.0 / 552, texel_height = 1.0 / 414;
+  double texel_width = 1.0 / UI_CANVAS_WIDTH, texel_height = 1.0 / UI_CANVAS_HEIGHT;
   bool ui_surf0_blendenable = true;
 
   // The display the logical size is computed from: the device's on phones,
@@ -54,4 +56,11 @@ class oCam : public eng::Instance {
  private:
   void Compose();
   void ApplySizes();
+  // Gives the interface surfaces the current logical and display sizes.
+  void HandSizes();
 };
+
+// Start the first camera's shake, or set its `ui_surf0_blendenable`; nothing
+// when no camera exists.
+void ScreenShake();
+void set_ui_surf0_blendenable(bool on);

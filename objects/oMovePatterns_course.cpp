@@ -315,10 +315,10 @@ struct CircleAroundCenterImpl : PatternWith<CircleAroundCenterState> {
 };
 
 struct OrbitAroundObjectImpl : PatternWith<OrbitAroundObjectState> {
-  void Create(oObject& h, PatternState*) const override { h.SetPatternConfig(CFG_TARGET_ID, -4); }
+  void Create(oObject& h, PatternState*) const override { h.SetPatternConfig(CFG_TARGET_ID, KVL_NONE); }
   void Update(oObject& h, PatternState* s) const override {
     const OrbitAroundObjectState& st = Of(s);
-    const eng::Instance* target = h.world().Find(find_ruq_inst(Cfg(h, CFG_TARGET_ID, -4)));
+    const eng::Instance* target = h.world().Find(find_ruq_inst(Cfg(h, CFG_TARGET_ID, KVL_NONE)));
     if (!target) {
       h.world().Destroy(&h);
       return;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/helper_fn.h"
-#include "core/oTween.h"
 #include "core/twerp.h"
 #include "engine/graphics.h"
 #include "engine/sprites.h"
@@ -13,6 +12,7 @@
 #include "net/knet_tables.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
+#include "objects/oTween.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ struct WarnLineToTargetImpl : PatternWith<WarnLineState> {
     h.perform_pattern_draw = true;
     h.SetPatternConfig(CFG_FROM_X, to_unsigned_x(0));
     h.SetPatternConfig(CFG_FROM_Y, to_unsigned_y(0));
-    h.SetPatternConfig(CFG_TO_X, to_unsigned_x(900));
-    h.SetPatternConfig(CFG_TO_Y, to_unsigned_y(520));
+    h.SetPatternConfig(CFG_TO_X, to_unsigned_x(PLAY_FIELD_WIDTH));
+    h.SetPatternConfig(CFG_TO_Y, to_unsigned_y(PLAY_FIELD_HEIGHT));
     h.SetPatternConfig(CFG_LIFETIME, 1000);
     h.SetPatternConfig(CFG_WARN_LINE_EASE, EASE_OUT_BACK);
   }
@@ -74,8 +74,8 @@ struct WarnLineToTargetImpl : PatternWith<WarnLineState> {
     const double e = h.Elapsed();
     st.sx = to_signed_x(Cfg(h, CFG_FROM_X, to_unsigned_x(0)));
     st.sy = to_signed_y(Cfg(h, CFG_FROM_Y, to_unsigned_y(0)));
-    st.dx = to_signed_x(Cfg(h, CFG_TO_X, to_unsigned_x(900)));
-    st.dy = to_signed_y(Cfg(h, CFG_TO_Y, to_unsigned_y(520)));
+    st.dx = to_signed_x(Cfg(h, CFG_TO_X, to_unsigned_x(PLAY_FIELD_WIDTH)));
+    st.dy = to_signed_y(Cfg(h, CFG_TO_Y, to_unsigned_y(PLAY_FIELD_HEIGHT)));
     const double t = Progress(e, Cfg(h, CFG_LIFETIME, 1000));
     const int ease = static_cast<int>(Cfg(h, CFG_WARN_LINE_EASE, EASE_OUT_BACK));
     st.draw_x = twerp(ease, st.sx, st.dx, t);

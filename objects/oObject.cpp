@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/helper_fn.h"
-#include "core/oTween.h"
 #include "engine/graphics.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
@@ -54,24 +53,8 @@ std::array<ColorPair, 31> MakeColorList() {
 
 }  // namespace
 
-// knet_game_time looks for the last game clock among all instances; a frame
-// of many timed objects asks it several times per object, so the clock found
-// is kept for the rest of the frame while it lives.
-struct GameClockCache {
-  std::uint64_t frame = ~0ull;
-  eng::InstanceId clock = eng::kNoInstance;
-};
-
 double oObject::GameTime(double def) const {
-  eng::World& w = world();
-  GameClockCache& c = clock_cache_ ? *clock_cache_ : w.Get<GameClockCache>();
-  const oknet_game* clock = w.Find<oknet_game>(c.clock);
-  if (!clock || c.frame != w.frame()) {
-    clock = w.Last<oknet_game>();
-    c.frame = w.frame();
-    c.clock = clock ? clock->id() : eng::kNoInstance;
-  }
-  return clock ? clock->GetGameTime() : def;
+  return clock_cache_ ? knet_game_time(world(), *clock_cache_, def) : knet_game_time(world(), def);
 }
 
 const std::array<ColorPair, 31>& oObject::color_list() {
@@ -80,7 +63,8 @@ const std::array<ColorPair, 31>& oObject::color_list() {
 }
 
 void oObject::OnCreate() {
-  clock_cache_ = &world().Get<GameClockCache>();
+  // Asked several times per object and frame: the world's cache at hand.
+  clock_cache_ = &knet_game_clock_cache(world());
   init_timestamp = GameTime(0);
   SetPatternConfig(CFG_LIFETIME, CFG_FOREVER);
 }
@@ -202,13 +186,13 @@ void oObject::OnDraw() {
   world().graphics().DrawInstance(*this);
 }
 
-void oObject::OnTweenUpdated(oTween* tween, eng::Instance* target) {
-  if (!tween || target != this) return;
-  if (tween->_tween_arg != TWEEN_ARG_NONE) {
-    world().RunAs(tween, [&] { tween->OnNamespaceEvent(oObject::StaticType(), this, {}); });
+void oObject::OnTweenUpdated(const TweenUpdate& update) {
+  if (update.target != id()) return;
+  if (update.tween_arg != TWEEN_ARG_NONE) {
+    tween_run_callback(update, oObject::StaticType(), *this);
   } else {
-    x = tween->x;
-    y = tween->y;
+    x = update.x;
+    y = update.y;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/helper_fn.h"
 #include "engine/instance.h"
 #include "objects/entity_state.h"
 #include "objects/oPattern.h"
@@ -29,7 +30,7 @@ inline constexpr int CFG_FLIP_Y = 6;
 inline constexpr int CFG_ANGLE = 7;
 inline constexpr int CFG_TARGET_ID = 8;
 inline constexpr int CFG_WARN_TIME = 9;
-inline constexpr int CFG_KEY_10 = 10;
+// 10: written (20) and replicated by the warned circle, read by nobody.
 inline constexpr int CFG_ACCEL_DIR = 11;
 inline constexpr int CFG_ACCEL = 12;
 inline constexpr int CFG_COLOR = 13;
@@ -106,6 +107,7 @@ inline std::int64_t WireInt(double v, double max = 4294967295.0) {
 }
 
 struct GameClockCache;
+class oTween;
 
 class oObject : public eng::Instance, public TweenPeer {
   ENG_OBJECT(oObject, eng::Instance)
@@ -148,7 +150,7 @@ class oObject : public eng::Instance, public TweenPeer {
   virtual double AddTween(oTween* tween) { return 0; }
   virtual void AddSpawner(eng::Instance* spawner) {}
   virtual void RemoveSpawner(eng::Instance* spawner) {}
-  void OnTweenUpdated(oTween* tween, eng::Instance* target) override;
+  void OnTweenUpdated(const TweenUpdate& update) override;
 
   void SetInitTimestamp(double t) { init_timestamp = t; }
   double GetInitTimestamp() const { return init_timestamp; }
@@ -179,7 +181,7 @@ class oObject : public eng::Instance, public TweenPeer {
     std::unique_ptr<PatternState> state;
   };
   std::vector<PatternSlot> _pattern_list;
-  int color_index = -4;
+  int color_index = KVL_NONE;
   std::optional<ColorPair> b_color;  // none until CFG_COLOR is set
   double _img_idx = 0;
   bool _destroyed = false;

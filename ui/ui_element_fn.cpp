@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "core/helper_fn.h"
+#include "core/init.h"
 #include "engine/world.h"
-#include "objects/oCam.h"
 
 namespace {
+
+// The interface surfaces exist (as none) before the first room.
+[[maybe_unused]] const bool init_step_registered = [] {
+  init_register_step([] { init_ui_surfaces(3); });
+  return true;
+}();
 
 eng::World& W() {
   return eng::World::Current();
@@ -13,21 +20,16 @@ eng::World& W() {
 
 int& Slot(int index) {
   std::vector<int>& s = ui_surface();
-  if (static_cast<int>(s.size()) <= index) s.resize(index + 1, eng::kNoSurface);
+  if (static_cast<int>(s.size()) <= index) s.resize(index + 1, KVL_NONE);
   return s[index];
 }
 
-// Sizes of the three surfaces from the camera: logical, display, logical.
+// Sizes of the three surfaces: logical, display, logical.
 bool SurfaceSize(int index, int* w, int* h) {
-  oCam* cam = W().First<oCam>();
-  if (!cam) return false;
-  if (index == 1) {
-    *w = static_cast<int>(cam->display_width);
-    *h = static_cast<int>(cam->display_height);
-  } else {
-    *w = static_cast<int>(cam->current_width);
-    *h = static_cast<int>(cam->current_height);
-  }
+  const std::optional<UiSurfaceSizes>& sizes = W().Get<UiSurfaceState>().sizes;
+  if (!sizes) return false;
+  *w = index == 1 ? sizes->display_width : sizes->logical_width;
+  *h = index == 1 ? sizes->display_height : sizes->logical_height;
   return true;
 }
 
@@ -63,7 +65,11 @@ std::vector<int>& ui_surface() {
 void init_ui_surfaces(int n) {
   if (n <= 0) return;
   W().graphics().SetAutoDrawAppSurface(false);
-  ui_surface().assign(n, eng::kNoSurface);
+  ui_surface().assign(n, KVL_NONE);
+}
+
+void set_ui_surface_sizes(eng::World& world, const std::optional<UiSurfaceSizes>& sizes) {
+  world.Get<UiSurfaceState>().sizes = sizes;
 }
 
 void confirm_ui_surface0() {
@@ -83,14 +89,6 @@ void resize_ui_surface1() {
 }
 void resize_ui_surface2() {
   Resize(2);
-}
-
-void set_ui_surf0_blendenable(bool on) {
-  if (oCam* cam = W().First<oCam>()) cam->ui_surf0_blendenable = on;
-}
-
-void ScreenShake() {
-  if (oCam* cam = W().First<oCam>()) cam->DoShake();
 }
 
 void draw_3slice(int sprite, double x1, double y1, double x2, std::optional<std::uint32_t> blend,

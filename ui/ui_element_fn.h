@@ -15,8 +15,17 @@ namespace eng {
 class World;
 }
 
+// The sizes the surfaces are made at: 0 and 2 logical, 1 display. The camera
+// hands them over whenever its own change; until then, and once it has gone,
+// nothing is made.
+struct UiSurfaceSizes {
+  int logical_width = 0, logical_height = 0;
+  int display_width = 0, display_height = 0;
+};
+
 struct UiSurfaceState {
   std::vector<int> ui_surface;
+  std::optional<UiSurfaceSizes> sizes;
 };
 
 // Numbers of the widget base's user events that the camera and the relayout run.
@@ -28,20 +37,16 @@ std::vector<int>& ui_surface();
 // For n above 0: the engine stops drawing the game image itself (the camera
 // composes the frame) and `ui_surface` becomes n entries of none.
 void init_ui_surfaces(int n);
-// Make surface 0, 1 or 2 at its size when it does not exist (with no camera,
+void set_ui_surface_sizes(eng::World& world, const std::optional<UiSurfaceSizes>& sizes);
+// Make surface 0, 1 or 2 at its size when it does not exist (with no sizes,
 // nothing is made). Every drawer calls the matching one first.
 void confirm_ui_surface0();
 void confirm_ui_surface1();
 void confirm_ui_surface2();
-// Confirm, then resize to the camera's current sizes.
+// Confirm, then resize to the current sizes.
 void resize_ui_surface0();
 void resize_ui_surface1();
 void resize_ui_surface2();
-
-// The camera's `ui_surf0_blendenable`.
-void set_ui_surf0_blendenable(bool on);
-// The camera's shake; nothing without a camera.
-void ScreenShake();
 
 // Slice frames in the calling instance's context: its blend colour and alpha
 // are the defaults; the 3-slice draws the caller's current frame, the 9-slice

@@ -60,7 +60,7 @@ TEST(GraphicsColors, ShaderStandIns) {
 }
 
 TEST(GraphicsColors, ReplacePixel) {
-  const std::vector<eng::ColorPair> pairs = {
+  const std::vector<eng::ColorReplacement> pairs = {
       {0xFFFFFF, 1, 0x0000FF, 1}, {0xCCCCCC, 1, 0x00FF00, 0.5}, {0x000000, 1, 0xFF0000, 1}};
   struct Case {
     const char* name;

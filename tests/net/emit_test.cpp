@@ -44,8 +44,7 @@ TEST(KnetEmit, RecipientsByTargetAndChannel) {
   for (int i : {1, 2})
     n.On(n.client(i), [] { knet_client_emit(KNET_EVENT, KNET_EVENT_ROOM_ENTERED); });
   n.Run(300);
-  ASSERT_EQ(n.server()->_emit_channels[KNET_CHANNEL_ROOM],
-            (std::vector<int>{n.peer(1), n.peer(2)}));
+  ASSERT_EQ(*n.server()->Channel(KNET_CHANNEL_ROOM), (std::vector<int>{n.peer(1), n.peer(2)}));
 
   int mark = 0;
   for (const Case& c : cases) {
@@ -93,10 +92,11 @@ TEST(KnetEmit, ARelayLeavesOutItsSenderPeerZeroIncluded) {
       {"from peer 2 on the room channel", KNET_CHANNEL_ROOM, 2, {0}},
       {"from no socket", {}, -4, {0, 1, 2}},
   };
-  eng::World w;
-  eng::World::Scope s(w);
+  linktest::LoneDevice d;
   oKVL_GameServer* server = knet_start_server();
-  server->peer_list = {0, 1, 2};
+  for (int peer : {0, 1, 2}) d.PostAccept(peer);
+  d.Deliver();
+  ASSERT_EQ(server->peers(), (std::vector<int>{0, 1, 2}));
   knet_server_subscribe(0, KNET_CHANNEL_ROOM);
   knet_server_subscribe(2, KNET_CHANNEL_ROOM);
   for (const Case& c : cases) {
@@ -104,18 +104,18 @@ TEST(KnetEmit, ARelayLeavesOutItsSenderPeerZeroIncluded) {
     if (c.channel) knet_server_emit_channel(*c.channel);
     knet_server_emit(knet_all_peers_but(c.sender), KNET_EVENT, KNET_EVENT_THEME, {1});
     std::vector<int> reached;
-    for (int peer : server->peer_list) {
-      eng::Buffer& q = server->QueueOf(peer);
-      if (q.tell() > KNET_HEADER_SIZE) reached.push_back(peer);
-      bytes_erase(q, KNET_HEADER_SIZE);
+    for (int peer : server->peers()) {
+      KnetQueue* q = server->QueueOf(peer);
+      if (!q->empty()) reached.push_back(peer);
+      q->Clear();
     }
     EXPECT_EQ(reached, c.reached);
   }
   // Every peer is still reached as before.
   knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_THEME, {1});
-  for (int peer : server->peer_list) {
+  for (int peer : server->peers()) {
     SCOPED_TRACE(peer);
-    EXPECT_EQ(server->QueueOf(peer).tell(), KNET_HEADER_SIZE + 3);
+    EXPECT_EQ(server->QueueOf(peer)->tell(), KNET_HEADER_SIZE + 3);
   }
 }
 
@@ -127,11 +127,35 @@ TEST(KnetEmit, RoomLeftAndPeerLossEmptyTheRoomChannel) {
   n.Run(300);
   n.On(n.client(0), [] { knet_client_emit(KNET_EVENT, KNET_EVENT_ROOM_LEFT); });
   n.Run(300);
-  EXPECT_EQ(n.server()->_emit_channels[KNET_CHANNEL_ROOM], (std::vector<int>{n.peer(1)}));
+  EXPECT_EQ(*n.server()->Channel(KNET_CHANNEL_ROOM), (std::vector<int>{n.peer(1)}));
   n.On(n.client(1), [] { knet_stop_client(); });
   n.Run(300);
-  EXPECT_FALSE(n.server()->_emit_channels.contains(KNET_CHANNEL_ROOM));
-  EXPECT_TRUE(n.server()->_emit_channels.contains(254));
+  EXPECT_EQ(n.server()->Channel(KNET_CHANNEL_ROOM), nullptr);
+  EXPECT_NE(n.server()->Channel(KNET_CHANNEL_SPARE), nullptr);
+}
+
+TEST(KnetEmit, OnlyAPeerThatHasShakenHandsEntersTheRoom) {
+  struct Case {
+    const char* name;
+    std::vector<int> messages;  // in one packet
+    bool in_room;
+  };
+  const Case cases[] = {
+      {"room entry on a bare connection", {2, 255}, false},
+      {"room entry before the handshake", {2, 255, 1, 255}, false},
+      {"handshake, then room entry", {1, 255, 2, 255}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    linktest::LoneDevice d;
+    oKVL_GameServer* server = knet_start_server();
+    d.PostAccept(3);
+    d.PostData(3, linktest::Packet(c.messages));
+    d.Deliver();
+    const std::vector<int>* room = server->Channel(KNET_CHANNEL_ROOM);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(*room, c.in_room ? std::vector<int>{3} : std::vector<int>{});
+  }
 }
 
 TEST(KnetEmit, ARelayRequestCarriesTheEventsOwnParameters) {
@@ -141,8 +165,8 @@ TEST(KnetEmit, ARelayRequestCarriesTheEventsOwnParameters) {
   // Code, target, then the coin event's time, object id and collector.
   knet_client_emit(KNET_OPERATION, KNET_OP_RAISE_EVENT, {KNET_EVENT_COIN, 2, 0x01020304, 513, 9});
   std::vector<int> bytes;
-  for (std::size_t i = KNET_HEADER_SIZE; i < c->data_buffer.tell(); ++i)
-    bytes.push_back(c->data_buffer.PeekU8(i));
+  for (std::size_t i = KNET_HEADER_SIZE; i < c->queue().tell(); ++i)
+    bytes.push_back(c->queue().buffer().PeekU8(i));
   EXPECT_EQ(bytes, (std::vector<int>{3, 253, 100, 2, 4, 3, 2, 1, 1, 2, 9}));
 }
 
@@ -156,7 +180,7 @@ TEST(KnetEmit, WithoutALinkNothingIsWritten) {
   oKVL_GameClient* c = knet_start_client("127.0.0.2");
   EXPECT_EQ(knet_server_emit_channel(), 0);
   knet_client_emit(KNET_EVENT, KNET_EVENT_THEME, {1});
-  EXPECT_EQ(c->data_buffer.tell(), KNET_HEADER_SIZE + 3);
+  EXPECT_EQ(c->queue().tell(), KNET_HEADER_SIZE + 3);
 }
 
 TEST(KnetEmit, RoomEventsOfTheHostReachEveryPeer) {

@@ -105,10 +105,13 @@ TEST_F(ClockTest, TheLastGameClockIsRead) {
   auto* first = world_.Create<oknet_game>();
   local().AdvanceMs(10);
   first->ToggleTimeline(true, true);
-  world_.Create<oknet_game>();  // never started
+  auto* second = world_.Create<oknet_game>();  // never started
   local().AdvanceMs(90);
   EXPECT_EQ(first->GetGameTime(), 90);
   EXPECT_EQ(knet_game_time(-4), 0);
+  // Within the same frame, the clock found is kept only while it lives.
+  world_.Destroy(second);
+  EXPECT_EQ(knet_game_time(-4), 90);
 }
 
 TEST_F(ClockTest, ToggleTransitions) {

@@ -1,9 +1,11 @@
 // Devices for link tests: worlds on one simulated network, each with a
-// recorder of every event raised on the two link namespaces.
+// recorder of every event raised on the two link namespaces; and a lone
+// device whose socket results the test posts by hand.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/kvle_events.h"
@@ -114,12 +116,93 @@ struct Net {
   oKVL_GameServer* server() { return host->world.First<oKVL_GameServer>(); }
   oKVL_GameClient* link(int i) { return clients_[i]->world.First<oKVL_GameClient>(); }
   // The host's socket for client i (order of connection).
-  int peer(int i) { return server()->peer_list.at(i); }
+  int peer(int i) { return server()->peers().at(i); }
 
   eng::SimNetwork net;
   double target_ms_ = 0;
   std::unique_ptr<Device> host;
   std::vector<std::unique_ptr<Device>> clients_;
+};
+
+// A packet: the 6-byte header, then the messages as bytes.
+inline eng::BufferRef Packet(const std::vector<int>& body, std::uint32_t ts = 0, int ack = 0) {
+  auto b = std::make_shared<eng::Buffer>();
+  b->WriteU32(ts);
+  b->WriteU16(static_cast<std::uint16_t>(ack));
+  for (int v : body) b->WriteU8(static_cast<std::uint8_t>(v));
+  b->Seek(0);
+  return b;
+}
+
+// A socket layer that grants whatever it is asked: the listener and the
+// client's connection get fixed numbers, and sends are kept (or refused).
+// Nothing arrives unless the test posts it.
+class ScriptedSockets : public eng::Sockets {
+ public:
+  static constexpr eng::SocketId kListener = 900;
+  static constexpr eng::SocketId kToHost = 7;
+
+  eng::SocketId TcpListen(std::uint16_t, int) override { return kListener; }
+  eng::SocketId TcpConnect(const std::string&, std::uint16_t) override { return kToHost; }
+  bool Send(eng::SocketId socket, const eng::Buffer& data, std::size_t size) override {
+    if (refuse_sends) return false;
+    sent.emplace_back(socket, size);
+    return true;
+  }
+  bool refuse_sends = false;
+  std::vector<std::pair<eng::SocketId, std::size_t>> sent;  // socket, bytes
+};
+
+// One device on ScriptedSockets, its clock moved by hand (from 1000 ms on).
+// Post* queue a result as the socket layer would; Deliver runs a frame of 0 s.
+struct LoneDevice {
+  LoneDevice() : scope(world) {
+    auto s = std::make_unique<ScriptedSockets>();
+    sockets = s.get();
+    world.set_sockets(std::move(s));
+    recorder = world.Create<oLinkRecorder>();
+    // Up for a second already, so that the first send pass goes at once.
+    clock().AdvanceMs(1000);
+  }
+  eng::ManualClock& clock() { return static_cast<eng::ManualClock&>(world.clock()); }
+  void Post(eng::Value result) { world.PostAsync(eng::AsyncKind::kNetworking, std::move(result)); }
+  void PostAccept(int socket) {
+    Post(eng::Value::NewMap(
+        {{"type", eng::kNetTypeConnect}, {"id", ScriptedSockets::kListener}, {"socket", socket}}));
+  }
+  void PostData(int socket, const eng::BufferRef& packet) {
+    Post(eng::Value::NewMap({{"type", eng::kNetTypeData},
+                             {"id", socket},
+                             {"buffer", eng::Value(packet)},
+                             {"size", static_cast<double>(packet->size())}}));
+  }
+  void PostConnectResult(bool succeeded) {
+    Post(eng::Value::NewMap({{"type", eng::kNetTypeConnectResult},
+                             {"id", ScriptedSockets::kToHost},
+                             {"succeeded", succeeded}}));
+  }
+  void Deliver() { world.RunFrame(0); }
+  // A host link with a peer that has finished its handshake, heard now.
+  oKVL_GameServer* HostWithPeer(int socket) {
+    oKVL_GameServer* server = knet_start_server();
+    PostAccept(socket);
+    PostData(socket, Packet({KNET_STATUS, KNET_STATUS_CONNECTED}));
+    Deliver();
+    return server;
+  }
+  // A client link whose connection is made and answered, heard now.
+  oKVL_GameClient* ConnectedClient() {
+    oKVL_GameClient* client = knet_start_client(kHostAddr);
+    PostConnectResult(true);
+    PostData(ScriptedSockets::kToHost, Packet({KNET_STATUS, KNET_STATUS_CONNECTED}));
+    Deliver();
+    return client;
+  }
+
+  eng::World world;
+  eng::World::Scope scope;
+  ScriptedSockets* sockets = nullptr;
+  oLinkRecorder* recorder = nullptr;
 };
 
 }  // namespace linktest

@@ -1,6 +1,8 @@
-// Host and client links on the simulated network.
+// Host and client links on the simulated network, and lone links whose
+// socket results the test posts by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,11 @@ TEST(KnetLink, HandshakeConnectsBothEnds) {
   n.JoinAll();
   oKVL_GameClient* c = n.link(0);
   ASSERT_NE(c, nullptr);
-  EXPECT_TRUE(c->game_connected);
-  ASSERT_EQ(n.server()->peer_list.size(), 1u);
+  EXPECT_TRUE(c->connected());
+  ASSERT_EQ(n.server()->peers().size(), 1u);
   const int peer = n.peer(0);
-  EXPECT_TRUE(n.server()->peer_timestamp.contains(peer));
-  EXPECT_TRUE(n.server()->_handshake_pending.empty());
+  EXPECT_TRUE(n.server()->LastHeard(peer).has_value());
+  EXPECT_TRUE(n.server()->HasShakenHands(peer));
   auto at_host = n.host->recorder->Of(KNET_STATUS, KNET_STATUS_CONNECTED);
   ASSERT_EQ(at_host.size(), 1u);
   EXPECT_EQ(at_host[0].socket, peer);
@@ -45,7 +47,7 @@ TEST(KnetLink, TimeRequestsStartAtTheHandshakeAndGoEveryHalfSecond) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(requests[i].at_ms - requests[i - 1].at_ms, 500, 1e-6);
   }
-  EXPECT_EQ(n.link(0)->game_time_sync_num, 10);
+  EXPECT_EQ(n.link(0)->time_sync().game_time_sync_num, 10);
   EXPECT_EQ(n.client(0).recorder->Of(KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC).size(), 10u);
 }
 
@@ -57,24 +59,25 @@ TEST(KnetLink, TimeRequestsGoInTheFrameThatCompletesHalfASecond) {
   const Case cases[] = {{64, 32}, {60, 30}, {50, 25}, {30, 15}, {120, 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fps);
-    eng::World w;
-    eng::World::Scope s(w);
-    oKVL_GameClient* link = knet_start_client("127.0.0.2");
-    link->game_socket = 5;  // as if connected
-    link->game_connected = true;
-    link->game_host_timestamp = 1e9;  // the host never falls silent here
+    linktest::LoneDevice d;
+    oKVL_GameClient* link = knet_start_client(linktest::kHostAddr);
+    // Connected, and answered, at the start of frame 1.
+    d.PostConnectResult(true);
+    d.PostData(linktest::ScriptedSockets::kToHost,
+               linktest::Packet({KNET_STATUS, KNET_STATUS_CONNECTED}));
     std::vector<int> sent_at;
     for (int frame = 1; sent_at.size() < 4 && frame < 10 * c.fps; ++frame) {
-      const int before = link->game_time_sync_num;
-      w.RunFrame(1.0 / c.fps);
-      if (link->game_time_sync_num != before) sent_at.push_back(frame);
+      const int before = link->time_sync().game_time_sync_num;
+      d.PostData(linktest::ScriptedSockets::kToHost,
+                 std::make_shared<eng::Buffer>(1));  // the host pings
+      d.world.RunFrame(1.0 / c.fps);
+      if (link->time_sync().game_time_sync_num != before) sent_at.push_back(frame);
     }
     ASSERT_EQ(sent_at.size(), 4u);
     EXPECT_EQ(sent_at[0], 1);
     for (std::size_t i = 1; i < sent_at.size(); ++i) {
       EXPECT_EQ(sent_at[i] - sent_at[i - 1], c.frames_apart);
     }
-    link->game_socket = -4;
   }
 }
 
@@ -86,12 +89,28 @@ TEST(KnetLink, TimeSyncGivesTheHostClock) {
   n.Run(6000);
   std::int64_t client_time = 0;
   n.On(n.client(0), [&] { client_time = knet_current_time(); });
-  // The host answers with its clock when it handles the request, but the
-  // answer waits for its next send pass (up to 100 ms), half of which the
-  // latency estimate cannot see: the estimate runs up to 50 ms behind.
+  // The answer leaves in the frame that stamps it: both ways take the same
+  // frames, so what is left is rounding.
   const double error = static_cast<double>(client_time) - n.host->world.clock().LocalMs();
-  EXPECT_LE(error, 1.0);
-  EXPECT_GE(error, -55.0);
+  EXPECT_NEAR(error, 0, 1.0);
+}
+
+TEST(KnetLink, ATimeAnswerLeavesInTheFrameThatStampsIt) {
+  constexpr double kLatencyMs = 5;
+  Net n(1, {kLatencyMs, 0, 0});
+  n.JoinAll();
+  n.Run(6000);
+  auto requests = n.host->recorder->Of(KNET_OPERATION, KNET_OP_TIME_SYNC);
+  auto answers = n.client(0).recorder->Of(KNET_OP_RESULT, KNET_OP_RESULT_TIME_SYNC);
+  ASSERT_EQ(requests.size(), 10u);
+  ASSERT_EQ(answers.size(), 10u);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Handled at the start of one frame, delivered at the start of the next
+    // one on the client: not held back for the host's 100 ms send cadence.
+    EXPECT_NEAR(answers[i].values[0], requests[i].at_ms, 0.5);  // whole ms
+    EXPECT_LE(answers[i].at_ms - requests[i].at_ms, linktest::kFrame * 1000 + 1e-6);
+  }
 }
 
 // Arrival times of one-byte pings at a device, from its probe of raw data.
@@ -141,9 +160,9 @@ TEST(KnetLink, SilenceDropsBothEndsAfter2000ms) {
   ASSERT_EQ(lost_host.size(), 1u);
   ASSERT_EQ(lost_client.size(), 1u);
   EXPECT_EQ(lost_host[0].socket, peer);
-  EXPECT_TRUE(n.server()->peer_list.empty());
-  EXPECT_FALSE(n.link(0)->game_connected);
-  EXPECT_EQ(n.link(0)->game_socket, -4);
+  EXPECT_TRUE(n.server()->peers().empty());
+  EXPECT_FALSE(n.link(0)->connected());
+  EXPECT_EQ(n.link(0)->socket(), KVL_NONE);
   // Dropped 2000 ms after the last arrival, which is at most one ping (~400 ms) back.
   const double stalled_at = 6000 + 200;
   for (double at : {lost_host[0].at_ms, lost_client[0].at_ms}) {
@@ -169,46 +188,38 @@ TEST(KnetLink, TimeOutsCountFromTheLastArrival) {
     SCOPED_TRACE(c.name);
     // Host end: a listed peer heard at a known time.
     {
-      eng::World w;
-      eng::World::Scope s(w);
-      auto* rec = w.Create<linktest::oLinkRecorder>();
-      oKVL_GameServer* server = knet_start_server();
-      server->peer_list = {7};
-      server->peer_timestamp[7] = 0;
+      linktest::LoneDevice d;
+      oKVL_GameServer* server = d.HostWithPeer(7);
       if (c.busy) knet_server_busy_peer(KNET_ALL_PEERS);
-      static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(c.silent_ms);
-      w.RunFrame(0);
-      EXPECT_EQ(rec->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), c.lost ? 1u : 0u);
+      d.clock().AdvanceMs(c.silent_ms);
+      d.Deliver();
+      EXPECT_EQ(d.recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), c.lost ? 1u : 0u);
       EXPECT_EQ(server->IsListedPeer(7), !c.lost);
     }
-    // Client end: a connected link heard at a known time, its series done.
+    // Client end: a connected link heard at a known time.
     {
-      eng::World w;
-      eng::World::Scope s(w);
-      auto* rec = w.Create<linktest::oLinkRecorder>();
-      oKVL_GameClient* client = knet_start_client("127.0.0.2");
-      client->game_socket = 5;
-      client->game_connected = true;
-      client->game_time_sync_num = 10;
+      linktest::LoneDevice d;
+      oKVL_GameClient* client = d.ConnectedClient();
       if (c.busy) knet_client_busy_host();
-      static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(c.silent_ms);
-      w.RunFrame(0);
-      EXPECT_EQ(rec->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), c.lost ? 1u : 0u);
-      EXPECT_EQ(client->game_connected, !c.lost);
+      d.clock().AdvanceMs(c.silent_ms);
+      d.Deliver();
+      EXPECT_EQ(d.recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), c.lost ? 1u : 0u);
+      EXPECT_EQ(client->connected(), !c.lost);
     }
   }
 }
 
 TEST(KnetLink, PeersThatNeverSpokeAreNotTimedOutOrMarkedBusy) {
-  eng::World w;
-  eng::World::Scope s(w);
+  linktest::LoneDevice d;
   oKVL_GameServer* server = knet_start_server();
-  server->peer_list = {4};
+  d.PostAccept(4);
+  d.Deliver();
   knet_server_busy_peer(KNET_ALL_PEERS);
-  EXPECT_FALSE(server->peer_timestamp.contains(4));
-  static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(9000);
-  w.RunFrame(0);
+  EXPECT_FALSE(server->LastHeard(4).has_value());
+  d.clock().AdvanceMs(9000);
+  d.Deliver();
   EXPECT_TRUE(server->IsListedPeer(4));
+  EXPECT_TRUE(d.sockets->sent.empty());  // not even a ping
 }
 
 TEST(KnetLink, SilentConnectionIsClosedAfter10s) {
@@ -228,9 +239,9 @@ TEST(KnetLink, SilentConnectionIsClosedAfter10s) {
       n.Run(100);
       if (c.pings) raw.world.sockets().Send(sock, ping, 1);
     }
-    ASSERT_EQ(n.server()->peer_list.size(), 1u);
+    ASSERT_EQ(n.server()->peers().size(), 1u);
     n.Run(300);
-    EXPECT_TRUE(n.server()->peer_list.empty());
+    EXPECT_TRUE(n.server()->peers().empty());
     EXPECT_TRUE(probe->pings.empty() && probe->packets.empty());  // sent nothing
     EXPECT_EQ(n.host->recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), 1u);
   }
@@ -246,9 +257,50 @@ TEST(KnetLink, UnansweredHandshakeSendsNothingMore) {
   n.Run(5000);
   EXPECT_EQ(probe->packets.size(), 1u);  // the handshake, alone
   EXPECT_TRUE(probe->pings.empty());
-  EXPECT_GE(n.link(0)->game_socket, 0);
-  EXPECT_FALSE(n.link(0)->game_connected);
+  EXPECT_GE(n.link(0)->socket(), 0);
+  EXPECT_FALSE(n.link(0)->connected());
   EXPECT_TRUE(n.client(0).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).empty());
+  // Given up, as a silent host is, once the handshake has waited 10 s.
+  n.Run(5100);
+  EXPECT_EQ(n.client(0).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), 1u);
+  EXPECT_EQ(n.link(0)->socket(), KVL_NONE);
+  EXPECT_EQ(probe->packets.size(), 1u);
+}
+
+TEST(KnetLink, AHandshakeUnansweredFor10sIsLost) {
+  struct Case {
+    const char* name;
+    double waited_ms;
+    bool answered;
+    bool lost;
+  };
+  const Case cases[] = {
+      {"just short of 10 s", 9999, false, false},
+      {"10 s", 10000, false, true},
+      {"answered, and the host keeps pinging", 10000, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    linktest::LoneDevice d;
+    oKVL_GameClient* link = knet_start_client(linktest::kHostAddr);
+    d.PostConnectResult(true);
+    d.Deliver();
+    if (c.answered) {
+      d.PostData(linktest::ScriptedSockets::kToHost,
+                 linktest::Packet({KNET_STATUS, KNET_STATUS_CONNECTED}));
+      d.Deliver();
+    }
+    for (double t = 0; t < c.waited_ms;) {
+      const double step = std::min(500.0, c.waited_ms - t);
+      d.clock().AdvanceMs(step);
+      t += step;
+      if (c.answered)
+        d.PostData(linktest::ScriptedSockets::kToHost, std::make_shared<eng::Buffer>(1));
+      d.Deliver();
+    }
+    EXPECT_EQ(d.recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), c.lost ? 1u : 0u);
+    EXPECT_EQ(link->socket() >= 0, !c.lost);
+  }
 }
 
 TEST(KnetLink, RefusedConnectionIsLost) {
@@ -257,7 +309,7 @@ TEST(KnetLink, RefusedConnectionIsLost) {
   n.On(n.client(0), [] { knet_start_client(linktest::kHostAddr); });
   n.Run(2500);
   EXPECT_EQ(n.client(0).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), 1u);
-  EXPECT_EQ(n.link(0)->game_socket, -4);
+  EXPECT_EQ(n.link(0)->socket(), KVL_NONE);
 }
 
 TEST(KnetLink, StoppingTheHostEndsEveryPeer) {
@@ -268,7 +320,7 @@ TEST(KnetLink, StoppingTheHostEndsEveryPeer) {
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(n.client(i).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(), 1u);
-    EXPECT_EQ(n.link(i)->game_socket, -4);
+    EXPECT_EQ(n.link(i)->socket(), KVL_NONE);
   }
 }
 
@@ -276,14 +328,14 @@ TEST(KnetLink, RestartOnAPortDropsPeers) {
   Net n(1);
   n.JoinAll();
   n.On(*n.host, [] { knet_start_server(52021); });
-  EXPECT_TRUE(n.server()->peer_list.empty());
-  EXPECT_GE(n.server()->game_server, 0);
+  EXPECT_TRUE(n.server()->peers().empty());
+  EXPECT_TRUE(n.server()->IsListening());
   n.Run(100);
-  EXPECT_EQ(n.link(0)->game_socket, -4);
+  EXPECT_EQ(n.link(0)->socket(), KVL_NONE);
   // The new port takes a new client.
   n.On(n.client(0), [] { knet_start_client(linktest::kHostAddr, 52021); });
   n.Run(200);
-  EXPECT_TRUE(n.link(0)->game_connected);
+  EXPECT_TRUE(n.link(0)->connected());
 }
 
 TEST(KnetLink, ListenRetriesEveryFrameUntilThePortIsFree) {
@@ -296,26 +348,20 @@ TEST(KnetLink, ListenRetriesEveryFrameUntilThePortIsFree) {
     eng::World::Scope s(d.world);
     server = knet_start_server();
   }
-  EXPECT_EQ(server->game_server, -4);
+  EXPECT_FALSE(server->IsListening());
   d.world.RunFrame(linktest::kFrame);
-  EXPECT_EQ(server->game_server, -4);
+  EXPECT_FALSE(server->IsListening());
   d.world.sockets().Close(blocker);
   d.world.RunFrame(linktest::kFrame);
-  EXPECT_GE(server->game_server, 0);
+  EXPECT_TRUE(server->IsListening());
 }
 
 TEST(KnetLink, PeerSocketsAbove254AreRefused) {
-  eng::World w;
-  eng::World::Scope s(w);
+  linktest::LoneDevice d;
   oKVL_GameServer* server = knet_start_server();
-  server->game_server = 0;  // as if listening
-  for (int sock : {254, 255, 300}) {
-    w.PostAsync(eng::AsyncKind::kNetworking,
-                eng::Value::NewMap({{"type", eng::kNetTypeConnect}, {"id", 0}, {"socket", sock}}));
-  }
-  w.RunFrame(0);
-  EXPECT_EQ(server->peer_list, (std::vector<int>{254}));
-  server->game_server = -4;
+  for (int sock : {254, 255, 300}) d.PostAccept(sock);
+  d.Deliver();
+  EXPECT_EQ(server->peers(), (std::vector<int>{254}));
 }
 
 TEST(KnetLink, DataFromUnlistedSocketsIsIgnored) {
@@ -339,19 +385,16 @@ TEST(KnetLink, DataFromUnlistedSocketsIsIgnored) {
 }
 
 TEST(KnetLink, FailedSendsAreNotCounted) {
-  // The base socket layer refuses every send.
-  eng::World w;
-  eng::World::Scope s(w);
-  oKVL_GameServer* server = knet_start_server();
-  server->peer_list = {2};
-  server->peer_timestamp[2] = 0;
+  linktest::LoneDevice d;
+  d.sockets->refuse_sends = true;
+  oKVL_GameServer* server = d.HostWithPeer(2);
   knet_server_emit(2, KNET_EVENT, KNET_EVENT_THEME, {1});
-  EXPECT_FALSE(knet_send_next(2, &server->QueueOf(2)));
-  EXPECT_EQ(server->QueueOf(2).tell(), KNET_HEADER_SIZE);  // the packet is gone all the same
-  w.RunFrame(0.2);
-  EXPECT_FALSE(server->ping_timestamps.contains(2));
-  EXPECT_FALSE(knet_send_next(2, &server->QueueOf(2)));  // header only
-  EXPECT_FALSE(knet_send_next(-1, &server->QueueOf(2)));
+  EXPECT_FALSE(knet_send_next(2, server->QueueOf(2)));
+  EXPECT_EQ(server->QueueOf(2)->tell(), KNET_HEADER_SIZE);  // the packet is gone all the same
+  d.world.RunFrame(0.2);
+  EXPECT_FALSE(server->LastSent(2).has_value());
+  EXPECT_FALSE(knet_send_next(2, server->QueueOf(2)));  // header only
+  EXPECT_FALSE(knet_send_next(-1, server->QueueOf(2)));
   EXPECT_FALSE(knet_send_next(2, nullptr));
 }
 
@@ -379,6 +422,47 @@ TEST(KnetLink, MessagesArriveInOrderSharingTheirPacketTime) {
   EXPECT_EQ(events[0].timestamp, events[2].timestamp);
 }
 
+TEST(KnetLink, AQueuePastOnePacketLeavesAsSeveral) {
+  struct Case {
+    const char* name;
+    bool from_host;
+    int messages;  // 2/88, three bytes each
+    std::size_t packets;
+  };
+  const Case cases[] = {
+      {"within one packet", true, 20000, 1},
+      {"just past one packet", true, 22000, 2},
+      {"three packets", true, 50000, 3},
+      {"from a client", false, 22000, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net n(1);
+    n.JoinAll();
+    n.Run(6000);  // the time-sync series is over: nothing else is sent
+    Device& to = c.from_host ? n.client(0) : *n.host;
+    auto* probe = to.world.Create<oPingProbe>();
+    to.recorder->heard.clear();
+    const int peer = n.peer(0);
+    n.On(c.from_host ? *n.host : n.client(0), [&] {
+      for (int i = 0; i < c.messages; ++i) {
+        const KnetValues v{static_cast<double>(i % 256)};
+        if (c.from_host)
+          knet_server_emit(peer, KNET_EVENT, KNET_EVENT_THEME, v);
+        else
+          knet_client_emit(KNET_EVENT, KNET_EVENT_THEME, v);
+      }
+    });
+    n.Run(200);
+    const auto themes = to.recorder->Of(KNET_EVENT, KNET_EVENT_THEME);
+    ASSERT_EQ(themes.size(), static_cast<std::size_t>(c.messages));
+    for (int i = 0; i < c.messages; ++i) {
+      if (themes[i].values[0] != i % 256) FAIL() << "out of order at " << i;
+    }
+    EXPECT_EQ(probe->packets.size(), c.packets);
+  }
+}
+
 TEST(KnetLink, EntityQueueFollowsWhatWasEmittedBeforeThePass) {
   Net n(2);
   n.JoinAll();
@@ -387,7 +471,7 @@ TEST(KnetLink, EntityQueueFollowsWhatWasEmittedBeforeThePass) {
   const int peer = n.peer(1);
   n.On(*n.host, [&] {
     knet_server_emit(peer, KNET_EVENT, KNET_EVENT_THEME, {1});
-    knet_write_message(knet_init()->entity_buffer, KNET_ENTITY, KNET_ENTITY_DESTROY, {5, 6}, {});
+    knet_init()->entity_buffer.Write(KNET_ENTITY, KNET_ENTITY_DESTROY, {5, 6});
   });
   n.Run(300);
   auto order = [](const linktest::Device& d) {
@@ -409,18 +493,13 @@ TEST(KnetLink, ATimeRequestIsAnsweredWithTheClockWhenHandled) {
   };
   for (const Case& c : {Case{4321, 4321}, Case{4321.7, 4322}, Case{4321.2, 4321}}) {
     SCOPED_TRACE(c.clock_ms);
-    eng::World w;
-    eng::World::Scope s(w);
-    oKVL_GameServer* server = knet_start_server();
-    server->peer_list = {3};
-    static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(c.clock_ms);
-    auto b = std::make_shared<eng::Buffer>();
-    b->WriteU32(0);
-    b->WriteU16(0);
-    knet_write_message(*b, KNET_OPERATION, KNET_OP_TIME_SYNC, {}, {});
-    w.RunAs(server, [&] { knet_receive(3, b, b->size(), true); });
-    static_cast<eng::ManualClock&>(w.clock()).AdvanceMs(80);
-    eng::Buffer& q = server->QueueOf(3);
+    linktest::LoneDevice d;
+    oKVL_GameServer* server = d.HostWithPeer(3);
+    d.clock().AdvanceMs(c.clock_ms - d.clock().LocalMs());
+    auto b = linktest::Packet({KNET_OPERATION, KNET_OP_TIME_SYNC});
+    d.world.RunAs(server, [&] { server->Receive(3, b, b->size()); });
+    d.clock().AdvanceMs(80);
+    eng::Buffer& q = server->QueueOf(3)->buffer();
     ASSERT_EQ(q.tell(), KNET_HEADER_SIZE + 6);
     q.Seek(KNET_HEADER_SIZE);
     EXPECT_EQ(q.ReadU8(), KNET_OP_RESULT);
@@ -430,27 +509,23 @@ TEST(KnetLink, ATimeRequestIsAnsweredWithTheClockWhenHandled) {
 }
 
 TEST(KnetLink, AnEntityUpdateWhoseStatesAreUnknownEndsItsPacket) {
-  eng::World w;
-  eng::World::Scope s(w);
-  auto* rec = w.Create<linktest::oLinkRecorder>();
-  oKVL_GameServer* server = knet_start_server();
-  server->peer_list = {3};
-  auto b = std::make_shared<eng::Buffer>();
-  b->WriteU32(0);
-  b->WriteU16(0);
+  linktest::LoneDevice d;
+  oKVL_GameServer* server = d.HostWithPeer(3);
+  auto& rec = d.recorder;
+  rec->heard.clear();
+  auto b = linktest::Packet({});
+  b->Seek(b->size());
   knet_write_message(*b, KNET_ENTITY, KNET_ENTITY_UPDATE, {1, 2, 3}, {});
   b->WriteU8(9);  // a state value of some type this device cannot measure
   knet_write_message(*b, KNET_EVENT, KNET_EVENT_THEME, {1}, {});
-  w.PostAsync(eng::AsyncKind::kNetworking,
-              eng::Value::NewMap({{"type", eng::kNetTypeData},
-                                  {"id", 3},
-                                  {"buffer", eng::Value(b)},
-                                  {"size", static_cast<double>(b->size())}}));
-  w.RunFrame(0);
+  d.clock().AdvanceMs(50);
+  const double sent_at = d.clock().LocalMs();
+  d.PostData(3, b);
+  d.Deliver();
   ASSERT_EQ(rec->heard.size(), 1u);
   EXPECT_EQ(rec->heard[0].id, KNET_ENTITY);
   EXPECT_EQ(rec->heard[0].values, (std::vector<double>{1, 2, 3}));
-  EXPECT_TRUE(server->peer_timestamp.contains(3));
+  EXPECT_EQ(server->LastHeard(3), sent_at);
 }
 
 }  // namespace

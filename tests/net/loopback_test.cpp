@@ -27,7 +27,7 @@ TEST(KnetLoopback, JoinAndExchangeOverRealSockets) {
     eng::World::Scope s(host);
     server = knet_start_server(port);
   }
-  ASSERT_GE(server->game_server, 0);
+  ASSERT_TRUE(server->IsListening());
   oKVL_GameClient* link = nullptr;
   {
     eng::World::Scope s(client);
@@ -38,9 +38,9 @@ TEST(KnetLoopback, JoinAndExchangeOverRealSockets) {
     client.RunFrame(linktest::kFrame);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   };
-  for (int i = 0; i < 500 && !link->game_connected; ++i) frame();
-  ASSERT_TRUE(link->game_connected);
-  ASSERT_EQ(server->peer_list.size(), 1u);
+  for (int i = 0; i < 500 && !link->connected(); ++i) frame();
+  ASSERT_TRUE(link->connected());
+  ASSERT_EQ(server->peers().size(), 1u);
   {
     eng::World::Scope s(host);
     knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_COIN, {123456, 42, 3});
@@ -53,8 +53,8 @@ TEST(KnetLoopback, JoinAndExchangeOverRealSockets) {
     eng::World::Scope s(client);
     knet_stop_client();
   }
-  for (int i = 0; i < 500 && !server->peer_list.empty(); ++i) frame();
-  EXPECT_TRUE(server->peer_list.empty());
+  for (int i = 0; i < 500 && !server->peers().empty(); ++i) frame();
+  EXPECT_TRUE(server->peers().empty());
   eng::World::Scope s(host);
   knet_stop_server();
 }

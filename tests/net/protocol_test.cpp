@@ -12,6 +12,7 @@ namespace {
 
 using linktest::Heard;
 using linktest::oLinkRecorder;
+using linktest::Packet;
 
 std::vector<int> Bytes(const eng::Buffer& b, std::size_t n) {
   std::vector<int> out;
@@ -126,6 +127,76 @@ TEST(KnetProtocol, QueuesConcatAndErase) {
   EXPECT_EQ(q.PeekU8(6), 0);
 }
 
+TEST(KnetQueue, PacketsAreCutBetweenMessages) {
+  constexpr std::size_t M = KNET_MAX_MESSAGE;
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> messages;  // their sizes, in order
+    std::vector<std::size_t> packets;   // the bodies' sizes
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"small ones share a packet", {3, 5, 7}, {15}},
+      {"exactly full", {M - 10, 10}, {M}},
+      {"one byte over: the last moves on", {M - 10, 11}, {M - 10, 11}},
+      {"messages of the largest size", {M, M, 1}, {M, M, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::World w;
+    eng::World::Scope s(w);
+    KnetQueue q;
+    for (std::size_t size : c.messages) {
+      for (std::size_t i = 0; i < size; ++i) q.buffer().WriteU8(1);
+      ASSERT_TRUE(q.EndMessage());
+    }
+    std::vector<std::size_t> bodies;
+    std::size_t at = KNET_HEADER_SIZE;
+    for (auto [from, to] : q.Packets()) {
+      EXPECT_EQ(from, at);  // back to back, nothing left out
+      bodies.push_back(to - from);
+      at = to;
+    }
+    EXPECT_EQ(bodies, c.packets);
+  }
+}
+
+TEST(KnetQueue, AnAppendedQueueKeepsItsCuts) {
+  eng::World w;
+  eng::World::Scope s(w);
+  KnetQueue link;
+  for (std::size_t i = 0; i < KNET_MAX_MESSAGE - 10; ++i) link.buffer().WriteU8(1);
+  link.EndMessage();
+  KnetQueue entities(false);
+  entities.Write(KNET_ENTITY, KNET_ENTITY_DESTROY, {1, 2});  // 10 bytes
+  entities.Write(KNET_ENTITY, KNET_ENTITY_DESTROY, {3, 4});
+  link.Append(entities);
+  const auto packets = link.Packets();
+  ASSERT_EQ(packets.size(), 2u);
+  EXPECT_EQ(packets[1].second - packets[1].first, 10u);
+  EXPECT_EQ(link.buffer().PeekU8(packets[1].first), KNET_ENTITY);
+}
+
+TEST(KnetQueue, AMessageLongerThanAPacketNeverEntersIt) {
+  eng::World w;
+  eng::World::Scope s(w);
+  KnetQueue q;
+  ASSERT_TRUE(q.Write(KNET_EVENT, KNET_EVENT_THEME, {1}));
+  // States written piece by piece, one byte too many.
+  for (std::size_t i = 0; i <= KNET_MAX_MESSAGE; ++i) q.buffer().WriteU8(9);
+  EXPECT_FALSE(q.EndMessage());
+  EXPECT_EQ(q.tell(), KNET_HEADER_SIZE + 3);
+  EXPECT_TRUE(w.log().Contains("does not fit in a packet"));
+  // A list of 20,000 u32 values: 80 kB.
+  KnetValues list(20001, 7);
+  list[0] = 20000;
+  EXPECT_FALSE(q.Write(KNET_ENTITY, KNET_ENTITY_UPDATE, list, KnetTags{KNET_U32, KNET_U32_LIST}));
+  EXPECT_EQ(q.tell(), KNET_HEADER_SIZE + 3);
+  EXPECT_EQ(q.buffer().PeekU8(KNET_HEADER_SIZE + 3), 0);  // taken back out
+  EXPECT_TRUE(q.Write(KNET_EVENT, KNET_EVENT_THEME, {2}));
+  EXPECT_EQ(q.Packets().size(), 1u);
+}
+
 // Packets parsed as the host would, heard by a recorder.
 struct ParseCase {
   const char* name;
@@ -133,15 +204,6 @@ struct ParseCase {
   std::vector<std::pair<int, int>> raised;  // (type, code) in order
   std::vector<std::vector<double>> values;  // per raised message
 };
-
-eng::BufferRef Packet(const std::vector<int>& body, std::uint32_t ts = 1234, int ack = 0) {
-  auto b = std::make_shared<eng::Buffer>();
-  b->WriteU32(ts);
-  b->WriteU16(static_cast<std::uint16_t>(ack));
-  for (int v : body) b->WriteU8(static_cast<std::uint8_t>(v));
-  b->Seek(0);
-  return b;
-}
 
 TEST(KnetProtocol, ParseEdgeCases) {
   const ParseCase cases[] = {
@@ -163,8 +225,8 @@ TEST(KnetProtocol, ParseEdgeCases) {
     eng::World w;
     eng::World::Scope s(w);
     auto* rec = w.Create<oLinkRecorder>();
-    auto packet = Packet(c.bytes);
-    knet_receive(3, packet, packet->size(), true);
+    auto packet = Packet(c.bytes, 1234);
+    knet_start_server()->Receive(3, packet, packet->size());
     ASSERT_EQ(rec->heard.size(), c.raised.size());
     for (std::size_t i = 0; i < c.raised.size(); ++i) {
       const Heard& h = rec->heard[i];
@@ -182,11 +244,12 @@ TEST(KnetProtocol, ShortArrivalsArePings) {
   eng::World w;
   eng::World::Scope s(w);
   auto* rec = w.Create<oLinkRecorder>();
+  oKVL_GameClient* link = knet_start_client("127.0.0.2");
   for (std::size_t n = 1; n <= 5; ++n) {
     SCOPED_TRACE(n);
     auto b = std::make_shared<eng::Buffer>(n);
     b->PokeU8(0, 2);
-    knet_receive(0, b, n, false);
+    link->Receive(0, b, n);
   }
   EXPECT_TRUE(rec->heard.empty());
 }
@@ -197,10 +260,10 @@ TEST(KnetProtocol, ParseReportsWhatItRead) {
   auto packet = Packet({6, 0, 0, 0, 0, 3, 253, 88, 3, 1, 9});
   packet->Seek(KNET_HEADER_SIZE);
   const std::size_t n = packet->size();
-  EXPECT_EQ(knet_parse_message(1, packet, n, 0, true), KNET_ACK);
-  EXPECT_EQ(knet_parse_message(1, packet, n, 0, true), KNET_EVENT);
+  EXPECT_EQ(knet_parse_message(1, packet, n, 0, oKVL_GameServer::StaticType()), KNET_ACK);
+  EXPECT_EQ(knet_parse_message(1, packet, n, 0, oKVL_GameServer::StaticType()), KNET_EVENT);
   EXPECT_EQ(packet->tell(), n - 1);
-  EXPECT_EQ(knet_parse_message(1, packet, n, 0, true), -1);
+  EXPECT_EQ(knet_parse_message(1, packet, n, 0, oKVL_GameServer::StaticType()), -1);
 }
 
 TEST(KnetProtocol, NeedAckFlagQueuesAnAcknowledgement) {
@@ -208,10 +271,10 @@ TEST(KnetProtocol, NeedAckFlagQueuesAnAcknowledgement) {
   eng::World::Scope s(w);
   oKVL_GameClient* c = knet_start_client("127.0.0.2");  // no socket: it only queues
   auto packet = Packet({2, 88, 1}, 0x0A0B0C0D, 1);
-  knet_receive(c->game_socket, packet, packet->size(), false);
-  ASSERT_EQ(c->data_buffer.tell(), 11u);
+  c->Receive(c->socket(), packet, packet->size());
+  ASSERT_EQ(c->queue().tell(), KNET_ACK_PACKET_SIZE);
   std::vector<int> tail;
-  for (std::size_t i = 6; i < 11; ++i) tail.push_back(c->data_buffer.PeekU8(i));
+  for (std::size_t i = 6; i < 11; ++i) tail.push_back(c->queue().buffer().PeekU8(i));
   EXPECT_EQ(tail, (std::vector<int>{6, 0x0D, 0x0C, 0x0B, 0x0A}));
 }
 

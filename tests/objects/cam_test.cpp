@@ -64,6 +64,32 @@ TEST_F(CamFixture, DesktopSizesOneFrameAfterCreation) {
   EXPECT_EQ(g.SurfaceWidth(ui_surface()[1]), 750);
 }
 
+TEST_F(CamFixture, HandsItsSizesToTheSurfacesUntilItGoes) {
+  cam->device_display = CamSize{1920, 1080};
+  world.RunFrame();
+  const std::optional<UiSurfaceSizes>& sizes = world.Get<UiSurfaceState>().sizes;
+  ASSERT_TRUE(sizes.has_value());
+  EXPECT_EQ(sizes->logical_width, 736);
+  EXPECT_EQ(sizes->display_width, 1920);
+  world.Destroy(cam);
+  EXPECT_FALSE(world.Get<UiSurfaceState>().sizes.has_value());
+  world.graphics().FreeSurface(ui_surface()[0]);
+  confirm_ui_surface0();
+  EXPECT_FALSE(world.graphics().SurfaceExists(ui_surface()[0]))
+      << "nothing is made without a camera";
+}
+
+TEST_F(CamFixture, ShakeAndBlendFlagReachTheFirstCamera) {
+  world.Destroy(cam);
+  set_ui_surf0_blendenable(false);  // no camera: nothing happens
+  ScreenShake();
+  cam = world.Create<oCam>();
+  set_ui_surf0_blendenable(false);
+  EXPECT_FALSE(cam->ui_surf0_blendenable);
+  ScreenShake();
+  EXPECT_DOUBLE_EQ(cam->_shake_remain, 6);
+}
+
 TEST_F(CamFixture, PhoneDisplayScalesTheFrame) {
   cam->device_display = CamSize{1920, 1080};
   world.RunFrame();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/oTween.h"
+#include "objects/oTween.h"
 #include "core/twerp.h"
 #include "net/knet_codecs.h"
 #include "objects/entity_state.h"

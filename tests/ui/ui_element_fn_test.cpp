@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
-#include "objects/oCam.h"
 #include "support/recording_graphics.h"
 
 namespace {
@@ -151,7 +150,7 @@ TEST_F(SliceTest, NoSpriteDrawsNothing) {
 
 using SurfaceTest = Fixture;
 
-TEST_F(SurfaceTest, NothingIsMadeWithoutACamera) {
+TEST_F(SurfaceTest, NothingIsMadeWithoutSizes) {
   init_ui_surfaces(3);
   EXPECT_EQ(ui_surface(), (std::vector<int>{-4, -4, -4}));
   EXPECT_FALSE(gfx->auto_draw_app_surface());
@@ -159,13 +158,9 @@ TEST_F(SurfaceTest, NothingIsMadeWithoutACamera) {
   EXPECT_EQ(ui_surface()[0], -4);
 }
 
-TEST_F(SurfaceTest, SizesFollowTheCameraAndALostSurfaceIsMadeAgain) {
+TEST_F(SurfaceTest, SizesAreTheOnesHandedOverAndALostSurfaceIsMadeAgain) {
   init_ui_surfaces(3);
-  oCam* cam = world.Create<oCam>();
-  cam->current_width = 736;
-  cam->current_height = 414;
-  cam->display_width = 1472;
-  cam->display_height = 828;
+  set_ui_surface_sizes(world, UiSurfaceSizes{736, 414, 1472, 828});
   confirm_ui_surface0();
   confirm_ui_surface1();
   confirm_ui_surface2();
@@ -184,8 +179,7 @@ TEST_F(SurfaceTest, SizesFollowTheCameraAndALostSurfaceIsMadeAgain) {
   EXPECT_EQ(ui_surface()[0], first) << "an existing surface is kept";
 
   gfx->LoseSurfaces();  // the app went to the background
-  cam->current_width = 693;
-  cam->current_height = 520;
+  set_ui_surface_sizes(world, UiSurfaceSizes{693, 520, 1472, 828});
   confirm_ui_surface0();
   EXPECT_NE(ui_surface()[0], first);
   EXPECT_EQ(gfx->SurfaceWidth(ui_surface()[0]), 693);
@@ -193,21 +187,10 @@ TEST_F(SurfaceTest, SizesFollowTheCameraAndALostSurfaceIsMadeAgain) {
 
   resize_ui_surface1();
   EXPECT_EQ(gfx->SurfaceWidth(ui_surface()[1]), 1472) << "resize confirms first";
-  cam->display_width = 800;
-  cam->display_height = 600;
+  set_ui_surface_sizes(world, UiSurfaceSizes{693, 520, 800, 600});
   resize_ui_surface1();
   EXPECT_EQ(gfx->SurfaceWidth(ui_surface()[1]), 800);
   EXPECT_EQ(gfx->SurfaceHeight(ui_surface()[1]), 600);
-}
-
-TEST_F(SurfaceTest, BlendFlagAndShakeReachTheCamera) {
-  set_ui_surf0_blendenable(false);  // no camera: nothing happens
-  ScreenShake();
-  oCam* cam = world.Create<oCam>();
-  set_ui_surf0_blendenable(false);
-  EXPECT_FALSE(cam->ui_surf0_blendenable);
-  ScreenShake();
-  EXPECT_DOUBLE_EQ(cam->_shake_remain, 6);
 }
 
 }  // namespace

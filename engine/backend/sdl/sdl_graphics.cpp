@@ -20,9 +20,9 @@ Uint8 ToByte(double v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
 
-std::string PairsKey(const std::vector<ColorPair>& pairs) {
+std::string PairsKey(const std::vector<ColorReplacement>& pairs) {
   std::string k;
-  for (const ColorPair& p : pairs) {
+  for (const ColorReplacement& p : pairs) {
     k += std::to_string(p.src) + ":" + std::to_string(p.src_alpha) + ">" + std::to_string(p.dst) +
          ":" + std::to_string(p.dst_alpha) + ";";
   }
@@ -277,7 +277,7 @@ void SdlGraphics::RestoreAlpha() {
 // --- Sprites.
 
 SDL_Texture* SdlGraphics::SpriteTexture(const SpriteDef& s, bool flat) {
-  const std::vector<ColorPair>& pairs = replace_colors();
+  const std::vector<ColorReplacement>& pairs = replace_colors();
   const bool plain = pairs.empty() && !flat;
   if (plain) {
     auto it = sprite_tex_.find(s.number);

@@ -26,8 +26,8 @@ class SdlGraphics : public Graphics {
  public:
   struct Options {
     bool headless = false;
-    int width = 750, height = 414;
-    std::string title;  // the app names its window
+    int width = 0, height = 0;  // the window; the app gives its size
+    std::string title;          // the app names its window
   };
   // Null with a message in `error` when SDL cannot start.
   static std::unique_ptr<SdlGraphics> Create(const Options& options, std::string* error);

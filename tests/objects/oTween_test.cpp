@@ -1,4 +1,4 @@
-#include "core/oTween.h"
+#include "objects/oTween.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,13 @@ std::vector<std::string>* g_calls = nullptr;
 class oTweenWatcher : public oObject {
   ENG_OBJECT(oTweenWatcher, oObject)
  public:
-  void OnTweenUpdated(oTween* tween, eng::Instance* target) override {
-    if (g_calls) g_calls->push_back(std::string("updated ") + (target ? "target" : "none"));
-    oObject::OnTweenUpdated(tween, target);
+  void OnTweenUpdated(const TweenUpdate& update) override {
+    if (g_calls) {
+      g_calls->push_back(std::string("updated ") + (update.target != KVL_NONE ? "target" : "none"));
+    }
+    oObject::OnTweenUpdated(update);
   }
-  void OnTweenEnded(oTween* tween) override {
+  void OnTweenEnded(eng::InstanceId tween) override {
     if (g_calls) g_calls->push_back("ended");
   }
 };

@@ -1,4 +1,4 @@
-#include "core/oTween.h"
+#include "objects/oTween.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ void oTween::OnDestroy() {
   oObject::OnDestroy();
   eng::Instance* listener = world().Find(_tween_listener);
   if (TweenPeer* peer = PeerOf(listener)) {
-    world().RunAs(listener, [&] { peer->OnTweenEnded(this); });
+    world().RunAs(listener, [&] { peer->OnTweenEnded(id()); });
   }
 }
 
@@ -50,7 +50,8 @@ void oTween::OnEarlyUpdate() {
   DoTweenUpdate(target);
   eng::Instance* listener = world().Find(_tween_listener);
   if (TweenPeer* peer = PeerOf(listener)) {
-    world().RunAs(listener, [&] { peer->OnTweenUpdated(this, target); });
+    const TweenUpdate update{id(), target ? target->id() : KVL_NONE, x, y, _tween_arg};
+    world().RunAs(listener, [&] { peer->OnTweenUpdated(update); });
   }
 }
 
@@ -172,7 +173,7 @@ void oTween_MainObjFn::DoTweenUpdate(eng::Instance* target) {
 }
 
 void oTween_Img_Idx::DoTweenUpdate(eng::Instance* target) {
-  if (_img_idx == eng::kNone) return;
+  if (_img_idx == KVL_NONE) return;
   if (TweenPeer* peer = PeerOf(target)) peer->_tween_arg = _img_idx;
 }
 

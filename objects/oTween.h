@@ -29,8 +29,8 @@ class oTween : public oObject {
   void EntitySnapshot(EntityState& st) override;
   void EntityApply(const EntityState& st, double timestamp) override;
 
-  eng::InstanceId _tween_target = eng::kNoInstance;
-  eng::InstanceId _tween_listener = eng::kNoInstance;
+  eng::InstanceId _tween_target = KVL_NONE;
+  eng::InstanceId _tween_listener = KVL_NONE;
   bool _start_snap = false;
   bool _start_snap_done = false;
   std::string debug_name;
