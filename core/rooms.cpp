@@ -1,7 +1,5 @@
 #include "core/rooms.h"
 
-#include <string>
-
 #include "core/helper_fn.h"
 
 namespace {
