@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   world.set_graphics(std::move(g));
   eng::InstallAudioAndInput(world, opt.headless);
   // Only a run with a window may open the user's browser; headless ones log.
-  if (!opt.headless) world.set_platform(std::make_unique<eng::SdlPlatform>());
+  if (!opt.headless) world.set_platform(std::make_unique<eng::SdlPlatform>(&world.log()));
   const bool scripted = !opt.input.empty();
   world.input().SetScript(std::move(script));
   if (auto* input = dynamic_cast<eng::SdlInput*>(&world.input())) {

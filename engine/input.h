@@ -11,22 +11,12 @@
 
 #include "engine/backend.h"
 #include "engine/input_script.h"
+#include "engine/keys.h"
 
 namespace eng {
 
 // Touches 0..4; on desktop the mouse's first button is touch 0.
 inline constexpr int kMaxTouches = 5;
-
-// Key codes the game compares with.
-inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeySpace = 32;
-inline constexpr int kKeyLeft = 37;
-inline constexpr int kKeyUp = 38;
-inline constexpr int kKeyRight = 39;
-inline constexpr int kKeyDown = 40;
-inline constexpr int kKeyCount = 256;
 
 struct GuiPoint {
   double x = 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/files.h"
-#include "engine/input.h"
+#include "engine/keys.h"
 #include "engine/log.h"
 
 namespace eng {

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "engine/log.h"
-#include "engine/world.h"
-
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
@@ -85,17 +82,21 @@ bool IsWebAddress(std::string_view url) {
   return true;
 }
 
-bool Platform::Accept(World& world, std::string_view url) {
+void Platform::Write(std::string_view line) {
+  if (log_) log_->Write(line);
+}
+
+bool Platform::Accept(std::string_view url) {
   if (!IsWebAddress(url)) {
-    world.log().Write("open url: refused " + LogText(url));
+    Write("open url: refused " + LogText(url));
     return false;
   }
-  world.log().Write("open url: " + std::string(url));
+  Write("open url: " + std::string(url));
   return true;
 }
 
-bool Platform::OpenUrl(World& world, std::string_view url) {
-  Accept(world, url);
+bool Platform::OpenUrl(std::string_view url) {
+  Accept(url);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/backend.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -25,14 +26,21 @@ bool IsWebAddress(std::string_view url);
 
 class Platform : public Backend {
  public:
+  // Requests and failures go to the device's log.
+  explicit Platform(Log* log) : log_(log) {}
+
   // Opens the address in the system browser. The base opens nothing and
   // logs the address, which is what headless runs and tests see. False when
   // the address is refused or the system could not open it.
-  virtual bool OpenUrl(World& world, std::string_view url);
+  virtual bool OpenUrl(std::string_view url);
 
  protected:
   // Logs the request; false (with a log line) for an address that is refused.
-  static bool Accept(World& world, std::string_view url);
+  bool Accept(std::string_view url);
+  void Write(std::string_view line);
+
+ private:
+  Log* log_;
 };
 
 }  // namespace eng

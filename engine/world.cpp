@@ -34,7 +34,7 @@ World::World(WorldOptions options)
       audio_(std::make_unique<Audio>()),
       input_(std::make_unique<Input>()),
       sockets_(std::make_unique<Sockets>()),
-      platform_(std::make_unique<Platform>()) {
+      platform_(std::make_unique<Platform>(&log_)) {
   clock_ = options.clock ? std::move(options.clock) : std::make_unique<ManualClock>();
   log_.set_prefix(std::move(options.name));
 }
@@ -391,7 +391,7 @@ void World::set_sockets(std::unique_ptr<Sockets> s) {
   sockets_ = s ? std::move(s) : std::make_unique<Sockets>();
 }
 void World::set_platform(std::unique_ptr<Platform> p) {
-  platform_ = p ? std::move(p) : std::make_unique<Platform>();
+  platform_ = p ? std::move(p) : std::make_unique<Platform>(&log_);
 }
 
 }  // namespace eng

@@ -69,7 +69,7 @@ TEST(Platform, OnlyWebAddressesOpenAndTheBaseOnlyLogs) {
     EXPECT_EQ(eng::IsWebAddress(c.url), c.web);
     eng::World w;
     // No browser without a window: the request is only logged.
-    EXPECT_FALSE(w.platform().OpenUrl(w, c.url));
+    EXPECT_FALSE(w.platform().OpenUrl(c.url));
     ASSERT_EQ(w.log().lines().size(), 1u);
     if (c.web)
       EXPECT_EQ(w.log().lines()[0], "open url: " + c.url);

@@ -4,16 +4,14 @@
 
 #include <string>
 
-#include "engine/world.h"
-
 namespace eng {
 
-bool SdlPlatform::OpenUrl(World& world, std::string_view url) {
-  if (!Accept(world, url)) return false;
+bool SdlPlatform::OpenUrl(std::string_view url) {
+  if (!Accept(url)) return false;
   // SDL hands the address to the system's opener as one argument, no shell.
   const std::string text(url);
   if (SDL_OpenURL(text.c_str()) != 0) {
-    world.log().Write(std::string("open url: failed: ") + SDL_GetError());
+    Write(std::string("open url: failed: ") + SDL_GetError());
     return false;
   }
   return true;

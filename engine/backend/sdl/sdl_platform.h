@@ -8,7 +8,8 @@ namespace eng {
 
 class SdlPlatform final : public Platform {
  public:
-  bool OpenUrl(World& world, std::string_view url) override;
+  using Platform::Platform;
+  bool OpenUrl(std::string_view url) override;
 };
 
 }  // namespace eng
