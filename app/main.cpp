@@ -10,6 +10,7 @@
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
 #include "app/input_echo.h"
+#include "app/play_room.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/helper_fn.h"
@@ -43,7 +44,7 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
-  std::string scene = "effects";
+  std::string scene = "play";
   std::string input;  // a file of timed taps, drags and keys
 };
 
@@ -53,7 +54,8 @@ struct Scene {
   const char* name;
   int room;
 };
-constexpr Scene kScenes[] = {{"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
+constexpr Scene kScenes[] = {
+    {"play", Game}, {"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -65,7 +67,7 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene effects|demo] [--input FILE]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene play|effects|demo] [--input FILE]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -196,6 +198,7 @@ int main(int argc, char** argv) {
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
+  if (opt.scene == "play") MakePlayRoom(rooms);
   world.SetRooms(std::move(rooms));
   {
     eng::World::Scope scope(world);
@@ -214,6 +217,7 @@ int main(int argc, char** argv) {
     // Lives across rooms; its creation makes the particle systems.
     world.Create<UI_Ctrl>();
     if (opt.scene == "effects") StartShowcase(world);
+    if (opt.scene == "play") StartPlayRoom(world);
     if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
