@@ -34,7 +34,21 @@ int Game_Ctrl::GetTeamSize() const {
   return n;
 }
 
+void Game_Ctrl::SetPlayerItems(int slot, std::vector<double> items) {
+  if (slot < 0 || slot > 3) return;
+  if (team_items.size() <= static_cast<std::size_t>(slot)) team_items.resize(slot + 1);
+  team_items[static_cast<std::size_t>(slot)] = std::move(items);
+}
+
 int Game_Ctrl::GetPlayerItemLevel(int slot, int item) const {
+  if (slot < 0 || slot >= static_cast<int>(team_items.size())) {
+    world().log().Write("Cannot find item list for player#" + std::to_string(slot));
+    return -1;
+  }
+  const std::vector<double>& items = team_items[static_cast<std::size_t>(slot)];
+  for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+    if (items[i] == item) return static_cast<int>(items[i + 1]);
+  }
   return -1;
 }
 

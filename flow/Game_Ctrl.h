@@ -38,11 +38,13 @@ class Game_Ctrl : public eng::Instance {
   // anything else is not; no differing slot is ready.
   bool IsTeamReady(int state = TEAM_STATE_LOBBY) const;
   int GetTeamSize() const;
-  // A booster's value for the player in that slot; the base value while the
-  // controller keeps no boosters (0 for an item that has none).
-  double GetPlayerItemLevelValue(int slot, int item) const;
+  // The boosters the player of that slot took into the game: [id, level, ...].
+  void SetPlayerItems(int slot, std::vector<double> items);
   // The level of the player's booster, -1 when the player has none.
   int GetPlayerItemLevel(int slot, int item) const;
+  // A booster's value for the player in that slot: its base value without
+  // one (0 for an item that has no values).
+  double GetPlayerItemLevelValue(int slot, int item) const;
   // Mode 0: the move stick spans the whole width and the second stick the
   // right half; any other mode swaps the two.
   void ResetVirtualStickRegions(int mode);
@@ -57,6 +59,7 @@ class Game_Ctrl : public eng::Instance {
   bool is_game_started = false;
   bool is_game_over = false;
   int fade_to_room = FADE_NONE;
+  std::vector<std::vector<double>> team_items{{}};
 };
 
 // The controller, or null.

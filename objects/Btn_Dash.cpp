@@ -111,8 +111,7 @@ std::array<double, 4> Btn_Dash::GetUiOffsetRange() const {
           room_paddings[3] - bx};
 }
 
-bool Btn_Dash::ClampOffsets() {
-  const auto r = GetUiOffsetRange();
+bool Btn_Dash::ClampOffsets(const std::array<double, 4>& r) {
   double ox = ui_offset_x, oy = ui_offset_y;
   // This order decides where a range too small for the button puts it.
   oy = std::max(oy, r[0]);
@@ -154,9 +153,11 @@ void Btn_Dash::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
   if (id == EV_DASH_DRAG_MOVED) {
     const double ddx = params.Get("diffX").AsNumber(0), ddy = params.Get("diffY").AsNumber(0);
     if (!std::isfinite(ddx) || !std::isfinite(ddy)) return;
+    // The range is the laid-out button's, taken before the offsets move.
+    const auto range = GetUiOffsetRange();
     ui_offset_x += ddx;
     ui_offset_y += ddy;
-    ClampOffsets();
+    ClampOffsets(range);
     SetUIOffset(ui_offset_x, ui_offset_y);
     MoveFollowers(sender);
   } else if (id == EV_DASH_DRAG_ENDED) {
@@ -170,7 +171,7 @@ void Btn_Dash::OnUserEvent(int number) {
     // Stored offsets come from another screen size or a damaged file as
     // easily as from a drag: held to the range here, so that the button and
     // its handle always stand where a finger can reach them.
-    if (!laying_out_ && ClampOffsets()) {
+    if (!laying_out_ && ClampOffsets(GetUiOffsetRange())) {
       laying_out_ = true;
       SetUIOffset(ui_offset_x, ui_offset_y);
       MoveFollowers(nullptr);
@@ -232,7 +233,8 @@ void Btn_Dash_Drag::OnEarlyUpdate() {
       continue;
     }
     if (!is_drag || e.touch != drag_touch_) continue;
-    if (e.diff_x != 0 || e.diff_y != 0) {
+    // The end repeats a movement a move has reported already.
+    if (e.phase == eng::DragPhase::kMove) {
       eng::Value p = kvle_getEventParams();
       p.Set("diffX", e.diff_x);
       p.Set("diffY", e.diff_y);

@@ -46,8 +46,8 @@ class Btn_Dash : public oUI {
   int _part_pe = KVL_NONE;
 
  private:
-  // Clamps the offsets in the drag's order; true when they changed.
-  bool ClampOffsets();
+  // Holds the offsets to the range in the drag's order; true when they changed.
+  bool ClampOffsets(const std::array<double, 4>& range);
   // The handles and the instruction texts stand at the button's offsets.
   void MoveFollowers(eng::Instance* handle);
   void SaveOffsets();

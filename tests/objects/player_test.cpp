@@ -290,7 +290,7 @@ TEST(Avatar, PositionIsTheBaseAndAtMostTwentyMovesAndDropsMovesBeforeTheBase) {
 TEST(Avatar, TurnsOnTheSecondFrameOfANewHorizontalDirection) {
   struct Case {
     const char* name;
-    std::vector<int> keys;        // the key held in each frame
+    std::vector<int> keys;       // the key held in each frame
     std::vector<double> scales;  // the horizontal scale after it
   };
   // Facing starts at -1: a first move right mirrors at once, a first move

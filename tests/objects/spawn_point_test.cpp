@@ -93,7 +93,7 @@ TEST(SpawnPoint, DriftsLeftWrappingAtTheEdgeAndShowsOnBothSidesNearIt) {
     int indicators;  // drawn in the last frame
   };
   const Case cases[] = {
-      {200, 20, 2},    // 50 px/s, inside the 100 px band: twice
+      {200, 20, 2},       // 50 px/s, inside the 100 px band: twice
       {400, 0 + 900, 1},  // at 0 it jumps to 900
       {100, 895, 1},
   };
