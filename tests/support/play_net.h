@@ -1,0 +1,116 @@
+// Devices in room Game on one simulated network: a host and its clients, each
+// a PlayWorld, the clients joined over the game link. Every device records the
+// events raised on the two link namespaces, so a test sees the messages that
+// arrived with their decoded values. A client has no scoreboard of its own
+// (it would come by replication); a test gives it one where it needs it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/kvle_events.h"
+#include "engine/backend/net/sim_network.h"
+#include "net/oKVL_GameClient.h"
+#include "net/oKVL_GameServer.h"
+#include "support/play_world.h"
+
+struct HeardEvent {
+  bool on_server = false;
+  int id = 0;  // message type
+  int code = 0;
+  int socket = 0;
+  std::vector<double> values;
+};
+
+class oHeardEvents : public eng::Instance {
+  ENG_OBJECT(oHeardEvents, eng::Instance)
+ public:
+  void OnCreate() override {
+    persistent = true;
+    kvle_addEventListener(oKVL_GameServer::StaticType(), this);
+    kvle_addEventListener(oKVL_GameClient::StaticType(), this);
+  }
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*, const eng::Value& p) override {
+    HeardEvent h;
+    h.on_server = &ns == &oKVL_GameServer::StaticType();
+    h.id = static_cast<int>(p.Get("id").AsInt());
+    h.code = static_cast<int>(p.Get("code").AsInt());
+    h.socket = static_cast<int>(p.Get("socket").AsInt());
+    const eng::Value& v = p.Get("values");
+    for (std::size_t i = 0; i < v.Size(); ++i) h.values.push_back(v.At(i).AsNumber());
+    heard.push_back(h);
+  }
+  // The game events of that code heard so far.
+  std::vector<HeardEvent> Events(int code) const {
+    std::vector<HeardEvent> out;
+    for (const HeardEvent& h : heard) {
+      if (h.id == KNET_EVENT && h.code == code) out.push_back(h);
+    }
+    return out;
+  }
+  std::vector<HeardEvent> heard;
+};
+inline const bool heard_events_registered = (oHeardEvents::StaticType(), true);
+
+struct PlayNet {
+  static constexpr const char* kHost = "127.0.0.2";
+  static constexpr double kFrame = 1.0 / 64;
+
+  struct Device {
+    std::unique_ptr<PlayWorld> play;
+    oHeardEvents* heard = nullptr;
+    eng::World& world() { return play->world; }
+  };
+
+  explicit PlayNet(int clients, PlayWorld::Setup setup = {}) {
+    net.SetDefaultLink({1, 0, 0});
+    host = Make(kHost, setup, true);
+    for (int i = 0; i < clients; ++i) {
+      this->clients.push_back(Make("127.0.0." + std::to_string(3 + i), setup, false));
+    }
+    Run(300);
+  }
+
+  Device& client(int i) { return *clients.at(static_cast<std::size_t>(i)); }
+  std::vector<eng::World*> worlds() {
+    std::vector<eng::World*> w{&host->world()};
+    for (auto& c : clients) w.push_back(&c->world());
+    return w;
+  }
+  // Whole frames until the network clock has moved on by ms.
+  void Run(double ms) {
+    const auto w = worlds();
+    target_ms += ms;
+    while (net.now_ms() < target_ms - 1e-9) net.Step(w, kFrame);
+  }
+  template <class F>
+  auto On(Device& d, F&& fn) {
+    eng::World::Scope s(d.world());
+    return fn();
+  }
+
+  eng::SimNetwork net;
+  double target_ms = 0;
+  std::unique_ptr<Device> host;
+  std::vector<std::unique_ptr<Device>> clients;
+
+ private:
+  std::unique_ptr<Device> Make(const std::string& addr, PlayWorld::Setup setup, bool is_host) {
+    auto d = std::make_unique<Device>();
+    auto before = setup.before;
+    setup.before = [this, addr, is_host, before](eng::World& w) {
+      w.set_sockets(net.Join(addr));
+      if (is_host) {
+        knet_start_server();
+      } else {
+        knet_start_client(kHost);
+      }
+      if (before) before(w);
+    };
+    d->play = std::make_unique<PlayWorld>(setup);
+    eng::World::Scope s(d->world());
+    d->heard = d->world().Create<oHeardEvents>();
+    return d;
+  }
+};
