@@ -171,7 +171,6 @@ TEST(Pickups, ClaimMessageAndEffectByKindAndRole) {
       // The player of slot 1 (the client's own slot; alone, a slot like any).
       d.play->gc->my_index = 1;
       d.play->gc->team_states = {TEAM_STATE_GAME, TEAM_STATE_GAME};
-      if (c.client) d.world().Create<oScoreboard>();
     });
     n.Run(50);
     oClockEventCounter* events = nullptr;

@@ -1,8 +1,9 @@
 // Devices in room Game on one simulated network: a host and its clients, each
 // a PlayWorld, the clients joined over the game link. Every device records the
 // events raised on the two link namespaces, so a test sees the messages that
-// arrived with their decoded values. A client has no scoreboard of its own
-// (it would come by replication); a test gives it one where it needs it.
+// arrived with their decoded values. Client i plays slot i + 1, every slot in
+// the game; each client gets a scoreboard of its own, standing in for the
+// host's replicated one, so that its game starts.
 #pragma once
 
 #include <memory>
@@ -65,9 +66,9 @@ struct PlayNet {
 
   explicit PlayNet(int clients, PlayWorld::Setup setup = {}) {
     net.SetDefaultLink({1, 0, 0});
-    host = Make(kHost, setup, true);
+    host = Make(kHost, setup, 0, clients + 1);
     for (int i = 0; i < clients; ++i) {
-      this->clients.push_back(Make("127.0.0." + std::to_string(3 + i), setup, false));
+      this->clients.push_back(Make("127.0.0." + std::to_string(3 + i), setup, i + 1, clients + 1));
     }
     Run(300);
   }
@@ -96,21 +97,27 @@ struct PlayNet {
   std::vector<std::unique_ptr<Device>> clients;
 
  private:
-  std::unique_ptr<Device> Make(const std::string& addr, PlayWorld::Setup setup, bool is_host) {
+  std::unique_ptr<Device> Make(const std::string& addr, PlayWorld::Setup setup, int slot,
+                               int team) {
     auto d = std::make_unique<Device>();
     auto before = setup.before;
-    setup.before = [this, addr, is_host, before](eng::World& w) {
+    setup.before = [this, addr, slot, team, before](eng::World& w) {
       w.set_sockets(net.Join(addr));
-      if (is_host) {
+      if (slot == 0) {
         knet_start_server();
       } else {
         knet_start_client(kHost);
+      }
+      if (Game_Ctrl* gc = w.First<Game_Ctrl>()) {
+        gc->my_index = slot;
+        gc->team_states.assign(static_cast<std::size_t>(team), TEAM_STATE_GAME);
       }
       if (before) before(w);
     };
     d->play = std::make_unique<PlayWorld>(setup);
     eng::World::Scope s(d->world());
     d->heard = d->world().Create<oHeardEvents>();
+    if (slot > 0) d->world().CreateOnLayer<oScoreboard>(0, 0, "Instances");
     return d;
   }
 };
