@@ -166,9 +166,22 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   EXPECT_EQ(pic->w, 750);
   EXPECT_EQ(pic->h, 414);
   const long total = static_cast<long>(pic->w) * pic->h;
-  // The start scene fills the frame with a backdrop, decorations and particles.
+  // The play test room: the field, mostly its one colour, under the avatar,
+  // its indicator and the dash button, each in colours of its own.
   EXPECT_GE(pic->colours.size(), 16u);
-  EXPECT_LT(pic->Commonest(), total * 9 / 10);
+  EXPECT_LT(pic->Commonest(), total * 96 / 100);
+  struct Look {
+    const char* what;
+    std::uint32_t argb;
+  };
+  const Look looks[] = {
+      {"the dash button", 0xFF3A8AE0},
+      {"player 0's indicator", 0xFF0084FF},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.what);
+    EXPECT_GT(pic->colours.count(l.argb) ? pic->colours.at(l.argb) : 0, 20);
+  }
 }
 
 TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
@@ -178,8 +191,8 @@ TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
     bool title_colour_commonest;  // the menu backdrop fills the frame
   };
   const Case cases[] = {
-      {"menu scene", {"--frames", "120"}, true},
-      {"game scene", {"--frames", "310"}, false},
+      {"menu scene", {"--scene", "effects", "--frames", "120"}, true},
+      {"game scene", {"--scene", "effects", "--frames", "310"}, false},
       {"the demo room", {"--scene", "demo", "--frames", "30"}, false},
   };
   const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255
