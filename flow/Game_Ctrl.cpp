@@ -105,7 +105,7 @@ void Game_Ctrl::OnRoomEnd() {
 }
 
 void Game_Ctrl::OnEarlyUpdate() {
-  if (is_game_started || !in_game) return;
+  if (is_game_started) return;
   oScoreboard* sb = world().Last<oScoreboard>();
   if (!sb || !IsTeamReady(TEAM_STATE_GAME)) return;
   is_game_started = true;
