@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/demo_room.h"
+#include "app/effects_showcase.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/helper_fn.h"
@@ -25,6 +26,7 @@
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
+#include "ui/UI_Ctrl.h"
 
 namespace {
 
@@ -38,12 +40,28 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
+  std::string scene = "effects";
 };
+
+// Demo scenes until the game's own screens take over the start-up; the newest
+// is the default.
+struct Scene {
+  const char* name;
+  int room;
+};
+constexpr Scene kScenes[] = {{"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
+
+const Scene* FindScene(std::string_view name) {
+  for (const Scene& s : kScenes) {
+    if (name == s.name) return &s;
+  }
+  return nullptr;
+}
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene effects|demo]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -81,6 +99,14 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("--addr");
       if (!v) return false;
       o.addr = v;
+    } else if (a == "--scene") {
+      const char* v = next("--scene");
+      if (!v) return false;
+      if (!FindScene(v)) {
+        std::fprintf(stderr, "ruq: no scene named %s\n", v);
+        return false;
+      }
+      o.scene = v;
     } else if (a == "--help" || a == "-h") {
       Usage(stdout);
       std::exit(0);
@@ -146,6 +172,7 @@ int main(int argc, char** argv) {
 
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
+  for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   world.SetRooms(std::move(rooms));
   {
     eng::World::Scope scope(world);
@@ -161,10 +188,12 @@ int main(int argc, char** argv) {
       return s ? s->number : -1;
     });
     world.Create<oCam>();
+    // Lives across rooms; its creation makes the particle systems.
+    world.Create<UI_Ctrl>();
+    if (opt.scene == "effects") StartShowcase(world);
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
-  // The demo room until the game's own screens take over the start-up.
-  world.StartRoom(kDemoRoom);
+  world.StartRoom(FindScene(opt.scene)->room);
   {
     eng::World::Scope scope(world);
     knet_start_discoverer();
@@ -186,6 +215,7 @@ int main(int argc, char** argv) {
     eng::World::Scope scope(world);
     knet_stop_discoverer();
   }
+  world.EndGame();
   if (!opt.screenshot.empty()) {
     if (!gfx->SaveScreenshot(opt.screenshot)) {
       std::fprintf(stderr, "ruq: cannot write the screenshot %s\n", opt.screenshot.c_str());

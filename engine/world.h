@@ -6,8 +6,9 @@
 //      (input is read, sockets are polled and post what arrived);
 //   2. asynchronous results are delivered, one at a time, to every instance;
 //   3. instances created since the last frame join the phases;
-//   4. early update, alarms, update, late update, pre-draw, draw (deepest
-//      first), post-draw, interface draw;
+//   4. early update, alarms, update, late update, the particle systems'
+//      advance, pre-draw, draw (deepest first: room backgrounds, particle
+//      systems and instances by depth), post-draw, interface draw;
 //   5. a requested room change happens; backends end the frame; storage of
 //      destroyed instances is reclaimed.
 // Within a phase, instances run in creation order. An instance created during
@@ -31,6 +32,7 @@
 #include "engine/input.h"
 #include "engine/instance.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "engine/sockets.h"
 
@@ -39,6 +41,10 @@ namespace eng {
 struct LayerDef {
   std::string name;
   double depth = 0;
+  // A background layer fills the view with its blend colour at its depth.
+  bool background = false;
+  Color background_blend = kWhite;
+  double background_alpha = 1;
 };
 
 struct RoomDef {
@@ -58,6 +64,9 @@ struct Layer {
   bool visible = true;
   // Instances on an inactive layer skip every phase (they still exist).
   bool active = true;
+  bool background = false;
+  Color background_blend = kWhite;  // the game may change it
+  double background_alpha = 1;
 };
 
 struct WorldOptions {
@@ -159,6 +168,8 @@ class World {
     self_ = prev;
   }
   void RunUserEvent(Instance* inst, int number);
+  // The game closes: every instance's game-end event, once per run.
+  void EndGame();
 
   // --- Frames.
   void RunFrame(double frame_seconds = 1.0 / 60.0);
@@ -193,6 +204,9 @@ class World {
   const Clock& clock() const { return *clock_; }
   Random& random() { return random_; }
   Random& cosmetic_random() { return cosmetic_random_; }
+  // The device's particle systems; they draw from the cosmetic stream and
+  // outlive rooms.
+  Particles& particles() { return particles_; }
   Log& log() { return log_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
   void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
@@ -251,6 +265,8 @@ class World {
   std::unique_ptr<Clock> clock_;
   Random random_;
   Random cosmetic_random_;
+  Particles particles_{cosmetic_random_};
+  bool game_ended_ = false;
   Log log_;
   std::filesystem::path data_dir_;
   std::unique_ptr<Graphics> graphics_;

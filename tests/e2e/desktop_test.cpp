@@ -121,6 +121,35 @@ TEST(Desktop, CopiesFindEachOtherAndNoticeOneThatStops) {
   for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(HasSave(dir, name)) << name;
 }
 
+// Colour counts of a PNG (0xAARRGGBB), with its size.
+struct Picture {
+  int w = 0, h = 0;
+  std::unordered_map<std::uint32_t, long> colours;
+  long Commonest() const {
+    long most = 0;
+    for (const auto& [colour, n] : colours) most = std::max(most, n);
+    return most;
+  }
+};
+
+std::optional<Picture> LoadPicture(const fs::path& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return std::nullopt;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return std::nullopt;
+  Picture pic;
+  pic.w = s->w;
+  pic.h = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) ++pic.colours[row[x]];
+  }
+  SDL_FreeSurface(s);
+  return pic;
+}
+
 TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   TempDir dir;
   const fs::path shot = dir.path() / "shot.png";
@@ -131,26 +160,53 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
   EXPECT_TRUE(HasSave(dir, "data")) << p.Log();
 
-  SDL_Surface* loaded = IMG_Load(shot.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->w, 750);
-  EXPECT_EQ(s->h, 414);
-  std::unordered_map<std::uint32_t, long> colours;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x) ++colours[row[x]];
+  const std::optional<Picture> pic = LoadPicture(shot);
+  ASSERT_TRUE(pic) << IMG_GetError();
+  EXPECT_EQ(pic->w, 750);
+  EXPECT_EQ(pic->h, 414);
+  const long total = static_cast<long>(pic->w) * pic->h;
+  // The start scene fills the frame with a backdrop, decorations and particles.
+  EXPECT_GE(pic->colours.size(), 16u);
+  EXPECT_LT(pic->Commonest(), total * 9 / 10);
+}
+
+TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool title_colour_commonest;  // the menu backdrop fills the frame
+  };
+  const Case cases[] = {
+      {"menu scene", {"--frames", "120"}, true},
+      {"game scene", {"--frames", "310"}, false},
+      {"the demo room", {"--scene", "demo", "--frames", "30"}, false},
+  };
+  const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255
+  TempDir dir;
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shot = dir.path() / ("scene" + std::to_string(k) + ".png");
+    std::vector<std::string> args{
+        "--headless", "--screenshot", shot.string(), "--data", (dir.path() / "data").string(),
+        "--addr",     Address(80 + k)};
+    ++k;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    GameProcess p(args, dir.path() / "ruq.log");
+    ASSERT_TRUE(p.started());
+    ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+    const std::optional<Picture> pic = LoadPicture(shot);
+    ASSERT_TRUE(pic) << IMG_GetError();
+    const long total = static_cast<long>(pic->w) * pic->h;
+    const long of_title = pic->colours.count(title) ? pic->colours.at(title) : 0;
+    EXPECT_GE(pic->colours.size(), 16u);
+    if (c.title_colour_commonest) {
+      EXPECT_EQ(of_title, pic->Commonest());
+    } else {
+      EXPECT_LT(of_title, total / 20);
+      EXPECT_LT(pic->Commonest(), total * 9 / 10);
+    }
   }
-  long commonest = 0;
-  for (const auto& [colour, n] : colours) commonest = std::max(commonest, n);
-  const long total = static_cast<long>(s->w) * s->h;
-  SDL_FreeSurface(s);
-  // The demo room fills the frame with a field, characters, panels and text.
-  EXPECT_GE(colours.size(), 16u);
-  EXPECT_LT(commonest, total * 9 / 10);
 }
 
 TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
@@ -165,6 +221,7 @@ TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
       {"address that is no address", {"--headless", "--addr", "127.0.0"}},
       {"frames not a number", {"--headless", "--frames", "30x"}},
       {"option without its value", {"--headless", "--addr"}},
+      {"a scene that does not exist", {"--headless", "--frames", "30", "--scene", "title"}},
   };
   TempDir dir;
   int k = 0;
