@@ -34,6 +34,13 @@ Bytes Avatar(double origin, double x) {
   return Update(origin, origin, KNET_AVATAR_ENTITY, knet_default_state_types(), {x, 0, 0, 0, 0, 0});
 }
 const KnetTags kOnceTags = {KNET_U16, KNET_U8, KNET_U32_LIST, KNET_U32};
+// An enemy's (type 17): nine fields, a queue and body settings; a timed
+// object's, an obstacle's among them (type 5): six fields and two lists.
+const KnetTags kEnemyTags = {KNET_U16,      KNET_U8, KNET_U16,     KNET_U16, KNET_U16,
+                             KNET_U32,      KNET_U8, KNET_U8,      KNET_U8,  KNET_U8,
+                             KNET_U32_LIST, KNET_U8, KNET_U32_LIST};
+const KnetTags kObjectTags = {KNET_U16, KNET_U8, KNET_U16,      KNET_U16, KNET_U16,
+                              KNET_U32, KNET_U8, KNET_U32_LIST, KNET_U8,  KNET_U32_LIST};
 // A tween's: nine fields, then two empty lists.
 const KnetTags kTweenTags = {KNET_U16,      KNET_U8,  KNET_U16,     KNET_U16, KNET_U32,
                              KNET_U8,       KNET_U16, KNET_U16,     KNET_U16, KNET_U8,
@@ -95,6 +102,10 @@ TEST(EntityMessages, TheHostTakesFromAClientOnlyItsOwnAvatar) {
   const Case cases[] = {
       {"a once-type of its own", Once(4000002, kTestOnceSlot, {1, 0, 2}), 1},
       {"a tween of its own", Update(4000002, 4000002, 9, kTweenTags, KnetValues(11, 0)), 1},
+      {"an enemy of its own",
+       Update(4000002, 4000002, 17, kEnemyTags, {1, 0, 0, 400, 300, 0, 1, 1, 0, 1, 0, 0}), 1},
+      {"an obstacle of its own",
+       Update(4000002, 4000002, 5, kObjectTags, {1, 0, 0, 400, 300, 0, 0, 0}), 1},
       {"another owner's avatar", Avatar(Host::kOthers, 999), 1},
       {"an avatar under the host's number", Avatar(7, 999), 1},
       {"a removal of the host's entity", Destroy(0, 0), 1},
@@ -119,6 +130,9 @@ TEST(EntityMessages, TheHostTakesFromAClientOnlyItsOwnAvatar) {
     EXPECT_TRUE(h.own->alive());
     EXPECT_EQ(h.own->a, 5);
     EXPECT_EQ(h.d.world.Count(oTestOnce::StaticType()), 1);
+    for (const char* made : {"oEnemy", "oObstacle", "oTween"}) {
+      EXPECT_EQ(h.d.world.Count(*eng::TypeRegistry::Find(made)), 0) << made;
+    }
     EXPECT_EQ(h.manager()->remote_entity_map.count(0), 0u);
     EXPECT_EQ(h.manager()->SentMasterId(0), 0u);
     ASSERT_NE(AvatarAt(h.d.world, Host::kOthers), nullptr);

@@ -2,11 +2,15 @@
 // simulated network and run the same course there on the shared game clock.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
+#include "core/kvle_events.h"
+#include "hostiles/oWarnedCircle.h"
 #include "net/knet_codecs.h"
 #include "net/knet_entity.h"
 #include "net/oknet_game.h"
+#include "objects/oEnemy.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
 #include "objects/oTween.h"
@@ -99,6 +103,79 @@ TEST(Replication, TimedObjectsAndTweensRunTheSameCourseOnEveryDevice) {
   EXPECT_NE(body->x, 200);
   EXPECT_FALSE(tween->alive());  // its lifetime is over on every device
   EXPECT_EQ(r.client(0).world.Count(oTween::StaticType()), 0);
+}
+
+// Every entity update a client takes in, by origin id.
+class oUpdatesHeard : public eng::Instance {
+  ENG_OBJECT(oUpdatesHeard, eng::Instance)
+ public:
+  void OnCreate() override {
+    persistent = true;
+    kvle_addEventListener(oKVL_GameClient::StaticType(), this);
+  }
+  void OnNamespaceEvent(const eng::TypeInfo&, eng::Instance*, const eng::Value& p) override {
+    if (p.Get("id").AsInt() == KNET_ENTITY && p.Get("code").AsInt() == KNET_ENTITY_UPDATE) {
+      ++of[p.Get("values").At(1).AsNumber()];
+    }
+  }
+  std::map<double, int> of;
+};
+ENG_REGISTER(oUpdatesHeard);
+
+void PrepareToHear(eng::World& w) {
+  Prepare(w);
+  w.Create<oUpdatesHeard>();
+}
+
+TEST(Replication, AnEnemyArrivesOnceWithEveryFieldAndItsBodyAgreesEverywhere) {
+  NetRoom r(2, PrepareToHear);
+  r.JoinAndEnter();
+  oEnemy* enemy = r.On(*r.host, [&] {
+    auto* e = knet_instance_create_layer<oEnemy>(300, 200, "Instances");
+    e->SetInitTimestamp(1000);
+    e->SetHealth(3, 2);
+    e->_bound_hammers = 1;
+    e->AddEnemyPattern(&oEnemyPattern::StaticType(), PATTERN_ONCE);
+    e->AddEnemyPattern(&oEnemyPattern::StaticType(), PATTERN_REPEAT);
+    e->SetBodyConfig(CFG_WARN_TIME, 500);
+    e->BatchSetBodyConfig({CFG_COLOR, 5, CFG_SPRITE, 2});
+    return e;
+  });
+  r.Run(3000);
+  EntityState sent;
+  r.On(*r.host, [&] { enemy->EntitySnapshot(sent); });
+  const double origin = r.host->manager().owned_entity_list.back().origin_id;
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    eng::World& w = r.client(c).world;
+    EXPECT_EQ(w.First<oUpdatesHeard>()->of[origin], 1);
+    ASSERT_EQ(w.Count(oEnemy::StaticType()), 1);
+    oEnemy* copy = w.First<oEnemy>();
+    EntityState got;
+    r.On(r.client(c), [&] { copy->EntitySnapshot(got); });
+    EXPECT_EQ(got.state_values, sent.state_values);
+    ASSERT_NE(copy->Body(), nullptr);
+    EXPECT_EQ(copy->Body()->GetPatternConfig(CFG_WARN_TIME, 0), 500);
+    EXPECT_EQ(copy->Body()->color_index, 5);
+    EXPECT_EQ(copy->Body()->sprite_index, enemy->Body()->sprite_index);
+  }
+  // Hidden for its warning, then shown, at the same place on every device.
+  struct When {
+    double t;
+    bool active;
+  };
+  for (const When& when :
+       {When{1200, false}, When{1499, false}, When{1501, true}, When{4000, true}}) {
+    SCOPED_TRACE(when.t);
+    ShowAt(r, when.t);
+    for (eng::World* w : r.worlds()) {
+      auto* body = dynamic_cast<oWarnedCircle*>(w->First<oEnemy>()->Body());
+      ASSERT_NE(body, nullptr);
+      EXPECT_EQ(body->_active, when.active);
+      EXPECT_EQ(body->x, 300);
+      EXPECT_EQ(body->y, 200);
+    }
+  }
 }
 
 }  // namespace
