@@ -1,5 +1,5 @@
-// The snapshot pass of the net manager over owned once-type entities (timed
-// objects) that have all been sent, so none is due: the cost that every
+// The snapshot pass of the net manager over owned once-type entities
+// (obstacles) that have all been sent, so none is due: the cost that every
 // frame pays for entities that travel once. Items are entities.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +8,7 @@
 #include "engine/world.h"
 #include "net/knet_entity.h"
 #include "net/oKVL_NetManager.h"
-#include "objects/oObject.h"
+#include "hostiles/oObstacle.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void BM_SnapshotPassNoneDue(benchmark::State& state) {
   eng::World world(std::move(o));
   eng::World::Scope scope(world);
   oKVL_NetManager* m = knet_init();
-  for (int i = 0; i < count; ++i) knet_entity_create_depth(100, 100, 0, oObject::StaticType());
+  for (int i = 0; i < count; ++i) knet_entity_create_depth(100, 100, 0, oObstacle::StaticType());
   if (static_cast<int>(m->owned_entity_list.size()) != count) {
     state.SkipWithError("not every object became an entity");
     return;
