@@ -304,6 +304,7 @@ void knet_entity_receive(const eng::Value& params, bool from_room, bool is_host)
   if (!inst->alive()) return;
   if (!from_room) {
     m.world().Destroy(inst);
+    m.NoteDropped(origin);
     return;
   }
   if (!is_host || !e->knet_entity.is_proxied) return;

@@ -79,6 +79,12 @@ void oKVL_NetManager::OnEarlyUpdate() {
   ++room_steps;
   if (room_steps != 1 || room_event < 0 || room_id != world().room()) return;
   RegisterRoom();
+  // Copies dropped while the room loaded would otherwise shut out the full
+  // states that the room's entry now brings.
+  for (std::uint32_t origin : _dropped) {
+    if (!LocalInstance(origin) && !IsOwned(origin)) Forget(origin);
+  }
+  _dropped.clear();
   const int ev = room_event;
   const int room = room_id;
   room_id = KVL_NONE;
@@ -114,6 +120,7 @@ void oKVL_NetManager::ClearEntities() {
   _destroyed_entities.clear();
   _owned_ids.clear();
   _registered.clear();
+  _dropped.clear();
 }
 
 void oKVL_NetManager::Forget(std::uint32_t origin_id) {

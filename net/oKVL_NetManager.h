@@ -69,6 +69,10 @@ class oKVL_NetManager : public eng::Instance {
   eng::Instance* LocalInstance(std::uint32_t origin_id) const;
   // Every record of the room goes, without a message.
   void ClearEntities();
+  // A copy made for an update from outside the room, destroyed at once. Its
+  // record keeps the next such update from making it again, until the room
+  // has loaded: then the room's full states make it anew.
+  void NoteDropped(std::uint32_t origin_id) { _dropped.insert(origin_id); }
 
   // An entity this device sends: its own, or on the host a client's that it
   // relays (is_proxied). `entity` is the instance's handler, valid while the
@@ -107,6 +111,7 @@ class oKVL_NetManager : public eng::Instance {
   void Forget(std::uint32_t origin_id);
 
   std::unordered_set<std::uint32_t> _owned_ids;
+  std::unordered_set<std::uint32_t> _dropped;
   // Instances registered since the last clearing: none is registered twice.
   std::unordered_set<eng::InstanceId> _registered;
 };

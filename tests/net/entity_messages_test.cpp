@@ -247,3 +247,27 @@ TEST(EntityMessages, ATypeOutsideTheTableWithAListOfItsOwnIsNoEntity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntityMessages, ACopyDroppedWhileTheRoomLoadedIsMadeByTheRoomsFullStates) {
+  LoneDevice d;
+  d.world.SetRooms(MakeRoomList());
+  d.world.StartRoom(Lobby);
+  UseTestEntities(d.world);
+  d.ConnectedClient();
+  knet_room_goto(Game);
+  d.Deliver();  // the room changes at the end of this frame
+  const eng::BufferRef update = Packet({Once(9, kTestOnceSlot, {4, 0, 5})});
+  // Before the room's first early update: from outside the room.
+  d.PostData(linktest::ScriptedSockets::kToHost, update);
+  d.Deliver();
+  EXPECT_EQ(d.world.Get<TestApplies>().once, 1);
+  EXPECT_EQ(d.world.Count(oTestOnce::StaticType()), 0);
+  // The same state again, as the room's entry brings it.
+  d.PostData(linktest::ScriptedSockets::kToHost, update);
+  d.Deliver();
+  EXPECT_EQ(d.world.Count(oTestOnce::StaticType()), 1);
+}
+
+}  // namespace
