@@ -236,8 +236,8 @@ eng::Instance* knet_entity_sync_instance_id(double master_id, double origin_id, 
   if (!known && type) {
     const bool host = knet_link_end(m.world(), false) != nullptr;
     m.remote_entity_map[origin] = host ? m.NewEntityId() : IdOf(master_id);
-    eng::Instance* inst = knet_entity_create_layer(m.x, m.y, "Instances", *type, origin);
-    if (inst && m.LocalInstance(origin) != inst) {
+    eng::Instance* inst = m.world().CreateOnLayer(*type, m.x, m.y, "Instances");
+    if (inst && (!m.Register(*inst, origin, true) || m.LocalInstance(origin) != inst)) {
       // Not an entity after all: no copy stays that nothing would update.
       m.world().Destroy(inst);
       return nullptr;

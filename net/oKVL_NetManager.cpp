@@ -169,7 +169,8 @@ void oKVL_NetManager::SetStateTypes(const eng::TypeInfo& type, const KnetTags& t
 
 // --- Registration and the entity events.
 
-bool oKVL_NetManager::Register(eng::Instance& inst, std::optional<double> origin_id) {
+bool oKVL_NetManager::Register(eng::Instance& inst, std::optional<double> origin_id,
+                               bool received) {
   auto* e = dynamic_cast<KnetEntity*>(&inst);
   if (!e || !inst.alive()) return false;
   // Registered twice, the instance would reach receivers as two copies.
@@ -193,7 +194,9 @@ bool oKVL_NetManager::Register(eng::Instance& inst, std::optional<double> origin
                                    : NewEntityId();
   local_entity_map.try_emplace(origin, inst.id());
   _registered.insert(inst.id());
-  if (knet_entity_owner(origin) == static_cast<std::uint32_t>(entity_owner_number)) {
+  // A client still without its number (0, the host's) would otherwise take
+  // the host's entities for its own and send them back.
+  if (!received && knet_entity_owner(origin) == static_cast<std::uint32_t>(entity_owner_number)) {
     owned_entity_list.push_back({origin, inst.id(), e});
     _owned_ids.insert(origin);
   } else if (entity_owner_number == 0 && st.is_proxied) {

@@ -42,8 +42,10 @@ class oKVL_NetManager : public eng::Instance {
 
   // Registration: gives the instance the entity fields, asks its type for
   // the list, and records it under the origin id given (a new one when none
-  // or a negative one is given). False when it is no entity.
-  bool Register(eng::Instance& inst, std::optional<double> origin_id = std::nullopt);
+  // or a negative one is given). False when it is no entity. The copy of a
+  // `received` entity is never this device's own, whatever its number.
+  bool Register(eng::Instance& inst, std::optional<double> origin_id = std::nullopt,
+                bool received = false);
   // owner number x 1,000,000 + entity_index; the index wraps to 0 after 999,999.
   std::uint32_t NewEntityId();
   // The three events, delivered straight to the entity's handler.

@@ -271,3 +271,22 @@ TEST(EntityMessages, ACopyDroppedWhileTheRoomLoadedIsMadeByTheRoomsFullStates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntityMessages, AClientWithoutItsNumberYetDoesNotTakeTheHostsEntitiesForItsOwn) {
+  Client cl;  // never told its owner number: 0, as the host's
+  ASSERT_EQ(cl.d.world.First<oKVL_NetManager>()->entity_owner_number, 0);
+  cl.Post(Packet({Once(5, kTestOnceSlot, {4, 0, 5})}));
+  cl.d.Deliver();
+  oKVL_NetManager* m = cl.d.world.First<oKVL_NetManager>();
+  ASSERT_EQ(cl.d.world.Count(oTestOnce::StaticType()), 1);
+  EXPECT_TRUE(m->owned_entity_list.empty());
+  EXPECT_EQ(m->entity_buffer.tell(), 0u);  // nothing goes back
+  // Its later states still reach the copy.
+  cl.Post(Packet({Once(5, kTestOnceSlot, {6, 0, 5})}));
+  cl.d.Deliver();
+  EXPECT_EQ(cl.d.world.First<oTestOnce>()->a, 6);
+}
+
+}  // namespace
