@@ -290,3 +290,24 @@ TEST(EntityMessages, AClientWithoutItsNumberYetDoesNotTakeTheHostsEntitiesForIts
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntityMessages, AnUpdateUnderAnotherTypeIsReadByThatTypesListAndSkipped) {
+  Client cl;
+  cl.Post(Packet({Once(7, kTestOnceSlot, {4, 0, 5})}));
+  cl.d.Deliver();
+  // Origin 7 again, now as the default entity; then a whole message.
+  cl.Post(Packet({Update(7, 7, 0, knet_default_state_types(), {300, 300, 0, 0, 0, 0}),
+                  Once(8, kTestOnceSlot, {9, 0, 9})}));
+  cl.d.Deliver();
+  EXPECT_EQ(cl.d.world.Get<TestApplies>().once, 2);
+  const oTestOnce* seven =
+      dynamic_cast<oTestOnce*>(cl.d.world.First<oKVL_NetManager>()->LocalInstance(7));
+  ASSERT_NE(seven, nullptr);
+  EXPECT_EQ(seven->a, 4);
+  EXPECT_EQ(seven->x, -30);  // where copies are made, untouched
+  EXPECT_EQ(cl.d.world.Count(oknet_entity::StaticType()), 2);
+}
+
+}  // namespace
