@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,35 @@ TEST(EntityMessages, AnUpdateUnderAnotherTypeIsReadByThatTypesListAndSkipped) {
   EXPECT_EQ(seven->a, 4);
   EXPECT_EQ(seven->x, -30);  // where copies are made, untouched
   EXPECT_EQ(cl.d.world.Count(oknet_entity::StaticType()), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EntityMessages, AListIsAsLongAsItsCountAsItWentOut) {
+  // A count of 258 goes out in a u8 as 2: two values follow, not 258.
+  eng::Buffer out;
+  KnetValues sent = {258};
+  for (int i = 0; i < 258; ++i) sent.push_back(i + 1);
+  knet_write_values(out, {KNET_U8, KNET_U32_LIST}, sent);
+  EXPECT_EQ(out.tell(), 1u + 2 * 4);
+  out.Seek(0);
+  KnetValues got;
+  ASSERT_TRUE(knet_read_tagged(out, out.size(), {KNET_U8, KNET_U32_LIST}, &got));
+  EXPECT_EQ(got, (KnetValues{2, 1, 2}));
+}
+
+TEST(EntityMessages, ThePositionOfTheDefaultEntityIsTakenOnlyWhenItIsANumber) {
+  Client cl;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  cl.Post(Packet({Update(5, 5, 0, knet_default_state_types(), {40, 50, 0, 0, 0, 0}),
+                  Update(5, 5, 0, knet_default_state_types(), {nan, 60, 0, 0, 0, 0})}));
+  cl.d.Deliver();
+  const eng::Instance* e = cl.d.world.First<oknet_entity>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->x, 40);
+  EXPECT_EQ(e->y, 60);
 }
 
 }  // namespace
