@@ -72,6 +72,7 @@ TEST(Replication, TimedObjectsAndTweensRunTheSameCourseOnEveryDevice) {
                                    CFG_TO_X, to_unsigned_x(400), CFG_TO_Y, to_unsigned_y(300),
                                    CFG_MOVE_EASE, 1, CFG_LIFETIME, 2000});
   });
+  const eng::InstanceId tween_id = tween->id();
   r.Run(500);
   const std::vector<double> sent = StateOf(*r.host, *body);
   for (int c = 0; c < 2; ++c) {
@@ -101,7 +102,7 @@ TEST(Replication, TimedObjectsAndTweensRunTheSameCourseOnEveryDevice) {
     }
   }
   EXPECT_NE(body->x, 200);
-  EXPECT_FALSE(tween->alive());  // its lifetime is over on every device
+  EXPECT_FALSE(r.host->world.Exists(tween_id));  // its lifetime is over on every device
   EXPECT_EQ(r.client(0).world.Count(oTween::StaticType()), 0);
 }
 
