@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,6 +27,7 @@
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
+#include "services/desktop_extension.h"
 
 namespace {
 
@@ -38,12 +41,13 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
+  std::optional<std::string> scan;  // what the camera scanner reads
 };
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scan TEXT]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -81,6 +85,10 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("--addr");
       if (!v) return false;
       o.addr = v;
+    } else if (a == "--scan") {
+      const char* v = next("--scan");
+      if (!v) return false;
+      o.scan = v;
     } else if (a == "--help" || a == "-h") {
       Usage(stdout);
       std::exit(0);
@@ -152,6 +160,9 @@ int main(int argc, char** argv) {
     // The start-up script: globals and the interface surfaces, before the first room.
     init_globals();
     audio_init();
+    auto extension = std::make_shared<DesktopKvlExtension>(world);
+    if (opt.scan) extension->SetScanText(*opt.scan);
+    SetKvlExtension(world, extension);
     // First of the instances: its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();
