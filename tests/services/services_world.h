@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,16 @@
 
 struct ServicesWorld {
   explicit ServicesWorld(KvlOs os = KvlOs::kLinux, bool with_data_dir = true)
-      : world(Options(with_data_dir ? dir.path() : std::filesystem::path(), &clock)),
-        scope(world) {
+      : world(Options(with_data_dir ? dir.path() : std::filesystem::path(), &clock)), scope(world) {
     kvl_set_os_type(os);
     clock->AdvanceMs(1000);  // writes start well past the cap's starting point
   }
   std::filesystem::path File(const std::string& name) const { return dir.path() / name; }
   std::string Read(const std::string& name) const {
     std::ifstream in(File(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(File(name), std::ios::binary) << text;
