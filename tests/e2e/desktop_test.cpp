@@ -130,6 +130,9 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   ASSERT_TRUE(p.started());
   ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
   EXPECT_TRUE(HasSave(dir, "data")) << p.Log();
+  // The game services' imitation took the record as its cloud copy.
+  const std::string cloud = e2e::ReadText(dir.path() / "data" / "DummyCloud.sav");
+  EXPECT_TRUE(cloud.starts_with("{\"achievement_steps\":") && cloud.ends_with("}\n")) << cloud;
 
   SDL_Surface* loaded = IMG_Load(shot.c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -165,6 +168,7 @@ TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
       {"address that is no address", {"--headless", "--addr", "127.0.0"}},
       {"frames not a number", {"--headless", "--frames", "30x"}},
       {"option without its value", {"--headless", "--addr"}},
+      {"scan without its text", {"--headless", "--scan"}},
   };
   TempDir dir;
   int k = 0;
