@@ -21,7 +21,7 @@ bool oKVL_AppleGameCenterManager::SaveToCloud(const std::string& data,
 }
 
 void oKVL_AppleGameCenterManager::OnSocialResult(const eng::Value& data) {
-  if (_social_event_id.IsNumber() && _social_event_id.AsNumber() == GAME_CENTER_SIGN_IN_RESULT_ID) {
+  if (_social_event_id.IsNumber() && _social_event_id.AsNumber() == KVL_GS_SIGN_IN_RESULT_ID) {
     RaiseLogin(EV_LOGIN_SUCCEEDED);
   }
 }

@@ -23,6 +23,3 @@ class oKVL_AppleGameCenterManager : public oKVL_GameServicesManager {
  private:
   std::shared_ptr<GameCenterClient> client_;
 };
-
-// Result id of a sign-in, as Play Games numbers it.
-inline constexpr int GAME_CENTER_SIGN_IN_RESULT_ID = 1002;

@@ -17,6 +17,9 @@ inline constexpr int EV_LOGIN_SUCCEEDED = 0;
 inline constexpr int EV_LOGIN_CANCELLED = 1;
 inline constexpr int EV_LOGIN_FAILED = 2;
 
+// The social result id of a sign-in, on Play Games and Game Center alike.
+inline constexpr int KVL_GS_SIGN_IN_RESULT_ID = 1002;
+
 class oKVL_GameServicesManager : public eng::Instance {
   ENG_OBJECT(oKVL_GameServicesManager, eng::Instance)
  public:

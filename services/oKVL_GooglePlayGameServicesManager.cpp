@@ -71,7 +71,7 @@ void oKVL_GooglePlayGameServicesManager::ShowAchievements() {
 
 void oKVL_GooglePlayGameServicesManager::OnSocialResult(const eng::Value& data) {
   if (_social_event_id.IsNumber()) {
-    if (_social_event_id.AsNumber() == GPGS_SIGN_IN_RESULT_ID) OnSignInResult(data);
+    if (_social_event_id.AsNumber() == KVL_GS_SIGN_IN_RESULT_ID) OnSignInResult(data);
     return;
   }
   if (_cloud_event_type.IsText()) OnSyncNotice(_cloud_event_type.AsText());

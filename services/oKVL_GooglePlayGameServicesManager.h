@@ -39,6 +39,3 @@ class oKVL_GooglePlayGameServicesManager : public oKVL_GameServicesManager {
   // reports no player and no cloud.
   std::shared_ptr<PlayGamesClient> client_;
 };
-
-// Result id of the client's sign-in.
-inline constexpr int GPGS_SIGN_IN_RESULT_ID = 1002;

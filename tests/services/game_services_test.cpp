@@ -24,7 +24,7 @@ struct PlayGamesWorld : ServicesWorld {
     client->calls.clear();
   }
   void SignInResult(const eng::Value& player, const eng::Value& name = {}) {
-    eng::Value r = Map({{"id", GPGS_SIGN_IN_RESULT_ID}});
+    eng::Value r = Map({{"id", KVL_GS_SIGN_IN_RESULT_ID}});
     if (!player.IsUndefined()) r.Set("playerid", player);
     if (!name.IsUndefined()) r.Set("name", name);
     Post(eng::AsyncKind::kSocial, r);
