@@ -100,6 +100,7 @@ bool point_in_screen_rect(double x, double y, double margin_x = FIELD_MARGIN,
 // an exception from it is logged as three lines and not passed on. Nothing
 // runs when `type` is null. Kinds and numbers are the engine's, as printed.
 inline constexpr int ev_create = 0;
+inline constexpr int ev_destroy = 1;
 inline constexpr int ev_step = 3;
 inline constexpr int ev_draw = 8;
 inline constexpr int ev_step_normal = 0;

@@ -7,6 +7,11 @@
 
 inline constexpr double TWEEN_ARG_NONE = 65535;
 
+// Enemy looks: what a body's SetEnemyObjState takes and look tweens carry.
+inline constexpr int ENEMY_STATE_NORMAL = 0;
+inline constexpr int ENEMY_STATE_HIT = 1;
+inline constexpr int ENEMY_STATE_ATTACK = 2;
+
 // What a running tween tells its listener on each of its active frames, after
 // it has applied itself to its target.
 struct TweenUpdate {

@@ -1,0 +1,162 @@
+// The enemy: an invisible controller that holds health, a queue of enemy
+// patterns, the running action's tweens and spawners and the network
+// identity, and owns one collision body (a timed object, by default a warned
+// circle) that players see and touch. Every device runs the same queue from
+// the same start time on the shared game clock; a hammer hit opens a hit pause
+// after which the running action is skipped. The enemy's clock is its body's.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/helper_fn.h"
+#include "engine/instance.h"
+#include "engine/value.h"
+#include "flow/oSpawner.h"
+#include "objects/entity_state.h"
+#include "objects/oEnemyPattern.h"
+#include "objects/tween_peer.h"
+
+class oObject;
+class oTween;
+
+class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner {
+  ENG_OBJECT(oEnemy, eng::Instance)
+ public:
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnEarlyUpdate() override;
+  void OnUpdate() override;
+  void OnLateUpdate() override;
+  void OnDraw() override;
+
+  // Type name + "(" + instance number, for log lines.
+  std::string GetDebugName() const;
+
+  // --- Body.
+  // Destroys the current body without its effect, then adopts `body` (null:
+  // none), which takes the enemy's identifier and init time and comes one
+  // depth step forward.
+  void SetCollisionBody(oObject* body);
+  // The body while it exists, else null.
+  oObject* Body() const;
+  // Recorded (this is what travels) and applied to the body.
+  void SetBodyConfig(int key, double value);
+  double GetBodyConfig(int key, double def) const;
+  // A flat array [key, value, key, value, ...], each pair as SetBodyConfig.
+  void BatchSetBodyConfig(const std::vector<double>& pairs);
+  void SetHealth(double max);
+  void SetHealth(double max, double current);
+  // Moves the body and its start point, then SnapToBody.
+  void SnapTo(double x, double y);
+  // The body's start point becomes its position, the enemy takes the body's
+  // position as position and start point, then SnapSpawners.
+  void SnapToBody();
+  // Spawners of the action that follow their owner move to the enemy.
+  void SnapSpawners();
+
+  // --- Clock.
+  void SetInitTimestamp(double t);
+  double GetInitTimestamp() const;
+  double GetCurrTimestamp() const;
+  // Pauses or resumes the body's clock and every action tween's at `t` (the
+  // current game time by default), showing the hit look either way.
+  void PauseForAction(bool pause);
+  void PauseForAction(bool pause, double t);
+  void SetActionEndTime(double t) { _action_end = t; }
+  // The init time while no action end is set.
+  double GetActionEndTime() const;
+
+  // --- Action building (called by patterns). Both return the new action end.
+  double AddTween(oTween* tween);
+  double AddSpawner(oSpawner* spawner);
+  // A spawner that ends leaves the list (it is not destroyed).
+  void RemoveSpawner(oSpawner* spawner) override;
+  void ClearSpawners();
+  void ClearTweens();
+  // None in the base; derived kinds give their bullet spawners.
+  virtual oSpawner* CreateBaseSpawner(double t);
+  virtual oSpawner* CreateSpawner(double t, std::string_view type = {});
+  void OnTweenUpdated(const TweenUpdate& update) override;
+  void OnTweenEnded(eng::InstanceId tween) override;
+  // The call tween's function number, made by the body.
+  void CallMainObjFn(double arg) override;
+  void TakeTweenImgIdx(double img_idx) override;
+
+  // --- Queue and damage.
+  void AddEnemyPattern(const eng::TypeInfo* pattern, double count = PATTERN_REPEAT);
+  // Parameters (an array map) for the last entry.
+  void AddEnemyPatternParams(const eng::Value& pairs);
+  // Ends the running action at `t` and moves the queue on.
+  void NextBossAction(double t);
+  // The damage dealt; `time` has no effect.
+  double TryTakeDamage(double amount, double player, double time = 0);
+  // Schedules the hit pause from game time `t`; overlapping hits merge.
+  void DoHitAnimation(double t);
+  // Starts an entry (null: none).
+  void InitEnemyPattern(const std::shared_ptr<EnemyPattern>& entry);
+  // Starts the queue's next entry.
+  void InitNextEnemyPattern();
+  // The running pattern's state, when it keeps one of that kind.
+  template <class S>
+  S* PatternStateAs() const {
+    return dynamic_cast<S*>(pattern_state_.get());
+  }
+
+  // --- The entity events the replication layer delivers.
+  virtual void EntityInit(EntityState& st);
+  virtual void EntitySnapshot(EntityState& st);
+  virtual void EntityApply(const EntityState& st, double timestamp);
+
+  double _obj_id = -1;
+  double init_timestamp = 0;
+  double _max_health = 1;
+  double _cur_health = 1;
+  double _bound_hammers = 0;
+  double _threat_level = 1;  // a kill scores 5 times this
+  bool _is_boss = false;
+  int word_cover_key = 0;           // the cover sticker a kill earns
+  double _destroyer_id = KVL_NONE;  // player whose hit took health
+  bool _destroyed = false;
+  eng::InstanceId _main_obstacle = KVL_NONE;
+  std::map<int, double> _init_configs;  // every SetBodyConfig, ascending keys
+  std::vector<eng::InstanceId> _bullet_spawners;
+  std::vector<eng::InstanceId> _action_tweens;
+  std::optional<double> _action_end;
+  std::vector<std::shared_ptr<EnemyPattern>> enemy_pattern_list;
+  const eng::TypeInfo* enemy_pattern_obj = nullptr;  // null: none runs
+  // Unset until the first entry starts; null then means none.
+  std::optional<std::shared_ptr<EnemyPattern>> enemy_pat_struct_prev;
+  bool _pattern_started = false;
+  bool _pattern_ended = false;
+  EnemyHook OnPatternStart;
+  EnemyHook OnPatternEnd;
+  double enemy_hit_timestamp = 0;  // 0: no pause pending
+  double enemy_hit_act_end_t = 0;
+  bool enemy_hit_acting = false;
+  double enemy_hit_pattern_duration = 1000;
+  double _act_margin_x = 100;
+  double _act_margin_y = 100;
+  double _img_idx = 0;
+  bool _path_drawed = false;
+
+ private:
+  // Runs one handler of the running pattern, guarded; none during a hit pause.
+  void RunPattern(void (EnemyPatternImpl::*handler)(oEnemy&, PatternState*) const, int kind,
+                  int number);
+  void UpdateHitPause();
+  void EndRunningPattern();
+  void RetirePatternState();
+
+  int list_number_ = 0;  // number of the queue in log lines
+  bool lists_freed_ = false;
+  const EnemyPatternImpl* pattern_impl_ = nullptr;
+  std::unique_ptr<PatternState> pattern_state_;
+  // States of patterns left while their handler may still run; freed at the
+  // next early update.
+  std::vector<std::unique_ptr<PatternState>> retired_;
+};
