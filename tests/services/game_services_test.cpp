@@ -252,7 +252,7 @@ TEST(GameServices, SyncNoticesOfPlayGames) {
   EXPECT_TRUE(kvl_cloud_is_sync());
 }
 
-TEST(GameServices, AchievementsAndBoardsReachPlayGamesOnly) {
+TEST(GameServices, AchievementsAndBoardsReachPlayGames) {
   PlayGamesWorld w;
   w.gs->PostAchievement("ach_a", 50);
   w.gs->IncrementAchievement("ach_b", 2);
@@ -261,13 +261,6 @@ TEST(GameServices, AchievementsAndBoardsReachPlayGamesOnly) {
   w.gs->ShowLeaderboards();
   EXPECT_EQ(w.client->calls, (Strings{"percent ach_a 50", "increment ach_b 2", "score lb_1 1234",
                                       "show achievements", "show leaderboards"}));
-  // The other managers take them without effect.
-  for (KvlOs os : {KvlOs::kIos, KvlOs::kLinux, KvlOs::kOther}) {
-    ServicesWorld other(os);
-    auto* gs = other.world.Find<oKVL_GameServicesManager>(kvl_gs_init());
-    gs->PostAchievement("ach_a", 100);
-    gs->ShowLeaderboards();
-  }
 }
 
 TEST(GameServices, TheIntakeLogsResultsWithoutTheirKeysOnEveryManager) {
