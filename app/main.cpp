@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "app/demo_room.h"
+#include "app/effects_showcase.h"
+#include "app/input_echo.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/helper_fn.h"
@@ -20,14 +22,17 @@
 #include "engine/backend/net/posix_sockets.h"
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/files.h"
 #include "engine/frame_pacer.h"
+#include "engine/input_script.h"
 #include "engine/world.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
 #include "services/desktop_extension.h"
+#include "ui/UI_Ctrl.h"
 
 namespace {
 
@@ -41,13 +46,31 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
+  std::string scene = "effects";
+  std::string input;                // a file of timed taps, drags and keys
   std::optional<std::string> scan;  // what the camera scanner reads
 };
+
+// Demo scenes until the game's own screens take over the start-up; the newest
+// is the default.
+struct Scene {
+  const char* name;
+  int room;
+};
+constexpr Scene kScenes[] = {{"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
+
+const Scene* FindScene(std::string_view name) {
+  for (const Scene& s : kScenes) {
+    if (name == s.name) return &s;
+  }
+  return nullptr;
+}
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scan TEXT]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene effects|demo] [--input FILE]\n"
+               "           [--scan TEXT]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -85,6 +108,18 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("--addr");
       if (!v) return false;
       o.addr = v;
+    } else if (a == "--scene") {
+      const char* v = next("--scene");
+      if (!v) return false;
+      if (!FindScene(v)) {
+        std::fprintf(stderr, "ruq: no scene named %s\n", v);
+        return false;
+      }
+      o.scene = v;
+    } else if (a == "--input") {
+      const char* v = next("--input");
+      if (!v) return false;
+      o.input = v;
     } else if (a == "--scan") {
       const char* v = next("--scan");
       if (!v) return false;
@@ -112,6 +147,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ruq: --addr takes an address in 127.0.0.0/8 (or use --lan)\n");
     Usage(stderr);
     return 2;
+  }
+  eng::InputScript script;
+  if (!opt.input.empty()) {
+    std::string error;
+    auto loaded =
+        eng::LoadInputScript(opt.input, DESKTOP_DISPLAY_WIDTH, DESKTOP_DISPLAY_HEIGHT, &error);
+    if (!loaded) {
+      std::fprintf(stderr, "ruq: --input: %s\n", error.c_str());
+      return 2;
+    }
+    script = std::move(*loaded);
   }
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
@@ -142,6 +188,10 @@ int main(int argc, char** argv) {
   eng::SdlGraphics* gfx = g.get();
   world.set_graphics(std::move(g));
   eng::InstallAudioAndInput(world, opt.headless);
+  // Only a run with a window may open the user's browser; headless ones log.
+  if (!opt.headless) world.set_platform(std::make_unique<eng::SdlPlatform>(&world.log()));
+  const bool scripted = !opt.input.empty();
+  world.input().SetScript(std::move(script));
   if (auto* input = dynamic_cast<eng::SdlInput*>(&world.input())) {
     input->SetEventObserver([gfx](const SDL_Event& e) {
       // The platform dropped every render target (a lost device).
@@ -154,6 +204,7 @@ int main(int argc, char** argv) {
 
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
+  for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   world.SetRooms(std::move(rooms));
   {
     eng::World::Scope scope(world);
@@ -172,10 +223,13 @@ int main(int argc, char** argv) {
       return s ? s->number : -1;
     });
     world.Create<oCam>();
+    // Lives across rooms; its creation makes the particle systems.
+    world.Create<UI_Ctrl>();
+    if (opt.scene == "effects") StartShowcase(world);
+    if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
-  // The demo room until the game's own screens take over the start-up.
-  world.StartRoom(kDemoRoom);
+  world.StartRoom(FindScene(opt.scene)->room);
   {
     eng::World::Scope scope(world);
     knet_start_discoverer();
@@ -197,6 +251,7 @@ int main(int argc, char** argv) {
     eng::World::Scope scope(world);
     knet_stop_discoverer();
   }
+  world.EndGame();
   if (!opt.screenshot.empty()) {
     if (!gfx->SaveScreenshot(opt.screenshot)) {
       std::fprintf(stderr, "ruq: cannot write the screenshot %s\n", opt.screenshot.c_str());

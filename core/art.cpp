@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/art_effects.h"
 #include "core/art_paint.h"
 #include "engine/sprites.h"
 
@@ -152,8 +153,9 @@ bool InstallArt() {
     Add(kHazardB, "s_rect_2", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0x3AD0A0, false); });
     Add(kPickupBox, "s_box_item", 48, 48,
         [](Canvas& c, int) { PaintBox(c, 0x3A8AE0, 0xFFD23A, false); });
-    Add(kBoxOpening, "s_box_open", 48, 48,
-        [](Canvas& c, int) { PaintBox(c, 0x3A8AE0, 0xFFD23A, true); });
+    Add(
+        kBoxOpening, "s_box_open", 48, 48, [](Canvas& c, int f) { PaintBoxOpening(c, f, 6); }, 6,
+        12);
     Add(kGiftBox, "s_box_gift", 48, 48,
         [](Canvas& c, int) { PaintBox(c, 0xE04A8A, 0xFFFFFF, false); });
     Add(kFlightBox, "s_box_gift_open", 48, 48,
@@ -233,7 +235,14 @@ bool InstallArt() {
     });
 
     Add(1300, "s_icon_clock", 32, 32, [](Canvas& c, int) { PaintClock(c); });
-    Add(1301, "s_icon_clock_effect", 48, 48, [](Canvas& c, int) { PaintClock(c); });
+    // The timer's punch plays it once; a ring spreads from the clock.
+    Add(
+        1301, "s_icon_clock_effect", 48, 48,
+        [](Canvas& c, int f) {
+          PaintClock(c);
+          c.Ring(24, 24, 8 + 2.5 * f, 3, 0xFFD23A, 1 - f / 7.0);
+        },
+        6, 12);
     Add(1302, "s_icon_gold_s", 24, 24, [](Canvas& c, int) { PaintCoin(c, 0); });
     Add(
         1303, "s_icon_gold_rotate", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
@@ -287,13 +296,7 @@ bool InstallArt() {
           for (int x = 0; x < 96; ++x) c.Rect(x, 0, x + 1, 24, Hsv(x * 3.75, 0.7, 1));
         },
         1, 0, SpeedUnit::kPerSecond, false);
-    for (int i = 0; i < 3; ++i) {
-      Add(
-          1512 + i, "s_rainbow_cover_0" + std::to_string(i + 1), 96, 24,
-          [i](Canvas& c, int) { c.RoundRect(0, 0, 96, 24, 12, Hsv(120 * i + 30, 0.5, 1)); }, 1, 0,
-          SpeedUnit::kPerSecond, false);
-    }
-
+    AddEffectArt();
     AddCharacters();
     AddItemIcons();
     AddFonts();

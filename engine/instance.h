@@ -52,6 +52,8 @@ class Instance {
   virtual void OnCleanUp() {}
   virtual void OnRoomStart() {}
   virtual void OnRoomEnd() {}
+  // The game closes (World::EndGame).
+  virtual void OnGameEnd() {}
   virtual void OnAlarm(int index) {}
   virtual void OnUserEvent(int number) {}
   virtual void OnEarlyUpdate() {}

@@ -137,11 +137,15 @@ void Canvas::GradientRect(double x1, double y1, double x2, double y2, std::uint3
 
 // --- Animation.
 
-bool AdvanceAnimation(const SpriteDef& s, double& image_index, double image_speed,
-                      double game_speed) {
+double AnimationStep(const SpriteDef& s, double image_speed, double game_speed) {
   const double per_frame =
       s.speed_unit == SpeedUnit::kPerSecond && game_speed > 0 ? s.speed / game_speed : s.speed;
-  image_index += per_frame * image_speed;
+  return per_frame * image_speed;
+}
+
+bool AdvanceAnimation(const SpriteDef& s, double& image_index, double image_speed,
+                      double game_speed) {
+  image_index += AnimationStep(s, image_speed, game_speed);
   const double n = std::max(1, s.frames);
   if (image_index >= n) {
     image_index = std::fmod(image_index, n);

@@ -69,6 +69,8 @@ struct SpriteDef {
 // (the index then wraps to the start).
 bool AdvanceAnimation(const SpriteDef& s, double& image_index, double image_speed,
                       double game_speed);
+// Frames an index moves in one game frame at `image_speed`.
+double AnimationStep(const SpriteDef& s, double image_speed, double game_speed);
 
 class SpriteRegistry {
  public:

@@ -25,13 +25,16 @@ std::string Instance::DebugName() const {
 }
 
 World::World(WorldOptions options)
-    : random_(options.seed),
+    : os_type_(options.os_type.value_or(BuildOsType())),
+      in_test_lab_(options.in_test_lab),
+      random_(options.seed),
       cosmetic_random_(options.seed ^ 0x5eedc0de5eedc0deULL),
       data_dir_(std::move(options.data_dir)),
       graphics_(std::make_unique<Graphics>()),
       audio_(std::make_unique<Audio>()),
       input_(std::make_unique<Input>()),
-      sockets_(std::make_unique<Sockets>()) {
+      sockets_(std::make_unique<Sockets>()),
+      platform_(std::make_unique<Platform>(&log_)) {
   clock_ = options.clock ? std::move(options.clock) : std::make_unique<ManualClock>();
   log_.set_prefix(std::move(options.name));
 }
@@ -148,9 +151,32 @@ Instance* World::Last(const TypeInfo& type) const {
   return nullptr;
 }
 
+void World::NameInstance(std::string name, InstanceId id) {
+  if (id == kNoInstance)
+    names_.erase(name);
+  else
+    names_[std::move(name)] = id;
+}
+
+InstanceId World::Named(std::string_view name) const {
+  auto it = names_.find(name);
+  return it != names_.end() && Exists(it->second) ? it->second : kNoInstance;
+}
+
 void World::RunUserEvent(Instance* inst, int number) {
   if (!inst || !inst->alive_) return;
   RunAs(inst, [&] { inst->OnUserEvent(number); });
+}
+
+void World::EndGame() {
+  if (game_ended_) return;
+  game_ended_ = true;
+  Scope scope(*this);
+  const std::size_t n = instances_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Instance* inst = instances_[i].get();
+    if (inst->alive_) RunAs(inst, [&] { inst->OnGameEnd(); });
+  }
 }
 
 // --- Frames.
@@ -184,21 +210,51 @@ void World::RunAlarms() {
 }
 
 void World::RunDraw() {
-  std::vector<Instance*> order;
-  order.reserve(instances_.size());
+  // Room backgrounds, particle systems and instances in one order by depth.
+  struct Drawn {
+    double depth;
+    int kind;  // at equal depth: backgrounds, then systems, then instances
+    Instance* inst;
+    int handle;  // layer index or system
+  };
+  std::vector<Drawn> order;
+  order.reserve(instances_.size() + 8);
+  for (std::size_t k = 0; k < layers_.size(); ++k) {
+    const Layer& l = layers_[k];
+    if (l.background && l.visible && l.active) order.push_back({l.depth, 0, nullptr, int(k)});
+  }
+  for (int ps : particles_.Systems()) {
+    if (particles_.AutomaticDraw(ps)) order.push_back({particles_.Depth(ps), 1, nullptr, ps});
+  }
   for (const auto& i : instances_) {
     if (!i->alive_ || !i->joined_ || !i->visible) continue;
     if (!i->layer.empty()) {
       Layer* l = FindLayer(i->layer);
       if (l && (!l->active || !l->visible)) continue;
     }
-    order.push_back(i.get());
+    order.push_back({i->depth, 2, i.get(), 0});
   }
   // Deepest first; equal depths in creation order.
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
-  for (Instance* inst : order) {
-    if (inst->alive_) Deliver(inst, &Instance::OnDraw);
+  std::stable_sort(order.begin(), order.end(), [](const Drawn& a, const Drawn& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.kind < b.kind;
+  });
+  Graphics& g = *graphics_;
+  for (const Drawn& d : order) {
+    if (d.kind == 2) {
+      if (d.inst->alive_) Deliver(d.inst, &Instance::OnDraw);
+    } else if (d.kind == 1) {
+      particles_.Draw(d.handle, g);
+    } else if (d.handle < static_cast<int>(layers_.size())) {
+      const Layer& l = layers_[d.handle];
+      const Color color = g.color();
+      const double alpha = g.alpha();
+      g.SetColor(l.background_blend);
+      g.SetAlpha(l.background_alpha);
+      const double w = g.SurfaceWidth(g.app_surface()), h = g.SurfaceHeight(g.app_surface());
+      g.DrawRect(g.view_x(), g.view_y(), g.view_x() + w, g.view_y() + h);
+      g.SetColor(color);
+      g.SetAlpha(alpha);
+    }
   }
 }
 
@@ -235,6 +291,7 @@ void World::RunFrame(double frame_seconds) {
   RunAlarms();
   RunPhase(&Instance::OnUpdate);
   RunPhase(&Instance::OnLateUpdate);
+  particles_.Advance();
   graphics_->BeginDraw(*this);
   RunPhase(&Instance::OnPreDraw);
   graphics_->BeginPhase(DrawPhase::kDraw);
@@ -343,7 +400,10 @@ void World::ChangeRoom(int number) {
   }
   room_ = number;
   layers_.clear();
-  for (const auto& l : def->layers) layers_.push_back({l.name, l.depth, true, true});
+  for (const auto& l : def->layers) {
+    layers_.push_back(
+        {l.name, l.depth, true, true, l.background, l.background_blend, l.background_alpha});
+  }
   // Persistent instances take the depth of a layer of the same name.
   for (auto& i : instances_) {
     if (!i->alive_ || i->layer.empty()) continue;
@@ -374,6 +434,9 @@ void World::set_input(std::unique_ptr<Input> i) {
 }
 void World::set_sockets(std::unique_ptr<Sockets> s) {
   sockets_ = s ? std::move(s) : std::make_unique<Sockets>();
+}
+void World::set_platform(std::unique_ptr<Platform> p) {
+  platform_ = p ? std::move(p) : std::make_unique<Platform>(&log_);
 }
 
 }  // namespace eng

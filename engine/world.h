@@ -6,8 +6,9 @@
 //      (input is read, sockets are polled and post what arrived);
 //   2. asynchronous results are delivered, one at a time, to every instance;
 //   3. instances created since the last frame join the phases;
-//   4. early update, alarms, update, late update, pre-draw, draw (deepest
-//      first), post-draw, interface draw;
+//   4. early update, alarms, update, late update, the particle systems'
+//      advance, pre-draw, draw (deepest first: room backgrounds, particle
+//      systems and instances by depth), post-draw, interface draw;
 //   5. a requested room change happens; backends end the frame; storage of
 //      destroyed instances is reclaimed.
 // Within a phase, instances run in creation order. An instance created during
@@ -18,7 +19,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -31,6 +34,8 @@
 #include "engine/input.h"
 #include "engine/instance.h"
 #include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/sockets.h"
 
@@ -39,6 +44,10 @@ namespace eng {
 struct LayerDef {
   std::string name;
   double depth = 0;
+  // A background layer fills the view with its blend colour at its depth.
+  bool background = false;
+  Color background_blend = kWhite;
+  double background_alpha = 1;
 };
 
 struct RoomDef {
@@ -58,6 +67,9 @@ struct Layer {
   bool visible = true;
   // Instances on an inactive layer skip every phase (they still exist).
   bool active = true;
+  bool background = false;
+  Color background_blend = kWhite;  // the game may change it
+  double background_alpha = 1;
 };
 
 struct WorldOptions {
@@ -65,6 +77,11 @@ struct WorldOptions {
   std::unique_ptr<Clock> clock;  // a ManualClock when none is given
   std::filesystem::path data_dir;
   std::string name;  // prefix of log lines, e.g. "[host] "
+  // The system the device is; the one built for when not given. Fixed for
+  // the world's life, so every manager chosen by it agrees.
+  std::optional<OsType> os_type;
+  // The ad client's report that the app runs on an automated test device.
+  bool in_test_lab = false;
 };
 
 class World {
@@ -148,8 +165,21 @@ class World {
     return static_cast<T*>(Last(T::StaticType()));
   }
 
+  // Names that room creation code gives the instances it places, so that
+  // code elsewhere finds them. A name reads the instance while it lives and
+  // none (kNoInstance) once it is gone or was never given; naming again
+  // moves the name, and naming kNoInstance forgets it. Room changes keep
+  // names: a lasting instance keeps its own.
+  void NameInstance(std::string name, InstanceId id);
+  InstanceId Named(std::string_view name) const;
+  template <class T>
+  T* FindNamed(std::string_view name) const {
+    return Find<T>(Named(name));
+  }
+
   // The instance whose handler runs now (the scripts' "self"); null between events.
   Instance* self() const { return self_; }
+
   // Runs fn with `inst` as the current instance.
   template <class F>
   void RunAs(Instance* inst, F&& fn) {
@@ -159,6 +189,8 @@ class World {
     self_ = prev;
   }
   void RunUserEvent(Instance* inst, int number);
+  // The game closes: every instance's game-end event, once per run.
+  void EndGame();
 
   // --- Frames.
   void RunFrame(double frame_seconds = 1.0 / 60.0);
@@ -189,10 +221,15 @@ class World {
   std::vector<Layer>& layers() { return layers_; }
 
   // --- Services of the device.
+  OsType os_type() const { return os_type_; }
+  bool in_test_lab() const { return in_test_lab_; }
   Clock& clock() { return *clock_; }
   const Clock& clock() const { return *clock_; }
   Random& random() { return random_; }
   Random& cosmetic_random() { return cosmetic_random_; }
+  // The device's particle systems; they draw from the cosmetic stream and
+  // outlive rooms.
+  Particles& particles() { return particles_; }
   Log& log() { return log_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
   void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
@@ -201,10 +238,12 @@ class World {
   Audio& audio() { return *audio_; }
   Input& input() { return *input_; }
   Sockets& sockets() { return *sockets_; }
+  Platform& platform() { return *platform_; }
   void set_graphics(std::unique_ptr<Graphics> g);
   void set_audio(std::unique_ptr<Audio> a);
   void set_input(std::unique_ptr<Input> i);
   void set_sockets(std::unique_ptr<Sockets> s);
+  void set_platform(std::unique_ptr<Platform> p);
 
   // Per-world state of a game module, made on first use. This is where the
   // game's globals live (one struct per module), so two worlds share nothing.
@@ -229,6 +268,7 @@ class World {
 
   std::vector<std::unique_ptr<Instance>> instances_;  // creation order
   std::unordered_map<InstanceId, Instance*> by_id_;
+  std::map<std::string, InstanceId, std::less<>> names_;
   InstanceId next_id_ = 100001;
   Instance* self_ = nullptr;
   bool in_phases_ = false;
@@ -248,15 +288,20 @@ class World {
   int room_ = -1;
   int pending_room_ = -1;
 
+  OsType os_type_;
+  bool in_test_lab_;
   std::unique_ptr<Clock> clock_;
   Random random_;
   Random cosmetic_random_;
+  Particles particles_{cosmetic_random_};
+  bool game_ended_ = false;
   Log log_;
   std::filesystem::path data_dir_;
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Sockets> sockets_;
+  std::unique_ptr<Platform> platform_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
 };
 

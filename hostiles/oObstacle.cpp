@@ -6,6 +6,7 @@
 #include "engine/graphics.h"
 #include "engine/world.h"
 #include "objects/scoreboard_calls.h"
+#include "widgets/oPartEmitter.h"
 
 ENG_REGISTER(oObstacle);
 
@@ -53,7 +54,11 @@ void oObstacle::OnDestroy() {
     if (calls.AddScore) calls.AddScore(5 * _threat_level);
   }
   oObject::OnDestroy();
-  // Also off the field. The particle emitters, which take `vfx_pts` as their
-  // particle list, come with the particles.
-  if (vfx_object_idx) world().Create(*vfx_object_idx, x, y, depth);
+  // Also off the field. Only an emitter takes the particle list.
+  if (!vfx_object_idx) return;
+  if (vfx_pts) {
+    create_effect_with_types(*vfx_object_idx, x, y, depth, *vfx_pts);
+  } else {
+    world().Create(*vfx_object_idx, x, y, depth);
+  }
 }

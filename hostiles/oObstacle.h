@@ -10,13 +10,7 @@
 
 #include "core/helper_fn.h"
 #include "objects/oObject.h"
-
-// Particle types (entries of the particle table) that hazards hand their
-// destruction effects.
-inline constexpr int PT_BURST_LIME = 20;
-inline constexpr int PT_BURST_GREY = 21;
-inline constexpr int PT_BURST_PINK = 22;
-inline constexpr int PT_BURST_LIGHT_PINK = 23;
+#include "widgets/particle_types.h"
 
 class oObstacle : public oObject {
   ENG_OBJECT(oObstacle, oObject)

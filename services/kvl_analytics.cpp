@@ -1,23 +1,21 @@
 #include "services/kvl_analytics.h"
 
 #include "engine/json.h"
+#include "engine/platform.h"
+#include "engine/world.h"
 #include "services/kvl_extension.h"
-#include "services/kvl_os.h"
 
 void kvl_analytics_init(bool allowed) {
-  const KvlOs os = kvl_os_type();
+  const eng::OsType os = eng::World::Current().os_type();
   // The desktop imitation starts as the phone's service does: it has to know
   // the consent to keep to it.
-  if (os != KvlOs::kAndroid && os != KvlOs::kWindows && os != KvlOs::kMacos &&
-      os != KvlOs::kLinux) {
-    return;
-  }
+  if (os != eng::OsType::kAndroid && !eng::IsDesktop(os)) return;
   kvl_ga_verbose(true);
   kvl_ga_init(allowed);
 }
 
 void kvl_analytics_screenview(const std::string& name) {
-  if (kvl_os_type() == KvlOs::kAndroid) kvl_ga_screenview(name);
+  if (eng::World::Current().os_type() == eng::OsType::kAndroid) kvl_ga_screenview(name);
 }
 
 std::string kvl_analytics_json(const eng::Value& value) {

@@ -15,18 +15,18 @@ void EachManager(F&& fn) {
 }
 }  // namespace
 
-const eng::TypeInfo& kvl_gs_manager_type(KvlOs os) {
+const eng::TypeInfo& kvl_gs_manager_type(eng::OsType os) {
   switch (os) {
-    case KvlOs::kAndroid:
+    case eng::OsType::kAndroid:
       return oKVL_GooglePlayGameServicesManager::StaticType();
-    case KvlOs::kIos:
-    case KvlOs::kTvos:
+    case eng::OsType::kIos:
+    case eng::OsType::kTvos:
       return oKVL_AppleGameCenterManager::StaticType();
-    case KvlOs::kWindows:
-    case KvlOs::kMacos:
-    case KvlOs::kLinux:
+    case eng::OsType::kWindows:
+    case eng::OsType::kMacos:
+    case eng::OsType::kLinux:
       return oKVL_DummyGSManager::StaticType();
-    case KvlOs::kOther:
+    case eng::OsType::kOther:
       break;
   }
   return oKVL_GameServicesManager::StaticType();
@@ -35,7 +35,7 @@ const eng::TypeInfo& kvl_gs_manager_type(KvlOs os) {
 eng::InstanceId kvl_gs_init() {
   eng::World& world = eng::World::Current();
   auto* gs = static_cast<oKVL_GameServicesManager*>(
-      world.Create(kvl_gs_manager_type(kvl_os_type()), 0, 0));
+      world.Create(kvl_gs_manager_type(world.os_type()), 0, 0));
   gs->Login();
   return gs->id();
 }

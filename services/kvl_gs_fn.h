@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "engine/platform.h"
 #include "engine/types.h"
 #include "engine/value.h"
-#include "services/kvl_os.h"
 
 // The manager kind of a system: Play Games on Android, Game Center on iOS and
 // tvOS, the desktop imitation on Windows, macOS and Linux, else the base.
-const eng::TypeInfo& kvl_gs_manager_type(KvlOs os);
+const eng::TypeInfo& kvl_gs_manager_type(eng::OsType os);
 
 // Makes the system's manager, signs in silently and returns the manager.
 eng::InstanceId kvl_gs_init();

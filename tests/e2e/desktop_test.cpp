@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,35 @@ TEST(Desktop, CopiesFindEachOtherAndNoticeOneThatStops) {
   for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(HasSave(dir, name)) << name;
 }
 
+// Colour counts of a PNG (0xAARRGGBB), with its size.
+struct Picture {
+  int w = 0, h = 0;
+  std::unordered_map<std::uint32_t, long> colours;
+  long Commonest() const {
+    long most = 0;
+    for (const auto& [colour, n] : colours) most = std::max(most, n);
+    return most;
+  }
+};
+
+std::optional<Picture> LoadPicture(const fs::path& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return std::nullopt;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return std::nullopt;
+  Picture pic;
+  pic.w = s->w;
+  pic.h = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) ++pic.colours[row[x]];
+  }
+  SDL_FreeSurface(s);
+  return pic;
+}
+
 TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   TempDir dir;
   const fs::path shot = dir.path() / "shot.png";
@@ -134,26 +164,53 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   const std::string cloud = e2e::ReadText(dir.path() / "data" / "DummyCloud.sav");
   EXPECT_TRUE(cloud.starts_with("{\"achievement_steps\":") && cloud.ends_with("}\n")) << cloud;
 
-  SDL_Surface* loaded = IMG_Load(shot.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->w, 750);
-  EXPECT_EQ(s->h, 414);
-  std::unordered_map<std::uint32_t, long> colours;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x) ++colours[row[x]];
+  const std::optional<Picture> pic = LoadPicture(shot);
+  ASSERT_TRUE(pic) << IMG_GetError();
+  EXPECT_EQ(pic->w, 750);
+  EXPECT_EQ(pic->h, 414);
+  const long total = static_cast<long>(pic->w) * pic->h;
+  // The start scene fills the frame with a backdrop, decorations and particles.
+  EXPECT_GE(pic->colours.size(), 16u);
+  EXPECT_LT(pic->Commonest(), total * 9 / 10);
+}
+
+TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool title_colour_commonest;  // the menu backdrop fills the frame
+  };
+  const Case cases[] = {
+      {"menu scene", {"--frames", "120"}, true},
+      {"game scene", {"--frames", "310"}, false},
+      {"the demo room", {"--scene", "demo", "--frames", "30"}, false},
+  };
+  const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255
+  TempDir dir;
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shot = dir.path() / ("scene" + std::to_string(k) + ".png");
+    std::vector<std::string> args{
+        "--headless", "--screenshot", shot.string(), "--data", (dir.path() / "data").string(),
+        "--addr",     Address(80 + k)};
+    ++k;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    GameProcess p(args, dir.path() / "ruq.log");
+    ASSERT_TRUE(p.started());
+    ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+    const std::optional<Picture> pic = LoadPicture(shot);
+    ASSERT_TRUE(pic) << IMG_GetError();
+    const long total = static_cast<long>(pic->w) * pic->h;
+    const long of_title = pic->colours.count(title) ? pic->colours.at(title) : 0;
+    EXPECT_GE(pic->colours.size(), 16u);
+    if (c.title_colour_commonest) {
+      EXPECT_EQ(of_title, pic->Commonest());
+    } else {
+      EXPECT_LT(of_title, total / 20);
+      EXPECT_LT(pic->Commonest(), total * 9 / 10);
+    }
   }
-  long commonest = 0;
-  for (const auto& [colour, n] : colours) commonest = std::max(commonest, n);
-  const long total = static_cast<long>(s->w) * s->h;
-  SDL_FreeSurface(s);
-  // The demo room fills the frame with a field, characters, panels and text.
-  EXPECT_GE(colours.size(), 16u);
-  EXPECT_LT(commonest, total * 9 / 10);
 }
 
 TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
@@ -168,6 +225,7 @@ TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
       {"address that is no address", {"--headless", "--addr", "127.0.0"}},
       {"frames not a number", {"--headless", "--frames", "30x"}},
       {"option without its value", {"--headless", "--addr"}},
+      {"a scene that does not exist", {"--headless", "--frames", "30", "--scene", "title"}},
       {"scan without its text", {"--headless", "--scan"}},
   };
   TempDir dir;
@@ -187,6 +245,71 @@ TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
     // Refused before the device started: no renderer, no save, no socket.
     EXPECT_EQ(log.find("renderer:"), std::string::npos) << log;
     EXPECT_EQ(log.find("My IP is"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(data));
+  }
+}
+
+TEST(Desktop, ScriptedInputReachesTheGameAsAPlayersWould) {
+  TempDir dir;
+  const fs::path input = dir.path() / "input.txt";
+  std::ofstream(input) << "# a tap in the middle, a drag, then the back key and space\n"
+                          "2 tap 375 207\n"
+                          "5 down 100 100\n"
+                          "7 move 160 100\n"
+                          "9 up 160 100\n"
+                          "11 key back\n"
+                          "12 key space\n";
+  GameProcess p({"--headless", "--frames", "20", "--input", input.string(), "--data",
+                 (dir.path() / "data").string(), "--addr", Address(76)},
+                dir.path() / "ruq.log");
+  ASSERT_TRUE(p.started());
+  ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+  const std::string log = p.Log();
+  for (const char* line : {
+           "input: frame 2 down at 375,207 (interface 375,207)",
+           "input: frame 3 up at 375,207 (interface 375,207)",
+           "input: frame 5 down at 100,100 (interface 100,100)",
+           "input: frame 7 drag start by 0,0",
+           "input: frame 7 drag move by 60,0",
+           "input: frame 9 drag end by 0,0",
+           "input: frame 9 up at 160,100 (interface 160,100)",
+           "input: frame 12 key back released",
+           "input: frame 13 key space released",
+       }) {
+    EXPECT_TRUE(HasLine(log, line, "")) << line << "\n" << log;
+  }
+}
+
+TEST(Desktop, ABadInputFileStopsBeforeAnythingStarts) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tap outside the window", "0 tap 10 10\n\n3 tap 750 10\n",
+       "input.txt line 3: X \"750\" is not a number from 0 to below 750"},
+      {"unknown key", "4 key f1\n", "input.txt line 1: unknown key \"f1\""},
+      {"no such file", nullptr, "cannot read the input file"},
+  };
+  TempDir dir;
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path input = dir.path() / "input.txt";
+    fs::remove(input);
+    if (c.text) std::ofstream(input) << c.text;
+    const fs::path data = dir.path() / ("data" + std::to_string(k++));
+    GameProcess p({"--headless", "--frames", "30", "--input", input.string(), "--data",
+                   data.string(), "--addr", Address(77)},
+                  dir.path() / "ruq.log");
+    ASSERT_TRUE(p.started());
+    const auto code = p.WaitExit(Ms(30000));
+    ASSERT_TRUE(code.has_value()) << p.Log();
+    EXPECT_NE(*code, 0);
+    const std::string log = p.Log();
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    EXPECT_EQ(log.find("renderer:"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(data));
   }
 }

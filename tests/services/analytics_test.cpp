@@ -49,7 +49,7 @@ class RecordingExtension : public KvlExtension {
 };
 
 struct AnalyticsWorld : ServicesWorld {
-  explicit AnalyticsWorld(KvlOs os = KvlOs::kAndroid) : ServicesWorld(os) {
+  explicit AnalyticsWorld(eng::OsType os = eng::OsType::kAndroid) : ServicesWorld(os) {
     SetKvlExtension(world, ext);
   }
   std::shared_ptr<RecordingExtension> ext = std::make_shared<RecordingExtension>();
@@ -197,20 +197,20 @@ TEST(Analytics, JsonOfAnArrayOnly) {
 
 TEST(Analytics, StartsAndScreenViewsBySystem) {
   struct Case {
-    KvlOs os;
+    eng::OsType os;
     Strings calls;
   };
   const Case cases[] = {
-      {KvlOs::kAndroid, {"verbose 1", "init 1", "screen Lobby"}},
-      {KvlOs::kLinux, {"verbose 1", "init 1"}},
-      {KvlOs::kWindows, {"verbose 1", "init 1"}},
-      {KvlOs::kMacos, {"verbose 1", "init 1"}},
-      {KvlOs::kIos, {}},
-      {KvlOs::kTvos, {}},
-      {KvlOs::kOther, {}},
+      {eng::OsType::kAndroid, {"verbose 1", "init 1", "screen Lobby"}},
+      {eng::OsType::kLinux, {"verbose 1", "init 1"}},
+      {eng::OsType::kWindows, {"verbose 1", "init 1"}},
+      {eng::OsType::kMacos, {"verbose 1", "init 1"}},
+      {eng::OsType::kIos, {}},
+      {eng::OsType::kTvos, {}},
+      {eng::OsType::kOther, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.os));
+    SCOPED_TRACE(std::string(eng::OsTypeName(c.os)));
     AnalyticsWorld w(c.os);
     kvl_analytics_init(true);
     kvl_analytics_screenview("Lobby");
@@ -247,7 +247,7 @@ TEST(Analytics, NothingIsSentWithoutTheLatestStartsConsent) {
 }
 
 TEST(Analytics, TheDesktopImitationWritesOneLinePerCall) {
-  ServicesWorld w(KvlOs::kLinux);
+  ServicesWorld w(eng::OsType::kLinux);
   auto ext = std::make_shared<DesktopKvlExtension>(w.world);
   SetKvlExtension(w.world, ext);
   SetItems("[0,0,1000,0,0]", "[1,1,3,1,1]");
@@ -293,7 +293,7 @@ TEST(Analytics, TheImitationsLogMovesAsideAtOneMebibyte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ServicesWorld w(KvlOs::kLinux);
+    ServicesWorld w(eng::OsType::kLinux);
     SetKvlExtension(w.world, std::make_shared<DesktopKvlExtension>(w.world));
     w.Write("analytics.log.1", "older");
     const std::string old(c.filled, 'x');

@@ -209,7 +209,7 @@ TEST(DummyCloud, TheImitationIsAlwaysSignedInAndInSync) {
 }
 
 TEST(DummyCloud, ADeviceWithoutADataFolderKeepsNoCloudFile) {
-  ServicesWorld w(KvlOs::kLinux, false);
+  ServicesWorld w(eng::OsType::kLinux, false);
   auto* gs = w.world.Create<oKVL_DummyGSManager>();
   auto* rec = w.world.Create<oGSEventRecorder>();
   gs->FetchCloudSave();

@@ -17,7 +17,7 @@ using Strings = std::vector<std::string>;
 
 // An Android device with a scripted Play Games client and its manager.
 struct PlayGamesWorld : ServicesWorld {
-  PlayGamesWorld() : ServicesWorld(KvlOs::kAndroid) {
+  PlayGamesWorld() : ServicesWorld(eng::OsType::kAndroid) {
     GameServicesClientsOf(world).play_games = client;
     gs = world.Find<oKVL_GameServicesManager>(kvl_gs_init());
     recorder = world.Create<oGSEventRecorder>();
@@ -36,17 +36,17 @@ struct PlayGamesWorld : ServicesWorld {
 
 TEST(GameServices, TheSystemPicksTheManager) {
   struct Case {
-    KvlOs os;
+    eng::OsType os;
     const char* manager;
   };
   const Case cases[] = {
-      {KvlOs::kAndroid, "oKVL_GooglePlayGameServicesManager"},
-      {KvlOs::kIos, "oKVL_AppleGameCenterManager"},
-      {KvlOs::kTvos, "oKVL_AppleGameCenterManager"},
-      {KvlOs::kWindows, "oKVL_DummyGSManager"},
-      {KvlOs::kMacos, "oKVL_DummyGSManager"},
-      {KvlOs::kLinux, "oKVL_DummyGSManager"},
-      {KvlOs::kOther, "oKVL_GameServicesManager"},
+      {eng::OsType::kAndroid, "oKVL_GooglePlayGameServicesManager"},
+      {eng::OsType::kIos, "oKVL_AppleGameCenterManager"},
+      {eng::OsType::kTvos, "oKVL_AppleGameCenterManager"},
+      {eng::OsType::kWindows, "oKVL_DummyGSManager"},
+      {eng::OsType::kMacos, "oKVL_DummyGSManager"},
+      {eng::OsType::kLinux, "oKVL_DummyGSManager"},
+      {eng::OsType::kOther, "oKVL_GameServicesManager"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.manager);
@@ -61,7 +61,7 @@ TEST(GameServices, TheSystemPicksTheManager) {
 }
 
 TEST(GameServices, StartingSignsInSilently) {
-  ServicesWorld w(KvlOs::kAndroid);
+  ServicesWorld w(eng::OsType::kAndroid);
   auto client = std::make_shared<ScriptedPlayGames>();
   GameServicesClientsOf(w.world).play_games = client;
   auto* gs = w.world.Find<oKVL_GameServicesManager>(kvl_gs_init());
@@ -300,7 +300,8 @@ TEST(GameServices, TheIntakeLogsResultsWithoutTheirKeysOnEveryManager) {
        {"FATAL ::: wrong kind of status in async_load", "FATAL ::: no status in async_load"}},
       {"networking is not ours", eng::AsyncKind::kNetworking, {}, {}},
   };
-  for (KvlOs os : {KvlOs::kAndroid, KvlOs::kIos, KvlOs::kLinux, KvlOs::kOther}) {
+  for (eng::OsType os :
+       {eng::OsType::kAndroid, eng::OsType::kIos, eng::OsType::kLinux, eng::OsType::kOther}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       ServicesWorld w(os);
@@ -323,7 +324,7 @@ TEST(GameServices, TheIntakeLogsResultsWithoutTheirKeysOnEveryManager) {
 }
 
 TEST(GameServices, GameCenterSignsInAndNothingMore) {
-  ServicesWorld w(KvlOs::kIos);
+  ServicesWorld w(eng::OsType::kIos);
   auto client = std::make_shared<ScriptedGameCenter>();
   GameServicesClientsOf(w.world).game_center = client;
   auto* gs = w.world.Find<oKVL_GameServicesManager>(kvl_gs_init());
@@ -353,7 +354,7 @@ TEST(GameServices, GameCenterSignsInAndNothingMore) {
 }
 
 TEST(GameServices, TheBaseManagerIsSafeDefaults) {
-  ServicesWorld w(KvlOs::kOther);
+  ServicesWorld w(eng::OsType::kOther);
   // Before any manager exists nothing waits and nothing is written.
   EXPECT_TRUE(kvl_cloud_is_sync());
   EXPECT_FALSE(kvl_cloud_sync());
@@ -375,7 +376,7 @@ TEST(GameServices, TheBaseManagerIsSafeDefaults) {
 }
 
 TEST(GameServices, PlayGamesWithoutAClientHasNoPlayer) {
-  ServicesWorld w(KvlOs::kAndroid);
+  ServicesWorld w(eng::OsType::kAndroid);
   auto* gs = w.world.Find<oKVL_GameServicesManager>(kvl_gs_init());
   EXPECT_FALSE(gs->HasLoginConsent());
   EXPECT_FALSE(gs->IsLoggedIn());

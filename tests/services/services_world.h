@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "core/kvle_events.h"
+#include "engine/platform.h"
 #include "engine/world.h"
-#include "services/kvl_os.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "support/temp_dir.h"
 
 struct ServicesWorld {
-  explicit ServicesWorld(KvlOs os = KvlOs::kLinux, bool with_data_dir = true)
-      : world(Options(with_data_dir ? dir.path() : std::filesystem::path(), &clock)), scope(world) {
-    kvl_set_os_type(os);
+  explicit ServicesWorld(eng::OsType os = eng::OsType::kLinux, bool with_data_dir = true)
+      : world(Options(os, with_data_dir ? dir.path() : std::filesystem::path(), &clock)),
+        scope(world) {
     clock->AdvanceMs(1000);  // writes start well past the cap's starting point
   }
   std::filesystem::path File(const std::string& name) const { return dir.path() / name; }
@@ -45,8 +45,10 @@ struct ServicesWorld {
   eng::World::Scope scope;
 
  private:
-  static eng::WorldOptions Options(const std::filesystem::path& dir, eng::ManualClock** out) {
+  static eng::WorldOptions Options(eng::OsType os, const std::filesystem::path& dir,
+                                   eng::ManualClock** out) {
     eng::WorldOptions o;
+    o.os_type = os;
     o.data_dir = dir;
     auto c = std::make_unique<eng::ManualClock>();
     *out = c.get();

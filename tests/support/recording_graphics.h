@@ -15,6 +15,7 @@ struct DrawnPiece {
   eng::Color blend;
   double alpha;
   int target;
+  bool flat = false;
   std::vector<eng::ColorReplacement> replace;  // the colour replacement in force
 };
 
@@ -34,9 +35,9 @@ class RecordingGraphics : public eng::Graphics {
  protected:
   void DoSprite(const eng::SpriteDef& s, int frame, double left, double top, double w, double h,
                 double x, double y, double xscale, double yscale, double angle, double, double,
-                eng::Color blend, double alpha, bool) override {
+                eng::Color blend, double alpha, bool flat) override {
     pieces.push_back({s.name, frame, left, top, w, h, x, y, xscale, yscale, angle, blend, alpha,
-                      target(), replace_colors()});
+                      target(), flat, replace_colors()});
   }
   void DoSurface(int id, double x, double y, double xscale, double yscale, eng::Color,
                  double) override {
