@@ -63,7 +63,7 @@ bool oKVL_DummyGSManager::SaveToCloud(const std::string& data, const std::string
             " aside; nothing is written to it until it is");
         return false;
       }
-      Log("### Kept the cloud file that held no record as " + kept.string());
+      Log("### Kept the unusable cloud file as " + kept.string());
       keep_aside_ = false;
     }
   }

@@ -109,7 +109,7 @@ TEST(DummyCloud, AFileThatHoldsNoRecordIsKeptAside) {
     EXPECT_EQ(std::filesystem::exists(w.File("DummyCloud.sav.bad")), c.kept);
     if (c.kept) {
       EXPECT_TRUE(w.Read("DummyCloud.sav.bad") == c.text);
-      EXPECT_TRUE(w.world.log().Contains("### Kept the cloud file that held no record as "));
+      EXPECT_TRUE(w.world.log().Contains("### Kept the unusable cloud file as "));
     }
   }
 }
