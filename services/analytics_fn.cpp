@@ -1,21 +1,15 @@
 #include "services/analytics_fn.h"
 
-#include <cmath>
-
-#include "core/kvl_gamedata.h"
 #include "engine/world.h"
+#include "services/item_fn.h"
 #include "services/kvl_analytics.h"
 #include "services/kvl_extension.h"
 
 namespace {
 
-constexpr double kUnlimitedCount = 1000;
-
 int PlayerItemLevel(int item) {
   const auto& level = eng::World::Current().Get<AnalyticsLinks>().player_item_level;
-  if (level) return level(item);
-  const double saved = kvl_gamedata_init().Get("item_level").At(item).AsNumber(1);
-  return std::isfinite(saved) ? static_cast<int>(std::trunc(saved)) : 1;
+  return level ? level(item) : get_item_lvl(item);
 }
 
 }  // namespace
@@ -65,14 +59,12 @@ void ga_spend_coins(double value, const std::string& item_name) {
 
 void ga_select_item(const std::vector<int>& items) {
   kvl_ga_event_begin("select_item");
-  const eng::Value counts = kvl_gamedata_init().Get("item_count");
   eng::Value entries = eng::Value::NewArray();
   for (int item : items) {
     eng::Value e = eng::Value::NewMap();
     e.Set("item_id", std::to_string(item));
     e.Set("item_variant", "lv" + std::to_string(PlayerItemLevel(item)));
-    const bool unlimited = item >= 0 && counts.At(item).AsNumber() == kUnlimitedCount;
-    e.Set("item_category", unlimited ? "unlimited" : "normal");
+    e.Set("item_category", get_item_is_unlimited_num(item) ? "unlimited" : "normal");
     entries.Push(e);
   }
   if (entries.Size() > 0) kvl_ga_event_add_array("items", kvl_analytics_json(entries));

@@ -2,18 +2,41 @@
 
 #include <cmath>
 
+#include "core/init.h"
 #include "engine/json.h"
 #include "engine/world.h"
 #include "services/oKVL_AppleGameCenterManager.h"
 #include "services/oKVL_DummyGSManager.h"
 #include "services/oKVL_GooglePlayGameServicesManager.h"
+#include "services/service_links.h"
 
 namespace {
 template <class F>
 void EachManager(F&& fn) {
   eng::World::Current().ForEach<oKVL_GameServicesManager>(fn);
 }
+
+[[maybe_unused]] const bool init_step_registered = [] {
+  init_register_step(&InstallGameServicesLinks);
+  return true;
+}();
 }  // namespace
+
+void InstallGameServicesLinks() {
+  ServiceLinks& links = service_links();
+  links.post_achievement = [](const std::string& id, double percent) {
+    EachManager([&](oKVL_GameServicesManager* gs) { gs->PostAchievement(id, percent); });
+  };
+  links.post_leaderboard_score = [](const std::string& id, double score) {
+    EachManager([&](oKVL_GameServicesManager* gs) { gs->PostLeaderboardScore(id, score); });
+  };
+  links.show_achievements = [] {
+    EachManager([](oKVL_GameServicesManager* gs) { gs->ShowAchievements(); });
+  };
+  links.show_leaderboards = [] {
+    EachManager([](oKVL_GameServicesManager* gs) { gs->ShowLeaderboards(); });
+  };
+}
 
 const eng::TypeInfo& kvl_gs_manager_type(eng::OsType os) {
   switch (os) {

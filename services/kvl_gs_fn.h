@@ -12,6 +12,10 @@
 // tvOS, the desktop imitation on Windows, macOS and Linux, else the base.
 const eng::TypeInfo& kvl_gs_manager_type(eng::OsType os);
 
+// Hands the achievement and leaderboard reports of the progress code to the
+// manager. A step of the start-up script; tests run it themselves.
+void InstallGameServicesLinks();
+
 // Makes the system's manager, signs in silently and returns the manager.
 eng::InstanceId kvl_gs_init();
 

@@ -147,17 +147,23 @@ TEST(Analytics, SelectItemReportsLevelsAndUnlimitedItems) {
         "\"item_variant\":\"lv3\"},{\"item_category\":\"normal\",\"item_id\":\"1\","
         "\"item_variant\":\"lv2\"}]}",
         "end"}},
-      {"an item past the record",
+      {"an item at level 3 is unlimited",
+       {2},
+       {"begin select_item",
+        "array items={\"array\":[{\"item_category\":\"unlimited\",\"item_id\":\"2\","
+        "\"item_variant\":\"lv3\"}]}",
+        "end"}},
+      {"an item that does not exist",
        {7},
        {"begin select_item",
         "array items={\"array\":[{\"item_category\":\"normal\",\"item_id\":\"7\","
-        "\"item_variant\":\"lv1\"}]}",
+        "\"item_variant\":\"lv-4\"}]}",
         "end"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AnalyticsWorld w;
-    SetItems("[0,4,0,1000,0]", "[1,2,1,3,1]");
+    SetItems("[0,4,7,1000,0]", "[1,2,3,3,1]");
     kvl_analytics_init(true);
     w.ext->Take();
     ga_select_item(c.items);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scripted_clients.h"
+#include "services/kvl_achievements.h"
 #include "services/kvl_gs_fn.h"
 #include "services/oKVL_AppleGameCenterManager.h"
 #include "services/oKVL_DummyGSManager.h"
@@ -261,6 +262,19 @@ TEST(GameServices, AchievementsAndBoardsReachPlayGames) {
   w.gs->ShowLeaderboards();
   EXPECT_EQ(w.client->calls, (Strings{"percent ach_a 50", "increment ach_b 2", "score lb_1 1234",
                                       "show achievements", "show leaderboards"}));
+}
+
+TEST(GameServices, TheProgressReportsReachTheManager) {
+  PlayGamesWorld w;
+  InstallGameServicesLinks();
+  kvl_ach_set_step(ACH_SCORE_100, 50);
+  kvl_ach_set_step(ACH_COOP_GAME, 1);
+  kvl_lb_post_score(LB_PLAYERS_2, 870);
+  kvl_ach_show();
+  kvl_lb_show();
+  EXPECT_EQ(w.client->calls,
+            (Strings{"percent ach_score_100 50", "percent ach_coop_game 100",
+                     "score lb_players_2 870", "show achievements", "show leaderboards"}));
 }
 
 TEST(GameServices, TheIntakeLogsResultsWithoutTheirKeysOnEveryManager) {
