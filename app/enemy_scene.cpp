@@ -6,7 +6,6 @@
 #include "hostiles/oObstacle.h"
 #include "hostiles/oWarnedCircle.h"
 #include "hostiles/oWarnedFireBall.h"
-#include "net/knet_codecs.h"
 #include "net/knet_entity.h"
 #include "net/oKVL_GameServer.h"
 #include "net/oKVL_NetManager.h"

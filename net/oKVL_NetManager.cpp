@@ -1,7 +1,5 @@
 #include "net/oKVL_NetManager.h"
 
-#include <algorithm>
-
 #include "core/kvle_events.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
@@ -33,15 +31,17 @@ void oKVL_NetManager::ClearParams() {
 void oKVL_NetManager::OnCreate() {
   persistent = true;
   visible = false;
-  for (bool client : {false, true}) {
-    if (const eng::TypeInfo* ns = LinkNamespace(client)) kvle_addEventListener(*ns, this);
+  _server_ns = LinkNamespace(false);
+  _client_ns = LinkNamespace(true);
+  for (const eng::TypeInfo* ns : {_server_ns, _client_ns}) {
+    if (ns) kvle_addEventListener(*ns, this);
   }
 }
 
 void oKVL_NetManager::OnCleanUp() {
   destroyed = true;
-  for (bool client : {false, true}) {
-    if (const eng::TypeInfo* ns = LinkNamespace(client)) kvle_removeEventListener(*ns, this);
+  for (const eng::TypeInfo* ns : {_server_ns, _client_ns}) {
+    if (ns) kvle_removeEventListener(*ns, this);
   }
   ClearEntities();
   entity_state_types_map.clear();
@@ -52,7 +52,7 @@ void oKVL_NetManager::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
                                        const eng::Value& params) {
   const int id = static_cast<int>(params.Get("id").AsInt());
   const int code = static_cast<int>(params.Get("code").AsInt());
-  if (&ns == LinkNamespace(true) && id == KNET_OP_RESULT && code == KNET_OP_RESULT_JOIN) {
+  if (&ns == _client_ns && id == KNET_OP_RESULT && code == KNET_OP_RESULT_JOIN) {
     const eng::Value& v = params.Get("values");
     const bool joined = v.At(0).AsNumber() != 0;
     entity_owner_number = joined ? static_cast<int>(WireInt(v.At(1).AsNumber(), 255)) : 0;
@@ -60,7 +60,7 @@ void oKVL_NetManager::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
       world().log().Write("%%% [NetMgr] Joined successfully: entity_owner_number is now " +
                           std::to_string(entity_owner_number));
     }
-  } else if (&ns == LinkNamespace(false) && id == KNET_OPERATION && code == KNET_OP_JOIN) {
+  } else if (&ns == _server_ns && id == KNET_OPERATION && code == KNET_OP_JOIN) {
     entity_owner_number = 0;
   }
 }

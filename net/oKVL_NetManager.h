@@ -112,6 +112,8 @@ class oKVL_NetManager : public eng::Instance {
   void RegisterRoom();
   void Forget(std::uint32_t origin_id);
 
+  const eng::TypeInfo* _server_ns = nullptr;
+  const eng::TypeInfo* _client_ns = nullptr;
   std::unordered_set<std::uint32_t> _owned_ids;
   std::unordered_set<std::uint32_t> _dropped;
   // Instances registered since the last clearing: none is registered twice.

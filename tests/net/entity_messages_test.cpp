@@ -247,10 +247,6 @@ TEST(EntityMessages, ATypeOutsideTheTableWithAListOfItsOwnIsNoEntity) {
   EXPECT_EQ(m->owned_entity_list.size(), 1u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(EntityMessages, ACopyDroppedWhileTheRoomLoadedIsMadeByTheRoomsFullStates) {
   LoneDevice d;
   d.world.SetRooms(MakeRoomList());
@@ -271,10 +267,6 @@ TEST(EntityMessages, ACopyDroppedWhileTheRoomLoadedIsMadeByTheRoomsFullStates) {
   EXPECT_EQ(d.world.Count(oTestOnce::StaticType()), 1);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(EntityMessages, AClientWithoutItsNumberYetDoesNotTakeTheHostsEntitiesForItsOwn) {
   Client cl;  // never told its owner number: 0, as the host's
   ASSERT_EQ(cl.d.world.First<oKVL_NetManager>()->entity_owner_number, 0);
@@ -289,10 +281,6 @@ TEST(EntityMessages, AClientWithoutItsNumberYetDoesNotTakeTheHostsEntitiesForIts
   cl.d.Deliver();
   EXPECT_EQ(cl.d.world.First<oTestOnce>()->a, 6);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(EntityMessages, AnUpdateUnderAnotherTypeIsReadByThatTypesListAndSkipped) {
   Client cl;
@@ -310,10 +298,6 @@ TEST(EntityMessages, AnUpdateUnderAnotherTypeIsReadByThatTypesListAndSkipped) {
   EXPECT_EQ(seven->x, -30);  // where copies are made, untouched
   EXPECT_EQ(cl.d.world.Count(oknet_entity::StaticType()), 2);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(EntityMessages, AListIsAsLongAsItsCountAsItWentOut) {
   // A count of 258 goes out in a u8 as 2: two values follow, not 258.

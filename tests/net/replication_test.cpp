@@ -23,7 +23,7 @@ struct Room : NetRoom {
       return e;
     });
   }
-  // Entity updates a device has taken in so far (its recorder below).
+  // States of once-types a device has applied so far.
   int Updates(Device& d) { return d.world.Get<TestApplies>().once; }
 };
 
@@ -138,10 +138,6 @@ TEST(Replication, AnAvatarIsRelayedToTheOthersNeverBackAndItsEchoGivesTheMasterI
   EXPECT_EQ(r.client(0).manager().SentMasterId(static_cast<std::uint32_t>(origin)), master);
   EXPECT_EQ(r.host->world.Count(oTestAvatar::StaticType()), 1);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Replication, RemovalsReachEveryCopy) {
   Room r;
