@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
+#include "app/enemy_scene.h"
 #include "app/input_echo.h"
 #include "app/play_room.h"
 #include "core/Data_Ctrl.h"
@@ -30,6 +33,7 @@
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
+#include "services/desktop_extension.h"
 #include "ui/UI_Ctrl.h"
 
 namespace {
@@ -45,7 +49,8 @@ struct Options {
   std::string addr = "127.0.0.1";
   bool lan = false;
   std::string scene = "play";
-  std::string input;  // a file of timed taps, drags and keys
+  std::string input;                // a file of timed taps, drags and keys
+  std::optional<std::string> scan;  // what the camera scanner reads
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -54,8 +59,10 @@ struct Scene {
   const char* name;
   int room;
 };
-constexpr Scene kScenes[] = {
-    {"play", Game}, {"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
+constexpr Scene kScenes[] = {{"play", Game},
+                             {"enemies", kEnemySceneRoom},
+                             {"effects", kShowcaseMenuRoom},
+                             {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -67,7 +74,8 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene play|effects|demo] [--input FILE]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene play|enemies|effects|demo]\n"
+               "           [--input FILE] [--scan TEXT]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -117,6 +125,10 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("--input");
       if (!v) return false;
       o.input = v;
+    } else if (a == "--scan") {
+      const char* v = next("--scan");
+      if (!v) return false;
+      o.scan = v;
     } else if (a == "--help" || a == "-h") {
       Usage(stdout);
       std::exit(0);
@@ -197,6 +209,7 @@ int main(int argc, char** argv) {
 
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
+  rooms.push_back(MakeEnemySceneRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   if (opt.scene == "play") MakePlayRoom(rooms);
   world.SetRooms(std::move(rooms));
@@ -205,6 +218,9 @@ int main(int argc, char** argv) {
     // The start-up script: globals and the interface surfaces, before the first room.
     init_globals();
     audio_init();
+    auto extension = std::make_shared<DesktopKvlExtension>(world);
+    if (opt.scan) extension->SetScanText(*opt.scan);
+    SetKvlExtension(world, extension);
     // First of the instances: its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();
@@ -221,7 +237,11 @@ int main(int argc, char** argv) {
     if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
-  world.StartRoom(FindScene(opt.scene)->room);
+  if (opt.scene == "enemies") {
+    StartEnemyScene(world);
+  } else {
+    world.StartRoom(FindScene(opt.scene)->room);
+  }
   {
     eng::World::Scope scope(world);
     knet_start_discoverer();

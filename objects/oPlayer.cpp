@@ -15,6 +15,7 @@
 #include "flow/game_fn.h"
 #include "hostiles/oObstacle.h"
 #include "net/knet_codecs.h"
+#include "net/knet_entity.h"
 #include "net/knet_protocol.h"
 #include "net/knet_tables.h"
 #include "net/knet_time.h"
@@ -34,6 +35,13 @@
 #include "services/item_fn.h"
 
 ENG_REGISTER(oPlayer);
+
+namespace {
+[[maybe_unused]] const bool state_types_registered = [] {
+  knet_register_state_types("oPlayer", player_state_types());
+  return true;
+}();
+}  // namespace
 
 namespace {
 
@@ -350,12 +358,8 @@ void oPlayer::OnCleanUp() {
 
 // --- Entity events.
 
-void oPlayer::AvatarEntityInit(EntityState& st) {
-  st.state_types = {KNET_U16, KNET_U16, KNET_U16, KNET_U8, KNET_U32};
-  st.state_count = static_cast<int>(st.state_types.size());
-  st.state_values.assign(static_cast<std::size_t>(st.state_count), 0);
-  st.state_interval = PLAYER_STATE_INTERVAL;
-  st.state_timestamp = -EntityState::kOnce;
+void oPlayer::AvatarEntityInit(const eng::TypeInfo& type, EntityState& st) {
+  knet_entity_declare(st, type, PLAYER_STATE_INTERVAL);
 }
 
 void oPlayer::AvatarEntitySnapshot(const eng::Instance& self, int player_index, EntityState& st) {
@@ -380,7 +384,7 @@ void oPlayer::AvatarEntityApply(eng::Instance& self, int& player_index, const En
 }
 
 void oPlayer::EntityInit(EntityState& st) {
-  AvatarEntityInit(st);
+  AvatarEntityInit(type(), st);
 }
 
 void oPlayer::EntitySnapshot(EntityState& st) {

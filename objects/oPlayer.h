@@ -12,14 +12,18 @@
 #include "core/helper_fn.h"
 #include "engine/graphics.h"
 #include "engine/instance.h"
+#include "net/knet_entity_state.h"
 #include "objects/NetCoord.h"
-#include "objects/entity_state.h"
 #include "objects/oPlayerVFX.h"
 
-// How often the avatar's state goes out.
+// How often the avatar's state goes out, and what it holds.
 inline constexpr double PLAYER_STATE_INTERVAL = 80;
+inline const KnetTags& player_state_types() {
+  static const KnetTags tags = {KNET_U16, KNET_U16, KNET_U16, KNET_U8, KNET_U32};
+  return tags;
+}
 
-class oPlayer : public eng::Instance, public oPlayerVFX {
+class oPlayer : public eng::Instance, public oPlayerVFX, public KnetEntity {
   ENG_OBJECT(oPlayer, eng::Instance)
  public:
   void OnCreate() override;
@@ -44,12 +48,12 @@ class oPlayer : public eng::Instance, public oPlayerVFX {
 
   // --- Entity events: [u16 x, u16 y (encoded), u16 sprite, u8 player index,
   // u32 network time] every 80 ms.
-  virtual void EntityInit(EntityState& st);
-  virtual void EntitySnapshot(EntityState& st);
-  virtual void EntityApply(const EntityState& st, double timestamp);
+  void EntityInit(EntityState& st) override;
+  void EntitySnapshot(EntityState& st) override;
+  void EntityApply(const EntityState& st, double timestamp) override;
 
   // --- Handlers the puppet runs as its own.
-  static void AvatarEntityInit(EntityState& st);
+  static void AvatarEntityInit(const eng::TypeInfo& type, EntityState& st);
   static void AvatarEntitySnapshot(const eng::Instance& self, int player_index, EntityState& st);
   // Takes the sprite when it is a character's and the index when it is 0-3
   // and `player_index` has none yet.

@@ -6,6 +6,7 @@
 #include "core/audio_fn.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
+#include "net/knet_entity.h"
 #include "net/knet_time.h"
 #include "net/oKVL_GameServer.h"
 #include "net/oknet_game.h"
@@ -14,6 +15,13 @@
 #include "objects/scoreboard_calls.h"
 
 ENG_REGISTER(oPlayerNetworked);
+
+namespace {
+[[maybe_unused]] const bool state_types_registered = [] {
+  knet_register_state_types("oPlayerNetworked", player_state_types());
+  return true;
+}();
+}  // namespace
 
 namespace {
 
@@ -39,8 +47,9 @@ void oPlayerNetworked::OnIndexKnown(int before) {
 
 void oPlayerNetworked::EntityInit(EntityState& st) {
   const int before = player_index;
-  oPlayer::AvatarEntityInit(st);
+  oPlayer::AvatarEntityInit(type(), st);
   OnIndexKnown(before);
+  knet_entity_proxied(*this, EV_ENTITY_INIT);
 }
 
 void oPlayerNetworked::EntitySnapshot(EntityState& st) {
@@ -68,6 +77,7 @@ void oPlayerNetworked::EntityApply(const EntityState& st, double timestamp) {
   const int before = player_index;
   oPlayer::AvatarEntityApply(*this, player_index, st);
   OnIndexKnown(before);
+  knet_entity_proxied(*this, EV_ENTITY_APPLY);
   const std::vector<double>& v = st.state_values;
   if (v.size() < 5) return;
   _netcorrd_timestamp = v[4];

@@ -9,8 +9,8 @@
 
 #include "core/helper_fn.h"
 #include "engine/instance.h"
+#include "net/knet_entity_state.h"
 #include "objects/NetCoord.h"
-#include "objects/entity_state.h"
 #include "objects/oPlayerVFX.h"
 
 // Samples kept: about 5 s of states. Older ones play no part once the pair
@@ -21,7 +21,7 @@ inline constexpr std::size_t PUPPET_SAMPLE_MAX = 64;
 inline constexpr double PUPPET_DELAY_DIRECT = 200;
 inline constexpr double PUPPET_DELAY_RELAYED = 250;
 
-class oPlayerNetworked : public eng::Instance, public oPlayerVFX {
+class oPlayerNetworked : public eng::Instance, public oPlayerVFX, public KnetEntity {
   ENG_OBJECT(oPlayerNetworked, eng::Instance)
  public:
   void OnCreate() override;
@@ -32,9 +32,11 @@ class oPlayerNetworked : public eng::Instance, public oPlayerVFX {
   void OnDraw() override;
 
   // The avatar's handler first, then the puppet's part.
-  virtual void EntityInit(EntityState& st);
-  virtual void EntitySnapshot(EntityState& st);
-  virtual void EntityApply(const EntityState& st, double timestamp);
+  // On the host a puppet is a relay: the client's states go on to the other
+  // peers as they come, never by the regular pass.
+  void EntityInit(EntityState& st) override;
+  void EntitySnapshot(EntityState& st) override;
+  void EntityApply(const EntityState& st, double timestamp) override;
 
   // Puts a sample into the list, newest first; false when it was dropped (not
   // newer than the oldest one held).

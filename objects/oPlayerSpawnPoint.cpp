@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "flow/Game_Ctrl.h"
 #include "net/knet_codecs.h"
+#include "net/knet_entity.h"
 #include "net/knet_protocol.h"
 #include "net/knet_time.h"
 #include "net/oknet_game.h"
@@ -61,8 +62,10 @@ void oPlayerSpawnPoint::SpawnPlayer() {
         " " + eng::NumberToString(_respawn_time));
     return;
   }
-  // The avatar is made locally; replication announces it to the others.
-  oPlayer* avatar = world().CreateOnLayer<oPlayer>(x, y, "Instances");
+  // An entity wherever there is a link, a plain instance alone.
+  oPlayer* avatar = knet_instance_create_layer<oPlayer>(
+      x, y, "Instances", KNET_CREATE_OFFLINE | KNET_CREATE_HOST | KNET_CREATE_CLIENT);
+  if (!avatar) return;
   player = avatar->id();
   savior_index = KVL_NONE;
 }

@@ -155,19 +155,39 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   TempDir dir;
   const fs::path shot = dir.path() / "shot.png";
   GameProcess p({"--headless", "--frames", "30", "--screenshot", shot.string(), "--data",
-                 (dir.path() / "data").string(), "--addr", Address(75)},
+                 (dir.path() / "data").string(), "--addr", Address(75), "--scene", "effects"},
                 dir.path() / "ruq.log");
   ASSERT_TRUE(p.started());
   ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
   EXPECT_TRUE(HasSave(dir, "data")) << p.Log();
+  // The game services' imitation took the record as its cloud copy.
+  const std::string cloud = e2e::ReadText(dir.path() / "data" / "DummyCloud.sav");
+  EXPECT_TRUE(cloud.starts_with("{\"achievement_steps\":") && cloud.ends_with("}\n")) << cloud;
 
   const std::optional<Picture> pic = LoadPicture(shot);
   ASSERT_TRUE(pic) << IMG_GetError();
   EXPECT_EQ(pic->w, 750);
   EXPECT_EQ(pic->h, 414);
   const long total = static_cast<long>(pic->w) * pic->h;
-  // The play test room: the field, mostly its one colour, under the avatar,
-  // its indicator and the dash button, each in colours of its own.
+  // The effects scene fills the frame with a backdrop, decorations and particles.
+  EXPECT_GE(pic->colours.size(), 16u);
+  EXPECT_LT(pic->Commonest(), total * 9 / 10);
+}
+
+TEST(Desktop, TheStartSceneIsThePlayRoomWithTheAvatarAndTheDashButton) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "p.png";
+  GameProcess p({"--headless", "--frames", "60", "--screenshot", shot.string(), "--data",
+                 (dir.path() / "data").string(), "--addr", Address(76)},
+                dir.path() / "ruq.log");
+  ASSERT_TRUE(p.started());
+  ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+  EXPECT_NE(p.Log().find("GAME START: :: team is ready"), std::string::npos) << p.Log();
+  const std::optional<Picture> pic = LoadPicture(shot);
+  ASSERT_TRUE(pic) << IMG_GetError();
+  const long total = static_cast<long>(pic->w) * pic->h;
+  // The field, mostly its one colour, under the avatar, its indicator and the
+  // dash button, each in colours of its own.
   EXPECT_GE(pic->colours.size(), 16u);
   EXPECT_LT(pic->Commonest(), total * 96 / 100);
   struct Look {
@@ -236,6 +256,7 @@ TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
       {"frames not a number", {"--headless", "--frames", "30x"}},
       {"option without its value", {"--headless", "--addr"}},
       {"a scene that does not exist", {"--headless", "--frames", "30", "--scene", "title"}},
+      {"scan without its text", {"--headless", "--scan"}},
   };
   TempDir dir;
   int k = 0;

@@ -7,7 +7,7 @@
 
 #include "core/twerp.h"
 #include "net/knet_codecs.h"
-#include "objects/entity_state.h"
+#include "net/knet_entity_state.h"
 #include "objects/oObject.h"
 #include "objects/oTween.h"
 #include "support/game_world.h"

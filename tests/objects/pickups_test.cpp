@@ -182,7 +182,7 @@ TEST(Pickups, ClaimMessageAndEffectByKindAndRole) {
       me->player_index = 1;
       ObjId(MakePickup(d.world(), c.kind, me->x, me->y)) = 77;
     });
-    n.Run(100);
+    n.Run(400);  // a send pass at most every 100 ms, and the frames around it
     n.On(d, [&] {
       EXPECT_EQ(asked.calls, c.calls);
       EXPECT_EQ(d.world().Count(*c.effect), 1);

@@ -359,7 +359,8 @@ TEST(Avatar, StateGoesOutEncodedAndAReceiverTakesOnlyWhatFits) {
   Avatar a;
   EntityState st;
   a.me().EntityInit(st);
-  EXPECT_EQ(st.state_types, (std::vector<int>{KNET_U16, KNET_U16, KNET_U16, KNET_U8, KNET_U32}));
+  ASSERT_TRUE(st.state_types);
+  EXPECT_EQ(*st.state_types, (KnetTags{KNET_U16, KNET_U16, KNET_U16, KNET_U8, KNET_U32}));
   EXPECT_EQ(st.state_interval, 80);
   a.me().x = -250;
   a.me().y = 700;

@@ -111,6 +111,7 @@ struct PlayNet {
       if (Game_Ctrl* gc = w.First<Game_Ctrl>()) {
         gc->my_index = slot;
         gc->team_states.assign(static_cast<std::size_t>(team), TEAM_STATE_GAME);
+        gc->team_items.assign(static_cast<std::size_t>(team), {});
       }
       if (before) before(w);
     };
