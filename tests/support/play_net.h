@@ -4,6 +4,11 @@
 // arrived with their decoded values. Client i plays slot i + 1, every slot in
 // the game; each client gets a scoreboard of its own, standing in for the
 // host's replicated one, so that its game starts.
+//
+// Replicated, the devices start in the lobby, the clients are told their
+// owner numbers (the join answer sent by hand, as the session controller
+// will), and the host and then each client go into room Game by networked
+// room changes, so that the avatars travel as entities.
 #pragma once
 
 #include <memory>
@@ -14,6 +19,7 @@
 #include "engine/backend/net/sim_network.h"
 #include "net/oKVL_GameClient.h"
 #include "net/oKVL_GameServer.h"
+#include "net/oKVL_NetManager.h"
 #include "support/play_world.h"
 
 struct HeardEvent {
@@ -61,16 +67,44 @@ struct PlayNet {
   struct Device {
     std::unique_ptr<PlayWorld> play;
     oHeardEvents* heard = nullptr;
+    std::string address;
     eng::World& world() { return play->world; }
   };
 
-  explicit PlayNet(int clients, PlayWorld::Setup setup = {}) {
+  explicit PlayNet(int clients, PlayWorld::Setup setup = {}, bool replicated = false) {
     net.SetDefaultLink({1, 0, 0});
+    if (replicated) setup.StartIn(Lobby);
     host = Make(kHost, setup, 0, clients + 1);
     for (int i = 0; i < clients; ++i) {
       this->clients.push_back(Make("127.0.0." + std::to_string(3 + i), setup, i + 1, clients + 1));
     }
     Run(300);
+    if (!replicated) return;
+    {
+      eng::World::Scope s(host->world());
+      for (int peer : knet_server()->peers()) {
+        knet_server_emit(peer, KNET_OP_RESULT, KNET_OP_RESULT_JOIN, {1, double(peer + 1)});
+      }
+    }
+    Run(200);
+    for (Device* d : all()) {
+      {
+        eng::World::Scope s(d->world());
+        knet_room_goto(Game);
+      }
+      Run(200);
+    }
+    for (auto& c : this->clients) {
+      eng::World::Scope s(c->world());
+      c->world().CreateOnLayer<oScoreboard>(0, 0, "Instances");
+    }
+    Run(100);
+  }
+
+  std::vector<Device*> all() {
+    std::vector<Device*> out{host.get()};
+    for (auto& c : clients) out.push_back(c.get());
+    return out;
   }
 
   Device& client(int i) { return *clients.at(static_cast<std::size_t>(i)); }
@@ -100,6 +134,7 @@ struct PlayNet {
   std::unique_ptr<Device> Make(const std::string& addr, PlayWorld::Setup setup, int slot,
                                int team) {
     auto d = std::make_unique<Device>();
+    d->address = addr;
     auto before = setup.before;
     setup.before = [this, addr, slot, team, before](eng::World& w) {
       w.set_sockets(net.Join(addr));
@@ -118,7 +153,9 @@ struct PlayNet {
     d->play = std::make_unique<PlayWorld>(setup);
     eng::World::Scope s(d->world());
     d->heard = d->world().Create<oHeardEvents>();
-    if (slot > 0) d->world().CreateOnLayer<oScoreboard>(0, 0, "Instances");
+    if (slot > 0 && setup.start_room == Game) {
+      d->world().CreateOnLayer<oScoreboard>(0, 0, "Instances");
+    }
     return d;
   }
 };

@@ -32,6 +32,7 @@ struct PlayWorld {
     bool controller = true;
     bool sticks = true;
     bool dash_button = false;
+    int start_room = Game;
     // Runs in the world before the room starts (seams, files).
     std::function<void(eng::World&)> before;
 
@@ -39,6 +40,7 @@ struct PlayWorld {
     Setup& NoSticks() { return sticks = false, *this; }
     Setup& DashButton() { return dash_button = true, *this; }
     Setup& Before(std::function<void(eng::World&)> fn) { return before = std::move(fn), *this; }
+    Setup& StartIn(int room) { return start_room = room, *this; }
   };
 
   PlayWorld() : PlayWorld(Setup{}) {}
@@ -78,7 +80,7 @@ struct PlayWorld {
     ui = world.Create<UI_Ctrl>();
     if (s.controller) gc = world.Create<Game_Ctrl>();
     if (s.before) s.before(world);
-    world.StartRoom(Game);
+    world.StartRoom(s.start_room);
   }
 
   // Frames of `ms` each.
