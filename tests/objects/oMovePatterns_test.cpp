@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "objects/oTween.h"
 #include "core/twerp.h"
 #include "net/knet_codecs.h"
 #include "net/knet_entity_state.h"
 #include "objects/oObject.h"
-#include "objects/oTween.h"
 #include "support/game_world.h"
 #include "support/test_sprite.h"
 
