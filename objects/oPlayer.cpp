@@ -41,9 +41,6 @@ namespace {
   knet_register_state_types("oPlayer", player_state_types());
   return true;
 }();
-}  // namespace
-
-namespace {
 
 double GameNow() {
   return knet_game_time(0);

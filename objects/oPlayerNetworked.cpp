@@ -21,9 +21,6 @@ namespace {
   knet_register_state_types("oPlayerNetworked", player_state_types());
   return true;
 }();
-}  // namespace
-
-namespace {
 
 double Sign(double v) {
   return v > 0 ? 1 : (v < 0 ? -1 : 0);
