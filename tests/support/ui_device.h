@@ -16,6 +16,25 @@
 #include "ui/UI_Ctrl.h"
 #include "ui/oUI.h"
 
+// A widget type known by the name that the game looks up (a button kind
+// that is built later): the game's own type once it exists, else a plain
+// widget registered under that name for the tests.
+class oStandInWidget : public oUI {
+ public:
+  const eng::TypeInfo& type() const override { return *info; }
+  const eng::TypeInfo* info = nullptr;
+};
+inline const eng::TypeInfo& StandInType(const char* name) {
+  if (const eng::TypeInfo* t = eng::TypeRegistry::Find(name)) return *t;
+  const eng::TypeInfo** slot = new const eng::TypeInfo*(nullptr);  // lives for the program
+  *slot = &eng::TypeRegistry::Register(name, &oUI::StaticType(), [slot] {
+    auto w = std::make_unique<oStandInWidget>();
+    w->info = *slot;
+    return std::unique_ptr<eng::Instance>(std::move(w));
+  });
+  return **slot;
+}
+
 struct UiDevice {
   explicit UiDevice(int room = Lobby, eng::OsType os = eng::OsType::kLinux, std::uint64_t seed = 1)
       : world(Options(os, seed, &clock)), scope(world) {
@@ -33,10 +52,14 @@ struct UiDevice {
 
   // A widget of `w` x `h` on a layer (none: a bare depth) that shows and hides
   // at once and notes its clicks in `clicks`.
-  template <class T = oUI>
-  T* Widget(const std::string& name, double x, double y, const std::string& layer = "UI_Page",
-            double w = 40, double h = 20) {
-    T* u = layer.empty() ? world.Create<T>(x, y) : world.CreateOnLayer<T>(x, y, layer);
+  oUI* Widget(const std::string& name, double x, double y, const std::string& layer = "UI_Page",
+              double w = 40, double h = 20) {
+    return Widget(oUI::StaticType(), name, x, y, layer, w, h);
+  }
+  oUI* Widget(const eng::TypeInfo& type, const std::string& name, double x, double y,
+              const std::string& layer = "UI_Page", double w = 40, double h = 20) {
+    auto* u = static_cast<oUI*>(layer.empty() ? world.Create(type, x, y)
+                                              : world.CreateOnLayer(type, x, y, layer));
     u->width = u->touch_area_w = w;
     u->height = u->touch_area_h = h;
     u->active_time_len = u->deactive_time_len = 0;
