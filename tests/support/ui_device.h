@@ -11,24 +11,27 @@
 #include "core/init.h"
 #include "core/rooms.h"
 #include "engine/backend/headless/scripted_input.h"
+#include "engine/sprites.h"
 #include "engine/world.h"
+#include "net/knet_tables.h"
 #include "support/recording_graphics.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/oUI.h"
 
-// A widget type known by the name that the game looks up (a button kind
-// that is built later): the game's own type once it exists, else a plain
-// widget registered under that name for the tests.
+// A widget type known by the name that the game looks up (a kind that is
+// built later): the game's own type once it exists, else `T` registered
+// under that name for the tests.
 class oStandInWidget : public oUI {
  public:
   const eng::TypeInfo& type() const override { return *info; }
   const eng::TypeInfo* info = nullptr;
 };
-inline const eng::TypeInfo& StandInType(const char* name) {
+template <class T = oStandInWidget>
+const eng::TypeInfo& StandInType(const char* name) {
   if (const eng::TypeInfo* t = eng::TypeRegistry::Find(name)) return *t;
   const eng::TypeInfo** slot = new const eng::TypeInfo*(nullptr);  // lives for the program
   *slot = &eng::TypeRegistry::Register(name, &oUI::StaticType(), [slot] {
-    auto w = std::make_unique<oStandInWidget>();
+    auto w = std::make_unique<T>();
     w->info = *slot;
     return std::unique_ptr<eng::Instance>(std::move(w));
   });
@@ -46,6 +49,11 @@ struct UiDevice {
     world.set_input(std::move(in));
     world.SetRooms(MakeRoomList());
     init_globals();
+    // Characters travel by number, resolved through the art table as the app does.
+    knet_set_sprite_resolver(world, [](std::string_view name) {
+      const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
+      return s ? s->number : -1;
+    });
     ui = world.Create<UI_Ctrl>();
     if (room >= 0) world.StartRoom(room);
   }
