@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,6 +31,7 @@
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
+#include "services/desktop_extension.h"
 #include "ui/UI_Ctrl.h"
 
 namespace {
@@ -44,7 +47,8 @@ struct Options {
   std::string addr = "127.0.0.1";
   bool lan = false;
   std::string scene = "effects";
-  std::string input;  // a file of timed taps, drags and keys
+  std::string input;                // a file of timed taps, drags and keys
+  std::optional<std::string> scan;  // what the camera scanner reads
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -65,7 +69,8 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene effects|demo] [--input FILE]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene effects|demo] [--input FILE]\n"
+               "           [--scan TEXT]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -115,6 +120,10 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("--input");
       if (!v) return false;
       o.input = v;
+    } else if (a == "--scan") {
+      const char* v = next("--scan");
+      if (!v) return false;
+      o.scan = v;
     } else if (a == "--help" || a == "-h") {
       Usage(stdout);
       std::exit(0);
@@ -202,6 +211,9 @@ int main(int argc, char** argv) {
     // The start-up script: globals and the interface surfaces, before the first room.
     init_globals();
     audio_init();
+    auto extension = std::make_shared<DesktopKvlExtension>(world);
+    if (opt.scan) extension->SetScanText(*opt.scan);
+    SetKvlExtension(world, extension);
     // First of the instances: its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();

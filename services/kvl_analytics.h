@@ -1,7 +1,13 @@
-// Screen views for analytics; they go out on Android only, and no analytics
-// client is on this machine, so they are dropped here.
+// Starting analytics and screen views. The service starts on Android and,
+// as its imitation, on the desktop builds; screen views go out on Android
+// only. Consent is kept by the extension's gate (services/kvl_extension.h).
 #pragma once
 
 #include <string>
 
+#include "engine/value.h"
+
+void kvl_analytics_init(bool allowed);
 void kvl_analytics_screenview(const std::string& name);
+// For an array: the JSON text of {"array": value}; otherwise the empty text.
+std::string kvl_analytics_json(const eng::Value& value);

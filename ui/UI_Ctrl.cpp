@@ -13,12 +13,15 @@
 #include "net/oKVL_NetManager.h"
 #include "services/kvl_analytics.h"
 #include "services/oKVL_Ads.h"
+#include "services/oKVL_GameServicesManager.h"
+#include "services/service_links.h"
 #include "ui/UI_Room_Ctrl.h"
 #include "ui/oUI.h"
 #include "ui/ui_calls.h"
 #include "ui/ui_element_fn.h"
 #include "ui/ui_hud_fn.h"
 #include "ui/ui_names.h"
+#include "ui/ui_window_parts.h"
 #include "widgets/particles_fn.h"
 
 ENG_REGISTER(UI_Ctrl);
@@ -68,6 +71,26 @@ void UI_Ctrl::OnCreate() {
   kvl_particles_init();
   _msg_queue.reset();
   _join_queue.clear();
+  // The feed and the boosters read and clear cookies through their links.
+  ServiceLinks& links = world().Get<ServiceLinks>();
+  links.get_ui_cookie = [](std::string_view key) {
+    const UI_Ctrl* ui = ui_ctrl();
+    return ui ? ui->Cookie(key) : eng::Value();
+  };
+  links.delete_ui_cookie = [](std::string_view key) {
+    if (UI_Ctrl* ui = ui_ctrl()) ui->DeleteCookie(key);
+  };
+}
+
+eng::Value UI_Ctrl::Cookie(std::string_view key) const {
+  return ui_cookies.Get(key);
+}
+
+void UI_Ctrl::DeleteCookie(std::string_view key) {
+  if (eng::MapRef m = ui_cookies.AsMap()) {
+    auto it = m->find(key);
+    if (it != m->end()) m->erase(it);
+  }
 }
 
 void UI_Ctrl::OnAlarm(int index) {
@@ -101,6 +124,12 @@ void UI_Ctrl::OnRoomStart() {
   if (is_room_menu_room(room)) try_play_music(menu_music);
   if (room == Game) try_play_music(game_music);
   if (room == Kavel) try_play_sfx(SFX_LOGO);
+  if (room == Lobby) {
+    if (auto* b = dynamic_cast<UiLoginStatusPart*>(w.Find(w.Named(kLobbyGameServicesButton)))) {
+      oKVL_GameServicesManager* gs = w.First<oKVL_GameServicesManager>();
+      b->set_login_status(gs && gs->IsLoggedIn());
+    }
+  }
   if (room == Overlays) {
     // The shared windows live from here on in every room.
     w.ForEach<oUI>([](oUI* u) { u->persistent = true; });

@@ -89,6 +89,9 @@ class UI_Ctrl : public eng::Instance {
   bool OverlayIsActive(std::optional<std::string_view> layer = {}) const;
   bool WindowOpen() const;
   void ScreenRefresh();
+  // The cookie store: undefined for an absent key (and once the game ended).
+  eng::Value Cookie(std::string_view key) const;
+  void DeleteCookie(std::string_view key);
 
   // --- Input and queues.
   // Clicks every active, visible, clickable widget under the point; the last

@@ -47,5 +47,8 @@ inline constexpr const char* kGameInstructions[] = {
     "instruction_gold_text",  "instruction_score_text", "instruction_move",
     "instruction_hammer_text"};
 
+// The lobby's game-services button (achievements or sign-in).
+inline constexpr const char* kLobbyGameServicesButton = "lobby_game_services_button";
+
 // The settings screen's privacy entry, removed while ads are off.
 inline constexpr const char* kSettingPrivacyEntry = "setting_privacy_entry";

@@ -26,8 +26,8 @@ bool ui_overlay_is_active(std::optional<std::string_view> layer) {
 }
 
 eng::Value get_ui_cookie(std::string_view key, std::optional<eng::Value> def) {
-  UI_Ctrl* ui = ui_ctrl();
-  if (ui && ui->ui_cookies.Has(key)) return ui->ui_cookies.Get(key);
+  const UI_Ctrl* ui = ui_ctrl();
+  if (ui && ui->ui_cookies.Has(key)) return ui->Cookie(key);
   return def ? *def : eng::Value();
 }
 
@@ -37,12 +37,6 @@ bool set_ui_cookie(std::string_view key, eng::Value value) {
 }
 
 bool delete_ui_cookie(std::string_view key) {
-  UI_Ctrl* ui = ui_ctrl();
-  if (ui) {
-    if (eng::MapRef m = ui->ui_cookies.AsMap()) {
-      auto it = m->find(key);
-      if (it != m->end()) m->erase(it);
-    }
-  }
+  if (UI_Ctrl* ui = ui_ctrl()) ui->DeleteCookie(key);
   return true;
 }

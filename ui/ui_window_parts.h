@@ -55,3 +55,10 @@ class UiTogglePart {
   virtual ~UiTogglePart() = default;
   virtual void toggle(int on) = 0;
 };
+
+// The lobby's game-services button: its icons follow the sign-in.
+class UiLoginStatusPart {
+ public:
+  virtual ~UiLoginStatusPart() = default;
+  virtual void set_login_status(bool is_login) = 0;
+};

@@ -6,12 +6,15 @@
 #include "core/kvle_events.h"
 #include "net/oKVL_NetManager.h"
 #include "objects/oCam.h"
+#include "services/item_fn.h"
+#include "services/service_links.h"
 #include "support/ui_device.h"
 #include "ui/UI_Room_Ctrl.h"
 #include "ui/ui_calls.h"
 #include "ui/ui_names.h"
 #include "ui/ui_screen_fn.h"
 #include "ui/ui_window_fn.h"
+#include "ui/ui_window_parts.h"
 #include "widgets/oUI_BG_Color.h"
 
 namespace {
@@ -288,8 +291,32 @@ TEST(Screens, CookiesHoldValuesBetweenScreensUntilTheGameEnds) {
   EXPECT_TRUE(delete_ui_cookie("i_idx"));
   EXPECT_TRUE(delete_ui_cookie("i_idx"));
   EXPECT_EQ(get_ui_cookie("i_idx", 2), eng::Value(2));
+  // The feed and the boosters reach the same store through their links.
+  set_ui_cookie("i_idx", 3);
+  EXPECT_EQ(services_get_ui_cookie("i_idx", 2), eng::Value(3));
+  get_items_to_game_room();
+  EXPECT_TRUE(get_ui_cookie("i_idx").IsUndefined()) << "taken into a game, it goes";
   d.world.EndGame();
   EXPECT_TRUE(get_ui_cookie("banner_enabled").IsUndefined());
+}
+
+class oTestServicesButton : public oUI, public UiLoginStatusPart {
+  ENG_OBJECT(oTestServicesButton, oUI)
+ public:
+  void set_login_status(bool is_login) override { told.push_back(is_login); }
+  std::vector<bool> told;
+};
+ENG_REGISTER(oTestServicesButton);
+
+TEST(Screens, TheLobbyTellsItsGameServicesButtonTheSignIn) {
+  UiDevice d(Cover);
+  auto* b = d.world.Create<oTestServicesButton>();
+  b->persistent = true;
+  d.world.NameInstance(kLobbyGameServicesButton, b->id());
+  d.world.StartRoom(Lobby);
+  EXPECT_EQ(b->told, std::vector<bool>{false}) << "no manager: not signed in";
+  d.world.StartRoom(Setting);
+  EXPECT_EQ(b->told.size(), 1u);
 }
 
 TEST(Screens, TheRefreshFillsTheScreenOnlyWithNoWindowOpen) {
