@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "net/oKVL_NetManager.h"
 #include "objects/oCam.h"
 #include "services/item_fn.h"
+#include "services/kvl_extension.h"
 #include "services/service_links.h"
 #include "support/ui_device.h"
 #include "ui/UI_Room_Ctrl.h"
@@ -334,7 +336,35 @@ TEST(Screens, TheRefreshFillsTheScreenOnlyWithNoWindowOpen) {
   EXPECT_EQ(fills, 4);
 }
 
-TEST(Screens, ThePrivacyScreenAlwaysOpensOnTheAgeQuestion) {
+class ScreenViews : public KvlExtension {
+ public:
+  void GaScreenview(const std::string& name) override { names.push_back(name); }
+  std::vector<std::string> names;
+};
+
+TEST(Screens, EachRefreshReportsTheWindowOrTheScreen) {
+  struct Case {
+    int room;
+    const char* open;  // a window opened after the page
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {Lobby, "", {"Lobby"}},
+      {Lobby, "Win_yn", {"Lobby", "Win_yn"}},
+      // The privacy screen always opens on the age question.
+      {Privacy, "", {"Privacy", "Win_Age"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    UiDevice d(-1, eng::OsType::kAndroid);
+    auto views = std::make_shared<ScreenViews>();
+    SetKvlExtension(d.world, views);
+    kvl_ga_init(true);
+    d.world.StartRoom(c.room);
+    d.Run(2);
+    if (*c.open) ui_layer_toggle_active(c.open);
+    EXPECT_EQ(views->names, c.names);
+  }
   UiDevice d(Privacy);
   d.Run(2);
   EXPECT_EQ(d.ui->overlay_curr, "Win_Age");
