@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "core/Data_Ctrl.h"
+#include "core/audio_fn.h"
 #include "core/kvle_events.h"
 #include "net/oKVL_NetManager.h"
 #include "objects/oCam.h"
+#include "services/data_ctrl_links.h"
 #include "services/item_fn.h"
 #include "services/kvl_extension.h"
 #include "services/service_links.h"
+#include "support/temp_dir.h"
 #include "support/ui_device.h"
 #include "ui/UI_Room_Ctrl.h"
 #include "ui/ui_calls.h"
@@ -170,12 +174,18 @@ void PlaceMessageWindow(eng::World& w) {
 }
 
 TEST(Screens, StartsInitOverlaysKavelAndOpensASharedWindowInALaterRoom) {
+  // Started as the app starts, with Init as the first room.
   UiDevice d(-1);
+  TempDir dir;
+  d.world.set_data_dir(dir.path());
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   for (eng::RoomDef& r : rooms) {
     if (r.number == Overlays) r.build = PlaceMessageWindow;
   }
   d.world.SetRooms(std::move(rooms));
+  audio_init();
+  InstallDataCtrlLinks(d.world);
+  d.world.Create<Data_Ctrl>();
   d.world.Create<oCam>();
   d.world.StartRoom(Init);
   std::vector<int> seen;
