@@ -4,6 +4,7 @@
 // canvas and touches arrive in its pixels.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ class oStandInWidget : public oUI {
 template <class T = oStandInWidget>
 const eng::TypeInfo& StandInType(const char* name) {
   if (const eng::TypeInfo* t = eng::TypeRegistry::Find(name)) return *t;
-  const eng::TypeInfo** slot = new const eng::TypeInfo*(nullptr);  // lives for the program
+  static std::deque<const eng::TypeInfo*> slots;  // stable, for the program's life
+  const eng::TypeInfo** slot = &slots.emplace_back(nullptr);
   *slot = &eng::TypeRegistry::Register(name, &oUI::StaticType(), [slot] {
     auto w = std::make_unique<T>();
     w->info = *slot;
