@@ -131,6 +131,18 @@ TEST(Screens, AForcedDelayedChangeFromTheGameOverPageComesOneFrameLater) {
   EXPECT_EQ(d.world.room(), Character);
 }
 
+TEST(Screens, APendingRoomThatIsAlreadyCurrentIsNotEnteredAndWaitsNoLonger) {
+  UiDevice d(Lobby);
+  d.Run(2);
+  ui_room_goto(Lobby, false, 2);
+  d.Run(4);
+  EXPECT_EQ(d.world.room(), Lobby);
+  EXPECT_EQ(d.ui->room_going_to, KVL_NONE);
+  ui_room_goto(Setting, false, 3);
+  EXPECT_EQ(d.ui->room_going_to, Setting) << "a later delay waits again";
+  EXPECT_TRUE(d.RunUntilRoom(Setting));
+}
+
 TEST(Screens, ATeamsRoomChangeEmptiesTheHistoryAndSetsTheBackdrop) {
   struct Case {
     int id, room;
