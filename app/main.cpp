@@ -11,6 +11,7 @@
 
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
+#include "app/enemy_scene.h"
 #include "app/input_echo.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
@@ -46,7 +47,7 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
-  std::string scene = "effects";
+  std::string scene = "enemies";
   std::string input;                // a file of timed taps, drags and keys
   std::optional<std::string> scan;  // what the camera scanner reads
 };
@@ -57,7 +58,8 @@ struct Scene {
   const char* name;
   int room;
 };
-constexpr Scene kScenes[] = {{"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
+constexpr Scene kScenes[] = {
+    {"enemies", kEnemySceneRoom}, {"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -69,8 +71,8 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene effects|demo] [--input FILE]\n"
-               "           [--scan TEXT]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene enemies|effects|demo]\n"
+               "           [--input FILE] [--scan TEXT]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
 
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
+  rooms.push_back(MakeEnemySceneRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   world.SetRooms(std::move(rooms));
   {
@@ -229,7 +232,11 @@ int main(int argc, char** argv) {
     if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
-  world.StartRoom(FindScene(opt.scene)->room);
+  if (opt.scene == "enemies") {
+    StartEnemyScene(world);
+  } else {
+    world.StartRoom(FindScene(opt.scene)->room);
+  }
   {
     eng::World::Scope scope(world);
     knet_start_discoverer();

@@ -155,7 +155,7 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   TempDir dir;
   const fs::path shot = dir.path() / "shot.png";
   GameProcess p({"--headless", "--frames", "30", "--screenshot", shot.string(), "--data",
-                 (dir.path() / "data").string(), "--addr", Address(75)},
+                 (dir.path() / "data").string(), "--addr", Address(75), "--scene", "effects"},
                 dir.path() / "ruq.log");
   ASSERT_TRUE(p.started());
   ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
@@ -169,7 +169,7 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   EXPECT_EQ(pic->w, 750);
   EXPECT_EQ(pic->h, 414);
   const long total = static_cast<long>(pic->w) * pic->h;
-  // The start scene fills the frame with a backdrop, decorations and particles.
+  // The effects scene fills the frame with a backdrop, decorations and particles.
   EXPECT_GE(pic->colours.size(), 16u);
   EXPECT_LT(pic->Commonest(), total * 9 / 10);
 }
@@ -181,8 +181,8 @@ TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
     bool title_colour_commonest;  // the menu backdrop fills the frame
   };
   const Case cases[] = {
-      {"menu scene", {"--frames", "120"}, true},
-      {"game scene", {"--frames", "310"}, false},
+      {"menu scene", {"--scene", "effects", "--frames", "120"}, true},
+      {"game scene", {"--scene", "effects", "--frames", "310"}, false},
       {"the demo room", {"--scene", "demo", "--frames", "30"}, false},
   };
   const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255
