@@ -144,9 +144,10 @@ void UI_Ctrl::OnRoomStart() {
 }
 
 void UI_Ctrl::BeforeGoingToRoom(int room, bool force_clear) {
+  // The desktop build's demo scenes keep their own picture.
   if (room == Game)
     hide_lobby_ui_bg();
-  else
+  else if (room_is_listed(room))
     show_lobby_ui_bg();
   if (room == Game || force_clear) {
     historys.clear();

@@ -172,6 +172,12 @@ TEST(Screens, ATeamsRoomChangeEmptiesTheHistoryAndSetsTheBackdrop) {
   UiDevice d(Lobby);
   kvle_dispatchEvent(EV_ROOM_LOADING, {}, oKVL_NetManager::StaticType());
   EXPECT_EQ(d.ui->room_going_to, KVL_NONE) << "no room number: ignored";
+  // A demo scene of the desktop build is no screen: its picture stays blended.
+  auto* cam = d.world.Create<oCam>();
+  RaiseRoomEvent(EV_ROOM_LOADING, 103);
+  EXPECT_TRUE(cam->ui_surf0_blendenable);
+  RaiseRoomEvent(EV_ROOM_LOADING, Lobby);
+  EXPECT_FALSE(cam->ui_surf0_blendenable) << "the menu backdrop stands alone";
 }
 
 // Placed in the window room as its creation code places the shared windows.
