@@ -9,6 +9,7 @@
 #include "objects/oVirtualStick.h"
 #include "objects/psp_fn.h"
 #include "services/item_fn.h"
+#include "ui/ui_calls.h"
 
 ENG_REGISTER(Game_Ctrl);
 
@@ -19,6 +20,10 @@ Game_Ctrl* game_ctrl() {
 void Game_Ctrl::OnCreate() {
   persistent = true;
   my_sprite = knet_player_spr_index(my_char_id);
+  // The interface's stick-mode switch reaches the controller through its seam.
+  world().Get<UiCalls>().ResetVirtualStickRegions = [](int mode) {
+    if (Game_Ctrl* gc = game_ctrl()) gc->ResetVirtualStickRegions(mode);
+  };
 }
 
 bool Game_Ctrl::IsTeamReady(int state) const {

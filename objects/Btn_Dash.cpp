@@ -56,11 +56,6 @@ std::array<double, 2> read_dash_button_offsets() {
   return {ini.ReadReal(SETTINGS_UI_SECTION, kKeyX, 0), ini.ReadReal(SETTINGS_UI_SECTION, kKeyY, 0)};
 }
 
-void hide_btn_dash_drag() {
-  eng::World& w = eng::World::Current();
-  w.ForEach<Btn_Dash_Drag>([&](Btn_Dash_Drag* d) { w.Destroy(d); });
-}
-
 // --- Btn_Dash.
 
 void Btn_Dash::OnCreate() {
@@ -72,16 +67,21 @@ void Btn_Dash::OnCreate() {
   ui_offset_x = ox;
   ui_offset_y = oy;
   pressed_offset_y_max = 0;
-  touch_area_is_circular = true;
-  touch_area_x_offset = touch_area_y_offset = -52;
-  touch_area_w = touch_area_h = 104;
   if (const Game_Ctrl* gc = game_ctrl()) {
     dash_count = static_cast<int>(gc->GetPlayerItemLevelValue(gc->my_index, ITEM_DASH_COUNT));
   }
   const double iw = g.SpriteWidth(icon_sprite);
   icon_row_offset_x = -(iw * dash_count + icon_pad * (dash_count - 1)) / 2;
   oUI::OnCreate();
+  touch_area_is_circular = true;
+  touch_area_x_offset = touch_area_y_offset = -52;
+  touch_area_w = touch_area_h = 104;
   _part_pe = world().particles().CreateEmitter(particles_fn().ui_ps);
+  // A press tries a dash in this frame's update, also while the button looks
+  // disabled: the avatar decides.
+  ClickHandler = [](oUI&) {
+    if (oPlayer* p = local_avatar()) p->ui_attack = true;
+  };
   kvle_addEventListener(Btn_Dash_Drag::StaticType(), this);
   OfferDashCalls(world());
 }
@@ -90,10 +90,6 @@ void Btn_Dash::OnCleanUp() {
   world().particles().DestroyEmitter(_part_pe);
   _part_pe = KVL_NONE;
   kvle_removeEventListener(Btn_Dash_Drag::StaticType(), this);
-}
-
-void Btn_Dash::ClickHandler() {
-  if (oPlayer* p = local_avatar()) p->ui_attack = true;
 }
 
 void Btn_Dash::part_burst() {
@@ -133,9 +129,8 @@ void Btn_Dash::MoveFollowers(eng::Instance* handle) {
   } else {
     world().ForEach<Btn_Dash_Drag>([&](Btn_Dash_Drag* d) { move(d); });
   }
-  const auto& texts = world().Get<DashInstructionTexts>();
-  move(world().Find(texts.instruction_dash_drag_text));
-  move(world().Find(texts.instruction_dash_text));
+  move(world().Find(world().Named(kInstructionDashDragText)));
+  move(world().Find(world().Named(kInstructionDashText)));
 }
 
 void Btn_Dash::SaveOffsets() {

@@ -28,8 +28,6 @@ class Btn_Dash : public oUI {
   void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
                         const eng::Value& params) override;
 
-  // The avatar tries a dash in this frame's update.
-  void ClickHandler() override;
   // 30 particles in a circle of 40 px around the button, on the interface's system.
   void part_burst();
   // [smallest y offset, largest x offset, largest y offset, smallest x offset]
@@ -67,15 +65,10 @@ class Btn_Dash_Drag : public oUI {
   int drag_touch_ = -1;
 };
 
-// The two instruction texts of room Game, once its set-up makes them; the
-// drag moves them with the button. Per world: world.Get<DashInstructionTexts>().
-struct DashInstructionTexts {
-  eng::InstanceId instruction_dash_text = eng::kNoInstance;
-  eng::InstanceId instruction_dash_drag_text = eng::kNoInstance;
-};
-
-// Destroys every drag handle (when the first wave starts).
-void hide_btn_dash_drag();
+// The names room Game gives its two dash instructions (World::NameInstance);
+// the drag moves them with the button once the room's set-up makes them.
+inline constexpr const char* kInstructionDashText = "instruction_dash_text";
+inline constexpr const char* kInstructionDashDragText = "instruction_dash_drag_text";
 
 // The settings file of the device and the button's keys in it.
 std::filesystem::path settings_ini_path();

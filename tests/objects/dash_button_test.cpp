@@ -11,6 +11,7 @@
 #include "services/item_fn.h"
 #include "support/play_world.h"
 #include "ui/ui_element_fn.h"
+#include "ui/ui_hud_fn.h"
 #include "widgets/particles_fn.h"
 
 namespace {

@@ -1,73 +1,34 @@
-// The touch dispatch: a press on a widget's touch area clicks it, and every
-// widget under the press, however it looks; hidden, display-only and
-// frozen interfaces take no click.
+// The touch dispatch as the dash button meets it: a press on a widget's touch
+// area clicks it and every other shown widget under the press, however it
+// looks; hidden, display-only and frozen interfaces take no click.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "engine/backend/headless/scripted_input.h"
-#include "engine/world.h"
-#include "ui/UI_Ctrl.h"
-#include "ui/oUI.h"
+#include "support/ui_device.h"
 
 namespace {
 
-class oCountingButton : public oUI {
-  ENG_OBJECT(oCountingButton, oUI)
- public:
-  void ClickHandler() override { ++clicks; }
-  int clicks = 0;
-};
-ENG_REGISTER(oCountingButton);
-
-struct Ui {
-  Ui() : scope(world) {
-    auto in = std::make_unique<eng::ScriptedInput>();
-    input = in.get();
-    world.set_input(std::move(in));
-    ctrl = world.Create<UI_Ctrl>();
-  }
-  oCountingButton* Button(double x, double y, double w, double h) {
-    auto* b = world.Create<oCountingButton>(x, y);
-    b->width = w;
-    b->height = h;
-    b->state = b->last_state = UI_STATE_ACTIVE;
-    return b;
-  }
-  void Tap(double x, double y) {
-    input->Press(0, x, y);
-    world.RunFrame(1.0 / 60);
-    input->Release(0);
-    world.RunFrame(1.0 / 60);
-  }
-  eng::World world;
-  eng::World::Scope scope;
-  eng::ScriptedInput* input = nullptr;
-  UI_Ctrl* ctrl = nullptr;
-};
-
 TEST(TouchDispatch, ClicksEveryShownWidgetUnderThePressAndDipsIt) {
-  Ui u;
-  auto* a = u.Button(100, 100, 50, 40);
-  auto* b = u.Button(120, 110, 50, 40);
-  auto* disabled = u.Button(100, 100, 50, 40);
+  UiDevice d;
+  oUI* a = d.Widget("a", 100, 100, "UI_Page", 50, 40);
+  oUI* b = d.Widget("b", 120, 110, "UI_Page", 50, 40);
+  oUI* disabled = d.Widget("disabled", 100, 100, "UI_Page", 50, 40);
   disabled->is_disabled = true;
-  auto* hidden = u.Button(100, 100, 50, 40);
-  hidden->state = UI_STATE_HIDDEN;
-  auto* display = u.Button(100, 100, 50, 40);
+  oUI* display = d.Widget("display", 100, 100, "UI_Page", 50, 40);
   display->display_only = true;
-  u.input->Press(0, 130, 120);
-  u.world.RunFrame(1.0 / 60);
-  EXPECT_EQ(a->clicks, 1);
-  EXPECT_EQ(b->clicks, 1);
-  EXPECT_EQ(disabled->clicks, 1);
-  EXPECT_EQ(hidden->clicks, 0);
-  EXPECT_EQ(display->clicks, 0);
-  EXPECT_EQ(u.ctrl->clicked_element, disabled->id());  // the last one hit
+  // Left out of the page's switching, and never shown.
+  d.Widget("hidden", 100, 100, "UI_Page", 50, 40)->is_activate_independent = true;
+  for (oUI* w : {a, b, disabled, display}) ui_element_toggle_active(*w, true);
+  d.Run(3);
+  d.input->Press(0, 130, 120);
+  d.Run();
+  EXPECT_EQ(d.clicks, (std::vector<std::string>{"a", "b", "disabled"}));
+  EXPECT_EQ(d.ui->clicked_element, disabled->id());  // the last one hit
   EXPECT_EQ(a->pressed_offset_y, a->pressed_offset_y_max);
-  // Held down, it clicks no more.
-  u.world.RunFrame(1.0 / 60);
-  EXPECT_EQ(a->clicks, 1);
+  d.Run();  // held down, it clicks no more
+  EXPECT_EQ(d.clicks.size(), 3u);
 }
 
 TEST(TouchDispatch, TouchAreasRectangularAndCircular) {
@@ -76,37 +37,42 @@ TEST(TouchDispatch, TouchAreasRectangularAndCircular) {
     bool rect, circle;
   };
   // Both widgets at (200, 200); the rectangle from (-10, -10) to (40, 30), the
-  // circle inscribed in the 60 x 60 box whose corner is at (-30, -30).
+  // circle inscribed in the 60 x 60 box whose corner is at (-30, -30), as the
+  // dash button's.
   const Case cases[] = {
       {200, 200, true, true},   {191, 191, true, true},  {239, 229, true, false},
       {241, 200, false, false}, {225, 225, true, false}, {175, 200, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    Ui u;
-    auto* rect = u.Button(200, 200, 40, 30);
+    UiDevice d;
+    oUI* rect = d.Widget("rect", 200, 200, "UI_Page", 40, 30);
     rect->touch_area_x_offset = rect->touch_area_y_offset = -10;
-    auto* circle = u.Button(200, 200, 0, 0);
+    oUI* circle = d.Widget("circle", 200, 200, "UI_Page", 60, 60);
     circle->touch_area_is_circular = true;
     circle->touch_area_x_offset = circle->touch_area_y_offset = -30;
-    circle->touch_area_w = circle->touch_area_h = 60;
-    u.Tap(c.x, c.y);
-    EXPECT_EQ(rect->clicks, c.rect ? 1 : 0);
-    EXPECT_EQ(circle->clicks, c.circle ? 1 : 0);
+    for (oUI* w : {rect, circle}) ui_element_toggle_active(*w, true);
+    d.Run(3);
+    d.Tap(c.x, c.y);
+    std::vector<std::string> want;
+    if (c.rect) want.push_back("rect");
+    if (c.circle) want.push_back("circle");
+    EXPECT_EQ(d.clicks, want);
   }
 }
 
 TEST(TouchDispatch, AFrozenInterfaceTakesNoClickUntilTheFreezeIsOver) {
-  Ui u;
-  auto* a = u.Button(100, 100, 50, 40);
-  u.ctrl->ui_freeze_timer = 0.02;
-  u.Tap(110, 110);
-  EXPECT_EQ(a->clicks, 0);
-  u.Tap(110, 110);
-  EXPECT_EQ(a->clicks, 1);
-  u.ctrl->all_ui_disabled = true;
-  u.Tap(110, 110);
-  EXPECT_EQ(a->clicks, 1);
+  UiDevice d;
+  ui_element_toggle_active(*d.Widget("a", 100, 100, "UI_Page", 50, 40), true);
+  d.Run(3);
+  d.ui->ui_freeze_timer = 0.02;
+  d.Tap(110, 110);
+  EXPECT_TRUE(d.clicks.empty());
+  d.Tap(110, 110);
+  EXPECT_EQ(d.clicks.size(), 1u);
+  d.ui->all_ui_disabled = true;
+  d.Tap(110, 110);
+  EXPECT_EQ(d.clicks.size(), 1u);
 }
 
 }  // namespace
