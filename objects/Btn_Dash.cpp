@@ -147,7 +147,6 @@ void Btn_Dash::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
   const double id = params.Get("id").AsNumber(-1);
   if (id == EV_DASH_DRAG_MOVED) {
     const double ddx = params.Get("diffX").AsNumber(0), ddy = params.Get("diffY").AsNumber(0);
-    if (!std::isfinite(ddx) || !std::isfinite(ddy)) return;
     // The range is the laid-out button's, taken before the offsets move.
     const auto range = GetUiOffsetRange();
     ui_offset_x += ddx;
