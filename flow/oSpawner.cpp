@@ -124,8 +124,8 @@ void oSpawner::DefaultApplyOffsets(oSpawner& s, double) {
 
 eng::Instance* oSpawner::DefaultSpawnObstacle(oSpawner& s, double t) {
   if (!s._object_index) return nullptr;
-  eng::Instance* inst =
-      s.spawn_networked_obs ? CreateNetworked(s.ox, s.oy, "Instances", *s._object_index)
+  eng::Instance* inst = s.spawn_networked_obs
+                            ? CreateNetworked(s.ox, s.oy, "Instances", *s._object_index)
                             : s.world().CreateOnLayer(*s._object_index, s.ox, s.oy, "Instances");
   if (!inst || !inst->alive()) return nullptr;
   if (auto* hazard = dynamic_cast<oObstacle*>(inst)) {
@@ -174,8 +174,8 @@ void oSpawner::OnEarlyUpdate() {
   if (!spawn_timestamp) spawn_timestamp = init_timestamp + _intro_time;
   if (!end_timestamp) CalculateEndTime();
   if (!_num_to_spawn) {
-    _num_to_spawn = std::floor((*end_timestamp - init_timestamp - _intro_time - _outro_time) /
-                               *_interval);
+    _num_to_spawn =
+        std::floor((*end_timestamp - init_timestamp - _intro_time - _outro_time) / *_interval);
   }
 
   const double now = knet_game_time(0) - time_skipped;
@@ -194,8 +194,7 @@ void oSpawner::OnEarlyUpdate() {
   }
   // An overdue spawner first puts out the waves that were due before its end,
   // one per frame, so a late frame loses none of them.
-  const bool due_before_end =
-      spawned_number < *_num_to_spawn && *spawn_timestamp <= *end_timestamp;
+  const bool due_before_end = spawned_number < *_num_to_spawn && *spawn_timestamp <= *end_timestamp;
   if (now >= *end_timestamp && !due_before_end) world().Destroy(this);
 }
 

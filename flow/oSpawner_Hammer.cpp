@@ -104,8 +104,8 @@ void oSpawner_Hammer::SetOnDemand(bool on) {
   }
 }
 
-void oSpawner_Hammer::EnqueueDemand(double time, std::optional<double> dx,
-                                    std::optional<double> dy, const eng::TypeInfo* object) {
+void oSpawner_Hammer::EnqueueDemand(double time, std::optional<double> dx, std::optional<double> dy,
+                                    const eng::TypeInfo* object) {
   if (!on_demand) return;
   on_demand_x = dx.value_or(0);
   on_demand_y = dy.value_or(0);

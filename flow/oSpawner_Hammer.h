@@ -23,8 +23,7 @@ class oSpawner_Hammer : public oSpawner {
   // Places with `placement`, then again while a character overlaps the 100 px
   // circle around the point, at most `retries` more times; the last point
   // stays even when it is not safe.
-  static void GetSafeXY(oSpawner& s, const std::function<void(oSpawner&)>& placement,
-                        int retries);
+  static void GetSafeXY(oSpawner& s, const std::function<void(oSpawner&)>& placement, int retries);
 
   // On: the spawner never ends and emits nothing by itself; off: its own
   // timetable comes back. A call that changes nothing does nothing.

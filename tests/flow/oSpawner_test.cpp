@@ -26,11 +26,11 @@ class oTestSpawned : public oObject {
 ENG_REGISTER(oTestSpawned);
 
 struct Spawned {
-  double t;            // the spawn time handed to the hooks
-  double frame;        // the frame that made it
-  double init;         // its init time afterwards
-  double index;        // spawned_index_in_wave
-  double wave;         // spawned_waves
+  double t;      // the spawn time handed to the hooks
+  double frame;  // the frame that made it
+  double init;   // its init time afterwards
+  double index;  // spawned_index_in_wave
+  double wave;   // spawned_waves
 };
 
 struct Spawners : ::testing::Test {
@@ -47,8 +47,8 @@ struct Spawners : ::testing::Test {
     s->_num_per_wave = per_wave;
     s->SetFixedDistance(0);
     s->OnObstacleSpawned = [this](oSpawner& sp, eng::Instance*, double t) {
-      spawned.push_back({t, static_cast<double>(g.world.frame()), 0, sp.spawned_index_in_wave,
-                         sp.spawned_waves});
+      spawned.push_back(
+          {t, static_cast<double>(g.world.frame()), 0, sp.spawned_index_in_wave, sp.spawned_waves});
     };
     s->BeforePatternInit = [this](oSpawner&, eng::Instance* o, double) { made.push_back(o->id()); };
     return s;
@@ -105,11 +105,7 @@ TEST_F(Spawners, TimetablesSpawnAtTheirTimesAndEndAfterTheOutro) {
   };
   const Case cases[] = {
       // Each wave begins an interval after the last spawn of the wave before.
-      {"5 objects, 2 per wave: a partial last wave",
-       5,
-       2,
-       {100, 110, 310, 320, 520},
-       570},
+      {"5 objects, 2 per wave: a partial last wave", 5, 2, {100, 110, 310, 320, 520}, 570},
       {"6 objects in one wave", 6, 6, {100, 110, 120, 130, 140, 150}, 200},
       {"7 objects, 3 per wave", 7, 3, {100, 110, 120, 320, 330, 340, 540}, 590},
       {"fewer than one per wave counts as one", 2, 0.5, {100, 300}, 350},
@@ -355,8 +351,10 @@ TEST_F(Spawners, IconsShowInTheFirstTwoStagesOfASpawnerWithASprite) {
     const char* icon;  // null: nothing drawn
   };
   const Case cases[] = {
-      {"stage 0", true, 0, "s_alert_stage0"},  {"stage 1", true, 1, "s_alert_stage1"},
-      {"stage 2", true, 2, nullptr},           {"before the start", true, -1, nullptr},
+      {"stage 0", true, 0, "s_alert_stage0"},
+      {"stage 1", true, 1, "s_alert_stage1"},
+      {"stage 2", true, 2, nullptr},
+      {"before the start", true, -1, nullptr},
       {"no sprite of its own", false, 0, nullptr},
   };
   for (const Case& c : cases) {
@@ -478,9 +476,7 @@ TEST_F(Spawners, BackgroundObstaclesEnterFromJustOutsideAnEdgeAimedAtTheMiddle) 
   s->_interval = 10;
   s->_num_to_spawn = 200;
   std::vector<eng::InstanceId> obstacles;
-  s->OnObstacleSpawned = [&](oSpawner&, eng::Instance* o, double) {
-    obstacles.push_back(o->id());
-  };
+  s->OnObstacleSpawned = [&](oSpawner&, eng::Instance* o, double) { obstacles.push_back(o->id()); };
   int edges[4] = {0, 0, 0, 0};
   g.RunUntil(2100, 10);
   ASSERT_EQ(obstacles.size(), 200u);
