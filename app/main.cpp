@@ -9,6 +9,7 @@
 
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
+#include "app/wave_preview.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/helper_fn.h"
@@ -40,7 +41,7 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
-  std::string scene = "effects";
+  std::string scene = "waves";
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -49,7 +50,8 @@ struct Scene {
   const char* name;
   int room;
 };
-constexpr Scene kScenes[] = {{"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
+constexpr Scene kScenes[] = {
+    {"waves", kWavePreviewRoom}, {"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -61,7 +63,7 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene effects|demo]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene waves|effects|demo]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -172,6 +174,7 @@ int main(int argc, char** argv) {
 
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
+  rooms.push_back(MakeWavePreviewRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   world.SetRooms(std::move(rooms));
   {
