@@ -257,39 +257,56 @@ TEST_F(Spawners, ASpawnThatYieldsNothingIsCountedAndSkipped) {
   struct Case {
     const char* name;
     const eng::TypeInfo* type;
-    bool owner_gone;
+    std::size_t made;
   };
   const Case cases[] = {
-      {"a type not built", nullptr, false},
-      {"an abstract type", &eng::Instance::StaticType(), false},
-      {"an owner gone before the spawn", &oObstacle::StaticType(), true},
+      {"a type not built", nullptr, 0},
+      {"an abstract type", &eng::Instance::StaticType(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     made.clear();
-    spawned.clear();
     g.SetGameTime(0);
     oSpawner* s = Make(3, 1);
     s->SetSpawnObject(c.type);
-    if (c.owner_gone) {
-      auto* enemy = g.world.Create<oEnemy>(10, 10);
-      enemy->AddSpawner(s);
-      g.world.Destroy(enemy->Body());
-      s->_owner_id = enemy->id();
-      enemy->_bullet_spawners.clear();
-      g.world.Destroy(enemy);
-      s->_owner_id = 99999;  // no such instance
-    }
     const eng::InstanceId id = s->id();
     g.RunUntil(1000, 20);
-    EXPECT_FALSE(g.world.Exists(id));
-    EXPECT_EQ(made.size(), c.type && c.type->factory ? 3u : 0u);
-    for (eng::InstanceId m : made) {
-      auto* o = g.world.Find<oObstacle>(m);
-      ASSERT_NE(o, nullptr);
-      EXPECT_EQ(o->_owner_enemy_inst, KVL_NONE);
-      EXPECT_EQ(o->_offset_x, 0);
+    EXPECT_EQ(made.size(), c.made);
+    EXPECT_FALSE(g.world.Exists(id));  // counted: it ran its timetable out
+  }
+}
+
+TEST_F(Spawners, AGoneOwnerOrOwnerBodyCountsAsNone) {
+  struct Case {
+    const char* name;
+    bool owner_alive;
+  };
+  const Case cases[] = {{"the owner's body gone", true}, {"the owner gone", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    made.clear();
+    g.SetGameTime(0);
+    oSpawner* s = Make(1, 1);
+    s->SetFixedX(330);
+    s->SetFixedY(210);
+    auto* enemy = g.world.Create<oEnemy>(10, 10);
+    const eng::InstanceId enemy_id = enemy->id();
+    enemy->AddSpawner(s);
+    g.world.Destroy(enemy->Body());
+    if (!c.owner_alive) {
+      enemy->_bullet_spawners.clear();  // so that its going leaves the spawner
+      g.world.Destroy(enemy);
+      s->_owner_id = enemy_id;
     }
+    g.RunUntil(200, 20);
+    ASSERT_EQ(made.size(), 1u);
+    auto* o = g.world.Find<oObstacle>(made[0]);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->_owner_enemy_inst, c.owner_alive ? enemy_id : KVL_NONE);
+    // From the spawner's own position, then.
+    EXPECT_EQ(o->_offset_x, 30);
+    EXPECT_EQ(o->_offset_y, 10);
+    g.world.Destroy(enemy_id);
   }
 }
 
