@@ -9,6 +9,7 @@
 
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
+#include "app/input_echo.h"
 #include "app/wave_preview.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
@@ -20,8 +21,10 @@
 #include "engine/backend/net/posix_sockets.h"
 #include "engine/backend/sdl/sdl_graphics.h"
 #include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_platform.h"
 #include "engine/files.h"
 #include "engine/frame_pacer.h"
+#include "engine/input_script.h"
 #include "engine/world.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
@@ -42,6 +45,7 @@ struct Options {
   std::string addr = "127.0.0.1";
   bool lan = false;
   std::string scene = "waves";
+  std::string input;  // a file of timed taps, drags and keys
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -63,7 +67,8 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene waves|effects|demo]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene waves|effects|demo]\n"
+               "           [--input FILE]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -109,6 +114,10 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.scene = v;
+    } else if (a == "--input") {
+      const char* v = next("--input");
+      if (!v) return false;
+      o.input = v;
     } else if (a == "--help" || a == "-h") {
       Usage(stdout);
       std::exit(0);
@@ -132,6 +141,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ruq: --addr takes an address in 127.0.0.0/8 (or use --lan)\n");
     Usage(stderr);
     return 2;
+  }
+  eng::InputScript script;
+  if (!opt.input.empty()) {
+    std::string error;
+    auto loaded =
+        eng::LoadInputScript(opt.input, DESKTOP_DISPLAY_WIDTH, DESKTOP_DISPLAY_HEIGHT, &error);
+    if (!loaded) {
+      std::fprintf(stderr, "ruq: --input: %s\n", error.c_str());
+      return 2;
+    }
+    script = std::move(*loaded);
   }
   eng::WorldOptions wo;
   wo.clock = std::make_unique<eng::RealClock>();
@@ -162,6 +182,10 @@ int main(int argc, char** argv) {
   eng::SdlGraphics* gfx = g.get();
   world.set_graphics(std::move(g));
   eng::InstallAudioAndInput(world, opt.headless);
+  // Only a run with a window may open the user's browser; headless ones log.
+  if (!opt.headless) world.set_platform(std::make_unique<eng::SdlPlatform>(&world.log()));
+  const bool scripted = !opt.input.empty();
+  world.input().SetScript(std::move(script));
   if (auto* input = dynamic_cast<eng::SdlInput*>(&world.input())) {
     input->SetEventObserver([gfx](const SDL_Event& e) {
       // The platform dropped every render target (a lost device).
@@ -194,6 +218,7 @@ int main(int argc, char** argv) {
     // Lives across rooms; its creation makes the particle systems.
     world.Create<UI_Ctrl>();
     if (opt.scene == "effects") StartShowcase(world);
+    if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   world.StartRoom(FindScene(opt.scene)->room);

@@ -74,7 +74,7 @@ void Data_Ctrl::OnCreate() {
   eng::Instance::OnCreate();
   persistent = true;
   eng::World& w = world();
-  // The mission manager's creation does not read the record, so it may come first.
+  // The managers' creation does not read the record, so they may come first.
   if (const auto& create = Links().create_managers) create(*this);
   alarm[0] = 1;
   _save_data =

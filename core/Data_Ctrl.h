@@ -45,8 +45,8 @@ inline constexpr int EV_RECORD_MERGED = 0;
 // What the data controller asks of the layers above it. They register their
 // parts at start-up; a part nobody registered is skipped.
 struct DataCtrlLinks {
-  // Runs first in the controller's creation (the mission manager); it must
-  // not read the record.
+  // Runs first in the controller's creation (the mission and feed managers);
+  // it must not read the record.
   std::function<void(const Data_Ctrl&)> create_managers;
   // Picks the platform's game-services manager and signs in silently.
   std::function<eng::InstanceId()> start_game_services;

@@ -113,6 +113,56 @@ void AddFonts() {
   for (const Face& n : kNumbers) eng::FontRegistry::Add({n.name, latin, 0, n.size, n.outline});
 }
 
+// The feed's cards: 64 px icons, the ad tags as small badges.
+void AddMessageArt() {
+  Add(kMsgGiftBox, "s_msg_gift_box", 64, 64,
+      [](Canvas& c, int) { PaintBox(c, 0xE04A8A, 0xFFD23A, false); });
+  Add(kMsgGold, "s_msg_gold", 64, 64, [](Canvas& c, int) {
+    c.Circle(40, 40, 18, 0xB07800);
+    c.Circle(40, 40, 15.5, 0xFFC824);
+    c.Circle(24, 26, 18, 0xB07800);
+    c.Circle(24, 26, 15.5, 0xFFC824);
+    c.Circle(24, 26, 7, 0xFFE37A);
+  });
+  Add(kMsgLottery, "s_msg_lottery", 64, 64, [](Canvas& c, int) {
+    c.Circle(32, 32, 28, 0xB06AFF);
+    Canvas g(64, 64);
+    PaintIcon(g, kGlyphQuestion, 0xFFFFFF);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) c.Blend(x, y, g.at(x, y) & 0xFFFFFF, (g.at(x, y) >> 24) / 255.0);
+  });
+  Add(kMsgMoreGames, "s_msg_moregame", 64, 64, [](Canvas& c, int) {
+    for (int i = 0; i < 4; ++i) {
+      const double x = 8 + (i % 2) * 26, y = 8 + (i / 2) * 26;
+      c.RoundRect(x, y, x + 22, y + 22, 5, Hsv(90 * i + 20, 0.6, 0.95));
+    }
+  });
+  Add(kMsgShare, "s_msg_share", 64, 64, [](Canvas& c, int) {
+    c.Line(18, 32, 46, 16, 4, 0x3A8AE0);
+    c.Line(18, 32, 46, 48, 4, 0x3A8AE0);
+    c.Circle(18, 32, 9, 0x3A8AE0);
+    c.Circle(46, 16, 9, 0x3A8AE0);
+    c.Circle(46, 48, 9, 0x3A8AE0);
+  });
+  Add(kMsgReview, "s_msg_review", 64, 64,
+      [](Canvas& c, int) { PaintIcon(c, kGlyphStar, 0xFFC824); });
+  Add(kMsgTagInterstitial, "s_msg_tag_ad", 40, 24, [](Canvas& c, int) {
+    c.RoundRect(0, 0, 40, 24, 8, 0x1A4F8A);
+    c.RoundRect(2, 2, 38, 22, 6, 0x3A8AE0);
+    c.Polygon({15, 6, 28, 12, 15, 18}, 0xFFFFFF);
+  });
+  Add(kMsgTagRewarded, "s_msg_tag_ad_30", 40, 24, [](Canvas& c, int) {
+    c.RoundRect(0, 0, 40, 24, 8, 0xB05A00);
+    c.RoundRect(2, 2, 38, 22, 6, 0xFF9000);
+    c.Polygon({15, 6, 28, 12, 15, 18}, 0xFFFFFF);
+  });
+  Add(kMissionHammer, "s_mission_hammer", 64, 64,
+      [](Canvas& c, int) { PaintHammer(c, 0xE05A3A, 0xC89A5A); });
+  Add(kMissionClock, "s_mission_clock", 64, 64, [](Canvas& c, int) { PaintClock(c); });
+  Add(kMissionDash, "s_mission_dash", 64, 64,
+      [](Canvas& c, int) { PaintIcon(c, kGlyphDash, 0x3A8AE0); });
+}
+
 }  // namespace
 
 bool InstallArt() {
@@ -299,6 +349,7 @@ bool InstallArt() {
     AddEffectArt();
     AddCharacters();
     AddItemIcons();
+    AddMessageArt();
     AddFonts();
     return true;
   }();

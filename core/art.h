@@ -32,6 +32,18 @@ constexpr int kWindGust = 429;
 constexpr int kBulletLarge = 467;
 constexpr int kEyePicture = 484;
 constexpr int kFlightBox = 493;
+// Message cards: icons, the two ad tags and the mission kinds' icons.
+constexpr int kMsgGiftBox = 1700;
+constexpr int kMsgGold = 1701;
+constexpr int kMsgLottery = 1702;
+constexpr int kMsgMoreGames = 1703;
+constexpr int kMsgShare = 1704;
+constexpr int kMsgReview = 1705;
+constexpr int kMsgTagInterstitial = 1706;
+constexpr int kMsgTagRewarded = 1707;
+constexpr int kMissionHammer = 1708;
+constexpr int kMissionClock = 1709;
+constexpr int kMissionDash = 1710;
 // The title letters R, U, Q, 4, 2 by letter position 0-4.
 constexpr int kLetters[5] = {4, 339, 19, 290, 218};
 

@@ -39,3 +39,9 @@ double date_tomorrow_datetime(bool at_midnight) {
 bool date_day_changed(double a, double b) {
   return eng::DayOfYear(eng::CivilFromSeconds(a)) != eng::DayOfYear(eng::CivilFromSeconds(b));
 }
+
+bool date_calendar_day_changed(double a, double b) {
+  const eng::CivilTime ca = eng::CivilFromSeconds(a);
+  const eng::CivilTime cb = eng::CivilFromSeconds(b);
+  return ca.year != cb.year || ca.month != cb.month || ca.day != cb.day;
+}

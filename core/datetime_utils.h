@@ -15,3 +15,5 @@ double datetime_to_secs_since_ruq_epoch(double datetime);
 double date_tomorrow_datetime(bool at_midnight = true);
 // Whether the day-of-year numbers differ (years are not compared).
 bool date_day_changed(double a, double b);
+// Whether a and b fall on different calendar dates, the year included.
+bool date_calendar_day_changed(double a, double b);

@@ -122,6 +122,35 @@ void Input::FeedReleaseAll() {
   for (int k = 0; k < kKeyCount; ++k) FeedKeyUp(k);
 }
 
+void Input::SetScript(InputScript script) {
+  script_ = std::move(script);
+  script_next_ = 0;
+}
+
+void Input::FeedScript(std::uint64_t frame) {
+  using Kind = ScriptedInputEvent::Kind;
+  for (; script_next_ < script_.size() && script_[script_next_].frame <= frame; ++script_next_) {
+    const ScriptedInputEvent& e = script_[script_next_];
+    switch (e.kind) {
+      case Kind::kDown:
+        FeedTouchDown(0, e.x, e.y);
+        break;
+      case Kind::kMove:
+        FeedTouchMove(0, e.x, e.y);
+        break;
+      case Kind::kUp:
+        FeedTouchUp(0, e.x, e.y);
+        break;
+      case Kind::kKeyDown:
+        FeedKeyDown(e.key);
+        break;
+      case Kind::kKeyUp:
+        FeedKeyUp(e.key);
+        break;
+    }
+  }
+}
+
 void Input::FinishFrame() {
   for (int i = 0; i < kMaxTouches; ++i) {
     Touch& t = touches_[i];

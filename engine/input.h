@@ -10,22 +10,13 @@
 #include <vector>
 
 #include "engine/backend.h"
+#include "engine/input_script.h"
+#include "engine/keys.h"
 
 namespace eng {
 
 // Touches 0..4; on desktop the mouse's first button is touch 0.
 inline constexpr int kMaxTouches = 5;
-
-// Key codes the game compares with.
-inline constexpr int kKeyBackspace = 8;
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeySpace = 32;
-inline constexpr int kKeyLeft = 37;
-inline constexpr int kKeyUp = 38;
-inline constexpr int kKeyRight = 39;
-inline constexpr int kKeyDown = 40;
-inline constexpr int kKeyCount = 256;
 
 struct GuiPoint {
   double x = 0;
@@ -85,6 +76,11 @@ class Input : public Backend {
   // GUI pixels a touch must travel before it counts as a drag.
   void set_drag_threshold(double gui_px) { drag_threshold_ = gui_px; }
 
+  // Replays a script: each event is fed at its frame after the device's own
+  // events, as touch 0 (the mouse) and the keys, so the game cannot tell it
+  // from a player. Events of frames already run come at the next frame.
+  void SetScript(InputScript script);
+
  protected:
   // Forgets what happened in the previous frame.
   void StartFrame();
@@ -96,6 +92,8 @@ class Input : public Backend {
   void FeedKeyUp(int key);
   // Lets go of every touch and key (the window lost focus).
   void FeedReleaseAll();
+  // Feeds the script's events up to this frame.
+  void FeedScript(std::uint64_t frame);
   // Works out this frame's drag reports.
   void FinishFrame();
 
@@ -125,6 +123,8 @@ class Input : public Backend {
   std::vector<DragEvent> drags_;
   GuiMapping mapping_;
   double drag_threshold_ = 6;
+  InputScript script_;
+  std::size_t script_next_ = 0;
 };
 
 }  // namespace eng

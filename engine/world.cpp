@@ -25,13 +25,16 @@ std::string Instance::DebugName() const {
 }
 
 World::World(WorldOptions options)
-    : random_(options.seed),
+    : os_type_(options.os_type.value_or(BuildOsType())),
+      in_test_lab_(options.in_test_lab),
+      random_(options.seed),
       cosmetic_random_(options.seed ^ 0x5eedc0de5eedc0deULL),
       data_dir_(std::move(options.data_dir)),
       graphics_(std::make_unique<Graphics>()),
       audio_(std::make_unique<Audio>()),
       input_(std::make_unique<Input>()),
-      sockets_(std::make_unique<Sockets>()) {
+      sockets_(std::make_unique<Sockets>()),
+      platform_(std::make_unique<Platform>(&log_)) {
   clock_ = options.clock ? std::move(options.clock) : std::make_unique<ManualClock>();
   log_.set_prefix(std::move(options.name));
 }
@@ -146,6 +149,18 @@ Instance* World::Last(const TypeInfo& type) const {
     if ((*it)->alive_ && (*it)->IsA(type)) return it->get();
   }
   return nullptr;
+}
+
+void World::NameInstance(std::string name, InstanceId id) {
+  if (id == kNoInstance)
+    names_.erase(name);
+  else
+    names_[std::move(name)] = id;
+}
+
+InstanceId World::Named(std::string_view name) const {
+  auto it = names_.find(name);
+  return it != names_.end() && Exists(it->second) ? it->second : kNoInstance;
 }
 
 void World::RunUserEvent(Instance* inst, int number) {
@@ -419,6 +434,9 @@ void World::set_input(std::unique_ptr<Input> i) {
 }
 void World::set_sockets(std::unique_ptr<Sockets> s) {
   sockets_ = s ? std::move(s) : std::make_unique<Sockets>();
+}
+void World::set_platform(std::unique_ptr<Platform> p) {
+  platform_ = p ? std::move(p) : std::make_unique<Platform>(&log_);
 }
 
 }  // namespace eng

@@ -19,7 +19,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -33,6 +35,7 @@
 #include "engine/instance.h"
 #include "engine/log.h"
 #include "engine/particles.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/sockets.h"
 
@@ -74,6 +77,11 @@ struct WorldOptions {
   std::unique_ptr<Clock> clock;  // a ManualClock when none is given
   std::filesystem::path data_dir;
   std::string name;  // prefix of log lines, e.g. "[host] "
+  // The system the device is; the one built for when not given. Fixed for
+  // the world's life, so every manager chosen by it agrees.
+  std::optional<OsType> os_type;
+  // The ad client's report that the app runs on an automated test device.
+  bool in_test_lab = false;
 };
 
 class World {
@@ -157,8 +165,21 @@ class World {
     return static_cast<T*>(Last(T::StaticType()));
   }
 
+  // Names that room creation code gives the instances it places, so that
+  // code elsewhere finds them. A name reads the instance while it lives and
+  // none (kNoInstance) once it is gone or was never given; naming again
+  // moves the name, and naming kNoInstance forgets it. Room changes keep
+  // names: a lasting instance keeps its own.
+  void NameInstance(std::string name, InstanceId id);
+  InstanceId Named(std::string_view name) const;
+  template <class T>
+  T* FindNamed(std::string_view name) const {
+    return Find<T>(Named(name));
+  }
+
   // The instance whose handler runs now (the scripts' "self"); null between events.
   Instance* self() const { return self_; }
+
   // Runs fn with `inst` as the current instance.
   template <class F>
   void RunAs(Instance* inst, F&& fn) {
@@ -200,6 +221,8 @@ class World {
   std::vector<Layer>& layers() { return layers_; }
 
   // --- Services of the device.
+  OsType os_type() const { return os_type_; }
+  bool in_test_lab() const { return in_test_lab_; }
   Clock& clock() { return *clock_; }
   const Clock& clock() const { return *clock_; }
   Random& random() { return random_; }
@@ -215,10 +238,12 @@ class World {
   Audio& audio() { return *audio_; }
   Input& input() { return *input_; }
   Sockets& sockets() { return *sockets_; }
+  Platform& platform() { return *platform_; }
   void set_graphics(std::unique_ptr<Graphics> g);
   void set_audio(std::unique_ptr<Audio> a);
   void set_input(std::unique_ptr<Input> i);
   void set_sockets(std::unique_ptr<Sockets> s);
+  void set_platform(std::unique_ptr<Platform> p);
 
   // Per-world state of a game module, made on first use. This is where the
   // game's globals live (one struct per module), so two worlds share nothing.
@@ -243,6 +268,7 @@ class World {
 
   std::vector<std::unique_ptr<Instance>> instances_;  // creation order
   std::unordered_map<InstanceId, Instance*> by_id_;
+  std::map<std::string, InstanceId, std::less<>> names_;
   InstanceId next_id_ = 100001;
   Instance* self_ = nullptr;
   bool in_phases_ = false;
@@ -262,6 +288,8 @@ class World {
   int room_ = -1;
   int pending_room_ = -1;
 
+  OsType os_type_;
+  bool in_test_lab_;
   std::unique_ptr<Clock> clock_;
   Random random_;
   Random cosmetic_random_;
@@ -273,6 +301,7 @@ class World {
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Sockets> sockets_;
+  std::unique_ptr<Platform> platform_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
 };
 

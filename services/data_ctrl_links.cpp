@@ -6,11 +6,15 @@
 #include "net/knet_tables.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "services/oMissionManager.h"
+#include "services/oMsg_data_manager.h"
 
 void InstallDataCtrlLinks(eng::World& world) {
   DataCtrlLinks& links = world.Get<DataCtrlLinks>();
+  // Both take their part of the record from the start-up merge, so they
+  // must be there before it.
   links.create_managers = [](const Data_Ctrl& dc) {
     dc.world().Create<oMissionManager>(dc.x, dc.y, dc.depth);
+    dc.world().Create<oMsg_data_manager>(dc.x, dc.y, dc.depth);
   };
   links.start_game_services = [] { return kvl_gs_init(); };
   links.save_to_cloud = [](const std::string& data, const std::string& description, double played) {

@@ -1,11 +1,16 @@
-// The mission manager, as far as the data controller needs it: it takes the
-// saved mission and the next mission's start time from every merged record.
-// The mission table, progress from game events and the queue come with the
-// missions themselves.
+// The one mission at a time: the table of twenty missions in four groups of
+// five, the current mission with its progress from the game events, the
+// daily limit of five claims with a minute between two missions, and the
+// mission's part of the saved record (mission, mission_ts, mission_count).
 #pragma once
+
+#include <vector>
 
 #include "core/helper_fn.h"
 #include "engine/instance.h"
+#include "services/test_data_fn.h"
+
+inline constexpr int kMissionsPerGroup = 5;
 
 class oMissionManager : public eng::Instance {
   ENG_OBJECT(oMissionManager, eng::Instance)
@@ -14,13 +19,32 @@ class oMissionManager : public eng::Instance {
   void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
                         const eng::Value& params) override;
 
-  // A mission id that is not a whole number 0 or above means no mission.
-  void LoadMission(const eng::Value& id, const eng::Value& progress);
-  // Sets the next mission's start (calendar seconds, none allowed) and resets
-  // the record's mission_count when that time has passed on another day.
+  // A mission is set, its start time is unset or reached, and it is a row.
+  bool HasMission() const;
+  bool IsMissionComplete() const;
+  // Makes a row the current mission; anything that is not a row's id clears it.
+  void LoadMission(const eng::Value& id, const eng::Value& progress = 0);
+  // Restores the next start from calendar seconds and applies the day change.
   void LoadMissionCap(const eng::Value& seconds);
+  // mission and mission_ts into the record (not the file).
+  void SaveMission();
+  void StartMissionQueue();
+  // The current mission was claimed: schedule and load the next.
+  void EndMission();
+  void IncreaseMissionTimestamp();
+  void GetNextMissionID();
+  void ClearMissions() {}
 
-  double _mission_id = KVL_NONE;
-  double _mission_progress = KVL_NONE;
-  double _mission_ts = KVL_NONE;
+  int current_mission_id = KVL_NONE;
+  int current_mission_type = KVL_NONE;
+  int current_progress_item = KVL_NONE;
+  int current_progress_count = 0;
+  int current_progress_goal = 0;
+  double mission_start_timestamp = KVL_NONE;  // local date-time, or none: at once
+  bool test_missions = false;
+  std::vector<MissionRow> ruq_missions;
 };
+
+// Fills the manager's table (both tables are the same) and sets
+// test_missions to the opposite of live.
+void set_missions(oMissionManager& manager, bool live);

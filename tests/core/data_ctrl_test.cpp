@@ -9,6 +9,7 @@
 
 #include "core/RUQ_GameData.h"
 #include "core/audio_fn.h"
+#include "core/datetime_utils.h"
 #include "core/instant_app.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
@@ -71,6 +72,7 @@ TEST(DataCtrl, FirstStartWritesTheDefaults) {
   EXPECT_EQ(rc4_decode_string(w.Read(), kKey), Json(expected));
   EXPECT_TRUE(w.world.log().Contains("Initialized local savedata @189388800"));
   EXPECT_EQ(w.world.Count(oMissionManager::StaticType()), 1);
+  EXPECT_EQ(w.world.Count(oMsg_data_manager::StaticType()), 1);
 }
 
 TEST(DataCtrl, LivesAcrossRoomsFromBeforeTheFirstRoom) {
@@ -501,21 +503,21 @@ TEST(DataCtrl, AFileThatFailsToMergeIsKeptAside) {
 
 TEST(DataCtrl, MergeHandsTheResultToTheFeedAndMissions) {
   CtrlWorld w;
-  auto* msg = w.world.Create<oMsg_data_manager>();
   auto* dc = w.world.Create<Data_Ctrl>();
+  auto* msg = w.world.First<oMsg_data_manager>();
   auto* missions = w.world.First<oMissionManager>();
+  ASSERT_NE(msg, nullptr);
   dc->_save_data.Set("mission_count", 3);
   Fetched(
       eng::Value("{\"time_played\":100,\"gifts\":[10,-4],\"gift_caps\":[-4],\"mission\":[2,5],"
                  "\"mission_ts\":100000,\"mission_count\":3}"));
-  ASSERT_EQ(msg->_next_gift.size(), 14u);
-  EXPECT_EQ(msg->_next_gift[0], 10);
-  EXPECT_EQ(msg->_next_gift[1], eng::kNone);
-  EXPECT_EQ(msg->_cap_window[0], eng::kNone);
-  EXPECT_EQ(msg->_cap_window[1], 0);
-  EXPECT_EQ(missions->_mission_id, 2);
-  EXPECT_EQ(missions->_mission_progress, 5);
-  EXPECT_EQ(missions->_mission_ts, 100000);
+  EXPECT_EQ(msg->gift_timestamps[0], datetime_from_secs_since_ruq_epoch(10));
+  EXPECT_EQ(msg->gift_timestamps[1], eng::kNone);
+  EXPECT_EQ(msg->gift_cap_timestamps[0], eng::kNone);
+  EXPECT_EQ(msg->gift_cap_timestamps[1], datetime_from_secs_since_ruq_epoch(0));
+  EXPECT_EQ(missions->current_mission_id, 2);
+  EXPECT_EQ(missions->current_progress_count, 3);  // held to the goal
+  EXPECT_EQ(missions->mission_start_timestamp, datetime_from_secs_since_ruq_epoch(100000));
   // The cap time lies years back, on another day of the year: the count starts again.
   EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 0);
 }
@@ -526,8 +528,14 @@ TEST(DataCtrl, MissionCountStaysOnTheSameDay) {
   dc->_save_data.Set("mission_count", 2);
   w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds - 60));
   EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 0);  // 23:59 yesterday
+  // A start at midnight was set by a claim before it, yesterday.
   dc->_save_data.Set("mission_count", 2);
   w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds));
+  EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 0);
+  // A claim at 00:00 today put the start at 00:01.
+  static_cast<eng::ManualClock&>(w.world.clock()).AdvanceMs(120000);
+  dc->_save_data.Set("mission_count", 2);
+  w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds + 60));
   EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 2);
   w.world.First<oMissionManager>()->LoadMissionCap(eng::Value(kNowSeconds + 3600));
   EXPECT_EQ(dc->_save_data.Get("mission_count").AsNumber(), 2);  // not yet due

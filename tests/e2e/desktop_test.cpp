@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -246,6 +247,71 @@ TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
     // Refused before the device started: no renderer, no save, no socket.
     EXPECT_EQ(log.find("renderer:"), std::string::npos) << log;
     EXPECT_EQ(log.find("My IP is"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(data));
+  }
+}
+
+TEST(Desktop, ScriptedInputReachesTheGameAsAPlayersWould) {
+  TempDir dir;
+  const fs::path input = dir.path() / "input.txt";
+  std::ofstream(input) << "# a tap in the middle, a drag, then the back key and space\n"
+                          "2 tap 375 207\n"
+                          "5 down 100 100\n"
+                          "7 move 160 100\n"
+                          "9 up 160 100\n"
+                          "11 key back\n"
+                          "12 key space\n";
+  GameProcess p({"--headless", "--frames", "20", "--input", input.string(), "--data",
+                 (dir.path() / "data").string(), "--addr", Address(76)},
+                dir.path() / "ruq.log");
+  ASSERT_TRUE(p.started());
+  ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+  const std::string log = p.Log();
+  for (const char* line : {
+           "input: frame 2 down at 375,207 (interface 375,207)",
+           "input: frame 3 up at 375,207 (interface 375,207)",
+           "input: frame 5 down at 100,100 (interface 100,100)",
+           "input: frame 7 drag start by 0,0",
+           "input: frame 7 drag move by 60,0",
+           "input: frame 9 drag end by 0,0",
+           "input: frame 9 up at 160,100 (interface 160,100)",
+           "input: frame 12 key back released",
+           "input: frame 13 key space released",
+       }) {
+    EXPECT_TRUE(HasLine(log, line, "")) << line << "\n" << log;
+  }
+}
+
+TEST(Desktop, ABadInputFileStopsBeforeAnythingStarts) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tap outside the window", "0 tap 10 10\n\n3 tap 750 10\n",
+       "input.txt line 3: X \"750\" is not a number from 0 to below 750"},
+      {"unknown key", "4 key f1\n", "input.txt line 1: unknown key \"f1\""},
+      {"no such file", nullptr, "cannot read the input file"},
+  };
+  TempDir dir;
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path input = dir.path() / "input.txt";
+    fs::remove(input);
+    if (c.text) std::ofstream(input) << c.text;
+    const fs::path data = dir.path() / ("data" + std::to_string(k++));
+    GameProcess p({"--headless", "--frames", "30", "--input", input.string(), "--data",
+                   data.string(), "--addr", Address(77)},
+                  dir.path() / "ruq.log");
+    ASSERT_TRUE(p.started());
+    const auto code = p.WaitExit(Ms(30000));
+    ASSERT_TRUE(code.has_value()) << p.Log();
+    EXPECT_NE(*code, 0);
+    const std::string log = p.Log();
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    EXPECT_EQ(log.find("renderer:"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(data));
   }
 }

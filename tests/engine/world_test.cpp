@@ -232,3 +232,60 @@ TEST(World, AsyncResultsArriveAtTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(World, NamesReadTheirInstanceWhileItLives) {
+  // Room 1 names what it places; room 0 names one lasting instance.
+  eng::World w;
+  std::vector<eng::RoomDef> rooms(2);
+  rooms[0].number = 0;
+  rooms[0].build = [](eng::World& world) {
+    auto* keep = world.Create<oBase>();
+    keep->persistent = true;
+    world.NameInstance("keep", keep->id());
+    world.NameInstance("placed", world.Create<oChild>()->id());
+  };
+  rooms[1].number = 1;
+  w.SetRooms(rooms);
+  w.StartRoom(0);
+  const eng::InstanceId keep = w.Named("keep"), placed = w.Named("placed");
+  auto* other = w.Create<oOther>();
+  auto* later = w.Create<oChild>();
+  w.NameInstance("other", other->id());
+  w.NameInstance("moved", later->id());
+  w.NameInstance("moved", other->id());
+  w.NameInstance("forgotten", later->id());
+  w.NameInstance("forgotten", eng::kNoInstance);
+  w.Destroy(other);
+
+  struct Case {
+    const char* name;
+    eng::InstanceId want;
+  };
+  const Case before[] = {{"keep", keep},
+                         {"placed", placed},
+                         {"other", eng::kNoInstance},
+                         {"moved", eng::kNoInstance},
+                         {"forgotten", eng::kNoInstance},
+                         {"never given", eng::kNoInstance},
+                         {"", eng::kNoInstance}};
+  for (const Case& c : before) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(w.Named(c.name), c.want);
+  }
+  EXPECT_NE(keep, eng::kNoInstance);
+  EXPECT_NE(placed, eng::kNoInstance);
+  // Found as its own type or an ancestor, never as another type.
+  EXPECT_EQ(w.FindNamed<oBase>("placed"), w.Find(placed));
+  EXPECT_EQ(w.FindNamed<oOther>("placed"), nullptr);
+  EXPECT_EQ(w.FindNamed<oBase>("never given"), nullptr);
+
+  // What the room placed leaves with it; the lasting one keeps its name.
+  w.RoomGoto(1);
+  w.RunFrame();
+  EXPECT_EQ(w.Named("keep"), keep);
+  EXPECT_EQ(w.Named("placed"), eng::kNoInstance);
+}
+
+}  // namespace

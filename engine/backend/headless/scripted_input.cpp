@@ -1,5 +1,7 @@
 #include "engine/backend/headless/scripted_input.h"
 
+#include "engine/world.h"
+
 namespace eng {
 
 void ScriptedInput::Press(int touch, double x, double y) {
@@ -21,7 +23,7 @@ void ScriptedInput::KeyUp(int key) {
   queue_.push_back({Kind::kKeyUp, key, 0, 0});
 }
 
-void ScriptedInput::BeginFrame(World&) {
+void ScriptedInput::BeginFrame(World& world) {
   StartFrame();
   for (const Event& e : queue_) {
     switch (e.kind) {
@@ -46,6 +48,7 @@ void ScriptedInput::BeginFrame(World&) {
     }
   }
   queue_.clear();
+  FeedScript(world.frame());
   FinishFrame();
 }
 

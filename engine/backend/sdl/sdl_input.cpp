@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_input.h"
 
+#include "engine/world.h"
+
 namespace eng {
 
 SdlInput::SdlInput() {
@@ -35,13 +37,14 @@ int SdlInput::KeyCode(SDL_Keycode key) {
   }
 }
 
-void SdlInput::BeginFrame(World&) {
+void SdlInput::BeginFrame(World& world) {
   StartFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (observer_) observer_(e);
     Handle(e);
   }
+  FeedScript(world.frame());
   FinishFrame();
 }
 

@@ -1,0 +1,3 @@
+#include "core/oGameEvents.h"
+
+ENG_REGISTER(oGameEvents);
