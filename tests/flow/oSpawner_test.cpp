@@ -253,6 +253,22 @@ TEST_F(Spawners, ObjectsTakeTheOwnersClockAndTheirOffsetFromItsBody) {
   EXPECT_EQ(o->_offset_y, 20);
 }
 
+TEST_F(Spawners, AnEmittedEnemyTakesItsTimeAndTheOwnersClockOnItsBody) {
+  auto* owner = g.world.Create<oEnemy>(200, 150);
+  owner->Body()->time_skipped = 70;
+  oSpawner* s = Make(1, 1, 0);
+  s->SetSpawnObject(&oEnemy::StaticType());
+  owner->AddSpawner(s);
+  g.RunUntil(300, 20);
+  ASSERT_EQ(made.size(), 1u);
+  auto* e = g.world.Find<oEnemy>(made[0]);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->GetInitTimestamp(), 100);
+  EXPECT_EQ(e->Body()->time_skipped, 70);
+  // No hammer is bound to it while it has health: worth a line.
+  EXPECT_TRUE(g.world.log().Contains("??? :: oEnemy can be hit !!!"));
+}
+
 TEST_F(Spawners, ASpawnThatYieldsNothingIsCountedAndSkipped) {
   struct Case {
     const char* name;
