@@ -137,7 +137,7 @@ TEST_F(Spawners, AWholeWaveComesInOneFrameAndEachWaveInAFrameOfItsOwn) {
 }
 
 TEST_F(Spawners, FramesThreeSecondsLateEmitOneOverdueWavePerFrameAtItsTimes) {
-  oSpawner* s = Make(8, 2);
+  const eng::InstanceId s = Make(8, 2)->id();
   g.SetGameTime(3000);
   for (int i = 0; i < 6; ++i) g.world.RunFrame(0.001);
   // Four waves of two, each in its own frame, with the times they were due.
@@ -149,7 +149,7 @@ TEST_F(Spawners, FramesThreeSecondsLateEmitOneOverdueWavePerFrameAtItsTimes) {
     }
     EXPECT_EQ(spawned[2 * w].wave, w + 1);
   }
-  EXPECT_FALSE(g.world.Exists(s->id()));
+  EXPECT_FALSE(g.world.Exists(s));
 }
 
 TEST_F(Spawners, HooksRunInTheirOrderForEachObject) {
