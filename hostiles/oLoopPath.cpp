@@ -148,10 +148,11 @@ struct LoopPathImpl : EnemyPatternWith<LoopPathState> {
     }
   }
 
-  void Destroy(oEnemy& e, PatternState*) const override {
-    if (oPathManager* registry = path_registry(e.world())) {
-      registry->TryRemovePath(body_whole(e, CFG_PATH, paths::kDefaultPath));
-    }
+  void Destroy(oEnemy& e, PatternState* s) const override {
+    // The path the walk took, also when the body went first.
+    const LoopPathState& st = Of(s);
+    const int path = st.valid ? st.path_id : body_whole(e, CFG_PATH, paths::kDefaultPath);
+    if (oPathManager* registry = path_registry(e.world())) registry->TryRemovePath(path);
   }
 
  private:
