@@ -1,5 +1,7 @@
 #include "hostiles/oSlideIn.h"
 
+#include <array>
+
 #include "core/art.h"
 #include "core/twerp.h"
 #include "engine/world.h"
@@ -27,7 +29,8 @@ struct SlideInImpl : EnemyPatternImpl {
   void Update(oEnemy& e, PatternState*) const override {
     if (e._pattern_started) return;
     double t = e.GetActionEndTime();
-    const auto [ex, ey] = GetSlideInPosition(e.x, e.y);
+    const std::array<double, 2> entry = GetSlideInPosition(e.x, e.y);
+    const double ex = entry[0], ey = entry[1];
     const double icon =
         e.GetBodyConfig(CFG_ALERT_ICON, static_cast<double>(knet_spr_id(art::kAlertIcon)));
     const double warn = e.GetBodyConfig(CFG_WARN_TIME, 1000);
