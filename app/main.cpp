@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,6 +32,7 @@
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
+#include "services/desktop_extension.h"
 #include "ui/UI_Ctrl.h"
 
 namespace {
@@ -45,7 +48,8 @@ struct Options {
   std::string addr = "127.0.0.1";
   bool lan = false;
   std::string scene = "waves";
-  std::string input;  // a file of timed taps, drags and keys
+  std::string input;                // a file of timed taps, drags and keys
+  std::optional<std::string> scan;  // what the camera scanner reads
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -68,7 +72,7 @@ void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
                "           [--addr 127.0.0.N] [--lan] [--scene waves|effects|demo]\n"
-               "           [--input FILE]\n");
+               "           [--input FILE] [--scan TEXT]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -118,6 +122,10 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next("--input");
       if (!v) return false;
       o.input = v;
+    } else if (a == "--scan") {
+      const char* v = next("--scan");
+      if (!v) return false;
+      o.scan = v;
     } else if (a == "--help" || a == "-h") {
       Usage(stdout);
       std::exit(0);
@@ -206,6 +214,9 @@ int main(int argc, char** argv) {
     // The start-up script: globals and the interface surfaces, before the first room.
     init_globals();
     audio_init();
+    auto extension = std::make_shared<DesktopKvlExtension>(world);
+    if (opt.scan) extension->SetScanText(*opt.scan);
+    SetKvlExtension(world, extension);
     // First of the instances: its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();
@@ -221,7 +232,11 @@ int main(int argc, char** argv) {
     if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
-  world.StartRoom(FindScene(opt.scene)->room);
+  if (opt.scene == "waves") {
+    StartWavePreview(world);
+  } else {
+    world.StartRoom(FindScene(opt.scene)->room);
+  }
   {
     eng::World::Scope scope(world);
     knet_start_discoverer();

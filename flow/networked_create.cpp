@@ -1,12 +1,9 @@
 #include "flow/networked_create.h"
 
-#include "engine/world.h"
-#include "net/oKVL_GameClient.h"
+#include "net/knet_entity.h"
 
 eng::Instance* CreateNetworked(double x, double y, std::string_view layer,
                                const eng::TypeInfo& type) {
-  // The host's registration comes with replication; until then the host and
-  // a device without network make a plain instance.
-  if (knet_is_client()) return nullptr;
-  return eng::World::Current().CreateOnLayer(type, x, y, layer);
+  // Host and offline; a client gets the host's copy.
+  return knet_instance_create_layer(x, y, layer, type, KNET_CREATE_OFFLINE | KNET_CREATE_HOST);
 }

@@ -1,7 +1,7 @@
 // Networked creation for the flow's emitters and wave makers: an instance
-// that every device of the game gets. On a client nothing is made (the host's
-// copy arrives by replication); on the host and on a device without network
-// the instance is made on the layer.
+// that every device of the game gets. On the host it is made and registered
+// as an entity, on a device without network it is a plain instance, and on a
+// client nothing is made (the host's copy arrives by replication).
 #pragma once
 
 #include <string_view>

@@ -125,7 +125,9 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
                        const eng::TypeInfo& ns) {
   if (!packet) return -1;
   eng::Buffer& in = *packet;
-  size = std::min(size, in.size());
+  // Entity handlers read up to the buffer's end: it holds this packet alone.
+  if (size < in.size()) in.Resize(size);
+  size = in.size();
   if (size < 2 || in.tell() > size - 2) return -1;
   const int type = in.ReadU8();
   if (type == KNET_ACK) {
@@ -156,8 +158,12 @@ int knet_parse_message(int socket, const eng::BufferRef& packet, std::size_t siz
   eng::Value array = eng::Value::NewArray();
   for (double v : values) array.Push(v);
   // A message cut short is raised with zeros for what is missing; the bytes
-  // left of it are no message and are not read as one.
-  if (!whole) in.Seek(size);
+  // left of it are no message and are not read as one. An entity message
+  // with zeros for its ids would name another entity: it is dropped.
+  if (!whole) {
+    in.Seek(size);
+    if (type == KNET_ENTITY) return type;
+  }
   knet_dispatch_event(socket, type, code, std::move(array), ns, eng::Value(packet), timestamp);
   return type;
 }

@@ -71,6 +71,13 @@ std::uint64_t ToField(double v) {
   return static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
 }
 
+// The length of a list from the value before it: a whole number, none for
+// anything that is not one.
+std::uint64_t ListCount(double v) {
+  if (!(v >= 0)) return 0;
+  return v < 4294967295.0 ? static_cast<std::uint64_t>(v) : 4294967295u;
+}
+
 }  // namespace
 
 const KnetTags* knet_entity_builtin(int code) {
@@ -154,29 +161,33 @@ void knet_write_values(eng::Buffer& out, const KnetTags& tags, const KnetValues&
                        std::size_t first) {
   std::size_t i = first;
   auto next = [&]() -> double { return i < values.size() ? values[i++] : (++i, 0.0); };
-  double last = 0;
+  // The count of a list is the value as it went out, cut to its field: that
+  // is what the receiver will read it as.
+  std::uint64_t last = 0;
   for (int tag : tags) {
     switch (tag) {
       case KNET_U8:
-        out.WriteU8(static_cast<std::uint8_t>(ToField(last = next())));
+        last = ToField(next()) & 0xFFu;
+        out.WriteU8(static_cast<std::uint8_t>(last));
         break;
       case KNET_U16:
-        out.WriteU16(static_cast<std::uint16_t>(ToField(last = next())));
+        last = ToField(next()) & 0xFFFFu;
+        out.WriteU16(static_cast<std::uint16_t>(last));
         break;
       case KNET_U32:
-        out.WriteU32(static_cast<std::uint32_t>(ToField(last = next())));
+        last = ToField(next()) & 0xFFFFFFFFu;
+        out.WriteU32(static_cast<std::uint32_t>(last));
         break;
-      case KNET_F32:
-        out.WriteF32(static_cast<float>(last = next()));
-        break;
-      case KNET_U32_LIST: {
-        // The count is the value written just before; it travelled under its
-        // own tag, so the list length is what the receiver will read.
-        const std::uint64_t n = ToField(last) & 0xFFFFFFFFu;
-        for (std::uint64_t k = 0; k < n; ++k)
-          out.WriteU32(static_cast<std::uint32_t>(ToField(next())));
+      case KNET_F32: {
+        const float f = static_cast<float>(next());
+        out.WriteF32(f);
+        last = ListCount(f);
         break;
       }
+      case KNET_U32_LIST:
+        for (std::uint64_t k = 0; k < last; ++k)
+          out.WriteU32(static_cast<std::uint32_t>(ToField(next())));
+        break;
       default:
         break;  // texts never travel in messages
     }
@@ -195,26 +206,47 @@ void knet_write_message(eng::Buffer& queue, int type, int code, const KnetValues
   if (use) knet_write_values(queue, *use, values);
 }
 
-bool knet_read_values(eng::Buffer& in, std::size_t size, const KnetTags& tags, KnetValues& out) {
-  out.assign(tags.size(), 0.0);
+bool knet_read_tagged(eng::Buffer& in, std::size_t size, const KnetTags& tags, KnetValues* out) {
   size = std::min(size, in.size());
-  for (std::size_t k = 0; k < tags.size(); ++k) {
-    const std::size_t width = knet_tag_width(tags[k]);
-    if (width == 0 || in.tell() > size || size - in.tell() < width) return false;
-    switch (tags[k]) {
+  auto left = [&]() -> std::size_t { return in.tell() > size ? 0 : size - in.tell(); };
+  double last = 0;
+  for (int tag : tags) {
+    if (tag == KNET_U32_LIST) {
+      // A count can claim more than the packet holds: it is checked against
+      // the bytes left before anything is read or kept.
+      const std::uint64_t count = ListCount(last);
+      if (count > left() / 4) return false;
+      if (!out) {
+        in.Seek(in.tell() + count * 4);
+        continue;
+      }
+      for (std::size_t k = 0; k < count; ++k) out->push_back(in.ReadU32());
+      continue;
+    }
+    const std::size_t width = knet_tag_width(tag);
+    if (width == 0 || left() < width) return false;
+    switch (tag) {
       case KNET_U8:
-        out[k] = in.ReadU8();
+        last = in.ReadU8();
         break;
       case KNET_U16:
-        out[k] = in.ReadU16();
+        last = in.ReadU16();
         break;
       case KNET_U32:
-        out[k] = in.ReadU32();
+        last = in.ReadU32();
         break;
       case KNET_F32:
-        out[k] = in.ReadF32();
+        last = in.ReadF32();
         break;
     }
+    if (out) out->push_back(last);
   }
   return true;
+}
+
+bool knet_read_values(eng::Buffer& in, std::size_t size, const KnetTags& tags, KnetValues& out) {
+  out.clear();
+  const bool whole = knet_read_tagged(in, size, tags, &out);
+  if (out.size() < tags.size()) out.resize(tags.size(), 0.0);
+  return whole;
 }

@@ -25,6 +25,13 @@ inline constexpr int KNET_U32_LIST = 13;
 using KnetTags = std::vector<int>;
 using KnetValues = std::vector<double>;
 
+// A received or configured number as a whole number in 0..max (NaN gives 0),
+// so that no value from outside reaches an integer conversion out of range.
+inline std::int64_t WireInt(double v, double max = 4294967295.0) {
+  if (!(v > 0)) return 0;
+  return static_cast<std::int64_t>(v < max ? v : max);
+}
+
 // --- Ports, channels, sockets.
 inline constexpr int KNET_GAME_PORT = 52020;
 inline constexpr int KNET_CHANNEL_ALL = 255;
@@ -120,11 +127,17 @@ inline void knet_debug_message(std::string_view) {}
 // Tags: the given ones, else the table when there are values, else none.
 void knet_write_message(eng::Buffer& queue, int type, int code, const KnetValues& values,
                         const std::optional<KnetTags>& tags);
-// Writes values[first..] under the tags; a u32 list takes its length from
-// the value written just before it.
+// The one encoder of tag lists: writes values[first..] under the tags; a u32
+// list takes its length from the value written just before it, as cut to its
+// field (what the receiver reads).
 void knet_write_values(eng::Buffer& out, const KnetTags& tags, const KnetValues& values,
                        std::size_t first = 0);
-// Reads one value per tag while the whole field lies within [pos, size);
-// the rest stay 0. Returns false when it stopped short. Variable tags are
-// not part of message tables and stop the read.
+// The one decoder of tag lists: appends each value under its tag to `out`
+// (or only reads past it when `out` is null), a u32 list taking its length
+// from the value read just before it. Nothing is read beyond `size`: false,
+// with the position where it stopped, when a field or a list's length does
+// not fit in what is left. Texts stop the read.
+bool knet_read_tagged(eng::Buffer& in, std::size_t size, const KnetTags& tags, KnetValues* out);
+// A message's parameters: one value per tag while the whole field lies within
+// [pos, size); the rest stay 0. Returns false when it stopped short.
 bool knet_read_values(eng::Buffer& in, std::size_t size, const KnetTags& tags, KnetValues& out);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "engine/instance.h"
 #include "engine/value.h"
@@ -33,6 +34,10 @@ class oKVL_GameLink : public eng::Instance {
   // where a connection has been idle.
   virtual void SendPass(const KnetQueue& entities, double now) {}
   virtual bool IsClientEnd() const { return false; }
+  // The host's: a listed peer's send queue, and a channel's members in
+  // subscription order; null at a client and for anything else.
+  virtual KnetQueue* QueueOf(int socket) { return nullptr; }
+  virtual const std::vector<int>* Channel(int channel) const { return nullptr; }
   // Where this end raises what it receives.
   virtual const eng::TypeInfo& Namespace() const { return StaticType(); }
 

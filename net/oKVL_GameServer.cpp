@@ -4,6 +4,7 @@
 
 #include "core/kvle_events.h"
 #include "engine/world.h"
+#include "net/knet_entity.h"
 #include "net/knet_time.h"
 #include "net/oKVL_NetManager.h"
 

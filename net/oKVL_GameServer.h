@@ -58,9 +58,9 @@ class oKVL_GameServer : public oKVL_GameLink {
   // A listed peer whose KNET_STATUS_CONNECTED has come.
   bool HasShakenHands(int socket) const;
   // A channel's members in subscription order; null for a channel that does not exist.
-  const std::vector<int>* Channel(int channel) const;
+  const std::vector<int>* Channel(int channel) const override;
   // A listed peer's send queue; null for any other socket.
-  KnetQueue* QueueOf(int socket);
+  KnetQueue* QueueOf(int socket) override;
 
  protected:
   void Acknowledge(int socket, double packet_timestamp) override;

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "hostiles/oWarnedCircle.h"
 #include "net/knet_codecs.h"
+#include "net/knet_entity.h"
 #include "net/knet_obj_id.h"
 #include "net/knet_protocol.h"
 #include "net/knet_tables.h"
@@ -26,6 +27,12 @@ namespace {
   knet_register_obj_id_reader(
       "oEnemy", [](const eng::Instance& i) { return static_cast<const oEnemy&>(i)._obj_id; },
       false);
+  // u16 id, u8 depth, u16 sprite, u16 x, u16 y, u32 init time, u8 health, u8
+  // maximum health, u8 bound hammers, u8 N, N x u32 queue entries (count x
+  // 256 + pattern id), u8 M, M x u32 body settings (value x 256 + key).
+  knet_register_state_types(
+      "oEnemy", {KNET_U16, KNET_U8, KNET_U16, KNET_U16, KNET_U16, KNET_U32, KNET_U8, KNET_U8,
+                 KNET_U8, KNET_U8, KNET_U32_LIST, KNET_U8, KNET_U32_LIST});
   return true;
 }();
 
@@ -546,19 +553,11 @@ void oEnemy::OnDestroy() {
   if (progress.DoItemUIEffect) progress.DoItemUIEffect(0);
 }
 
-// --- Entity events. State list: u16 id, u8 depth, u16 sprite, u16 x, u16 y,
-// u32 init time, u8 health, u8 maximum health, u8 bound hammers, u8 N, N x u32
-// queue entries (count x 256 + pattern id), u8 M, M x u32 body settings
-// (value x 256 + key). Entry parameters and hooks stay with the host.
+// --- Entity events, over the list registered at the top. Entry parameters
+// and hooks stay with the host.
 
 void oEnemy::EntityInit(EntityState& st) {
-  using E = EntityState;
-  st.state_types = {KNET_U16, KNET_U8, KNET_U16, KNET_U16,      KNET_U16, KNET_U32,     KNET_U8,
-                    KNET_U8,  KNET_U8, KNET_U8,  KNET_U32_LIST, KNET_U8,  KNET_U32_LIST};
-  st.state_count = static_cast<int>(st.state_types.size());
-  st.state_values.assign(static_cast<std::size_t>(st.state_count), 0);
-  st.state_interval = E::kOnce;
-  st.state_timestamp = -E::kOnce;
+  knet_entity_declare(st, type(), EntityState::kOnce);
 }
 
 void oEnemy::EntitySnapshot(EntityState& st) {

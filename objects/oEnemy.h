@@ -17,14 +17,14 @@
 #include "engine/instance.h"
 #include "engine/value.h"
 #include "flow/oSpawner.h"
-#include "objects/entity_state.h"
+#include "net/knet_entity_state.h"
 #include "objects/oEnemyPattern.h"
 #include "objects/tween_peer.h"
 
 class oObject;
 class oTween;
 
-class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner {
+class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, public KnetEntity {
   ENG_OBJECT(oEnemy, eng::Instance)
  public:
   void OnCreate() override;
@@ -109,9 +109,9 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner {
   }
 
   // --- The entity events the replication layer delivers.
-  virtual void EntityInit(EntityState& st);
-  virtual void EntitySnapshot(EntityState& st);
-  virtual void EntityApply(const EntityState& st, double timestamp);
+  void EntityInit(EntityState& st) override;
+  void EntitySnapshot(EntityState& st) override;
+  void EntityApply(const EntityState& st, double timestamp) override;
 
   double _obj_id = -1;
   double init_timestamp = 0;

@@ -7,6 +7,7 @@
 #include "engine/graphics.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
+#include "net/knet_entity.h"
 #include "net/knet_obj_id.h"
 #include "net/knet_protocol.h"
 #include "net/knet_tables.h"
@@ -22,6 +23,10 @@ namespace {
   knet_register_obj_id_reader(
       "oObject", [](const eng::Instance& i) { return static_cast<const oObject&>(i)._obj_id; },
       true);
+  // u16 id, u8 depth, u16 sprite, u16 x, u16 y, u32 init time, u8 N, N x u32
+  // entries, u8 M, M x u32 pattern ids.
+  knet_register_state_types("oObject", {KNET_U16, KNET_U8, KNET_U16, KNET_U16, KNET_U16, KNET_U32,
+                                        KNET_U8, KNET_U32_LIST, KNET_U8, KNET_U32_LIST});
   return true;
 }();
 
@@ -223,17 +228,10 @@ void oObject::PauseForAction(bool pause, double t) {
   }
 }
 
-// --- Entity events. State list: u16 id, u8 depth, u16 sprite, u16 x, u16 y,
-// u32 init time, u8 N, N x u32 entries, u8 M, M x u32 pattern ids.
+// --- Entity events, over the list registered above.
 
 void oObject::EntityInit(EntityState& st) {
-  using E = EntityState;
-  st.state_types = {KNET_U16, KNET_U8, KNET_U16,      KNET_U16, KNET_U16,
-                    KNET_U32, KNET_U8, KNET_U32_LIST, KNET_U8,  KNET_U32_LIST};
-  st.state_count = static_cast<int>(st.state_types.size());
-  st.state_values.assign(static_cast<std::size_t>(st.state_count), 0);
-  st.state_interval = E::kOnce;
-  st.state_timestamp = -E::kOnce;
+  knet_entity_declare(st, type(), EntityState::kOnce);
   const auto& ids = world().Get<ObjectIdSource>();
   if (ids.NewObjectId) _obj_id = ids.NewObjectId();
 }

@@ -15,7 +15,7 @@
 
 #include "core/helper_fn.h"
 #include "engine/instance.h"
-#include "objects/entity_state.h"
+#include "net/knet_entity_state.h"
 #include "objects/oPattern.h"
 #include "objects/tween_peer.h"
 
@@ -99,17 +99,10 @@ struct ObjectIdSource {
   std::function<double()> NewObjectId;
 };
 
-// A received or configured number as a whole number in 0..max (NaN gives 0),
-// so that no value from outside reaches an integer conversion out of range.
-inline std::int64_t WireInt(double v, double max = 4294967295.0) {
-  if (!(v > 0)) return 0;
-  return static_cast<std::int64_t>(v < max ? v : max);
-}
-
 struct GameClockCache;
 class oTween;
 
-class oObject : public eng::Instance, public TweenPeer {
+class oObject : public eng::Instance, public TweenPeer, public KnetEntity {
   ENG_OBJECT(oObject, eng::Instance)
  public:
   static const std::array<ColorPair, 31>& color_list();
@@ -162,9 +155,9 @@ class oObject : public eng::Instance, public TweenPeer {
   void PauseForAction(bool pause, double t);
 
   // The entity events the replication layer delivers.
-  virtual void EntityInit(EntityState& st);
-  virtual void EntitySnapshot(EntityState& st);
-  virtual void EntityApply(const EntityState& st, double timestamp);
+  void EntityInit(EntityState& st) override;
+  void EntitySnapshot(EntityState& st) override;
+  void EntityApply(const EntityState& st, double timestamp) override;
 
   double _obj_id = -1;
   double init_timestamp = 0;

@@ -6,6 +6,7 @@
 #include "core/helper_fn.h"
 #include "engine/world.h"
 #include "net/knet_codecs.h"
+#include "net/knet_entity.h"
 #include "net/knet_obj_id.h"
 #include "net/knet_protocol.h"
 #include "net/knet_tables.h"
@@ -17,9 +18,21 @@ ENG_REGISTER(oTween_MainObjFn);
 ENG_REGISTER(oTween_Img_Idx);
 
 namespace {
+
 TweenPeer* PeerOf(eng::Instance* inst) {
   return dynamic_cast<TweenPeer*>(inst);
 }
+
+// u16 id, u8 depth, u16 x, u16 y, u32 init time, u8 start snap, u16 tween
+// value, u16 target id, u16 listener id, u8 N, N x u32 entries, u8 M, M x u32
+// pattern ids. No sprite, unlike the base.
+[[maybe_unused]] const bool list_registered = [] {
+  knet_register_state_types(
+      "oTween", {KNET_U16, KNET_U8, KNET_U16, KNET_U16, KNET_U32, KNET_U8, KNET_U16, KNET_U16,
+                 KNET_U16, KNET_U8, KNET_U32_LIST, KNET_U8, KNET_U32_LIST});
+  return true;
+}();
+
 }  // namespace
 
 void oTween::OnCreate() {
@@ -82,18 +95,10 @@ void oTween::DoTweenUpdate(eng::Instance* target) {
   }
 }
 
-// --- Entity events. State list: u16 id, u8 depth, u16 x, u16 y, u32 init
-// time, u8 start snap, u16 tween value, u16 target id, u16 listener id, u8 N,
-// N x u32 entries, u8 M, M x u32 pattern ids. No sprite, unlike the base.
+// --- Entity events, over the list registered above.
 
 void oTween::EntityInit(EntityState& st) {
-  using E = EntityState;
-  st.state_types = {KNET_U16, KNET_U8,  KNET_U16, KNET_U16,      KNET_U32, KNET_U8,      KNET_U16,
-                    KNET_U16, KNET_U16, KNET_U8,  KNET_U32_LIST, KNET_U8,  KNET_U32_LIST};
-  st.state_count = static_cast<int>(st.state_types.size());
-  st.state_values.assign(static_cast<std::size_t>(st.state_count), 0);
-  st.state_interval = E::kOnce;
-  st.state_timestamp = -E::kOnce;
+  knet_entity_declare(st, type(), EntityState::kOnce);
 }
 
 void oTween::EntitySnapshot(EntityState& st) {

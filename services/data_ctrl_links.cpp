@@ -4,7 +4,7 @@
 
 #include "core/Data_Ctrl.h"
 #include "net/knet_tables.h"
-#include "services/oKVL_GameServicesManager.h"
+#include "services/kvl_gs_fn.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
 

@@ -1,13 +1,39 @@
 #include "services/oKVL_GameServicesManager.h"
 
-#include <cmath>
+#include <utility>
 
 #include "core/kvle_events.h"
-#include "engine/json.h"
 #include "engine/world.h"
 
 ENG_REGISTER(oKVL_GSEvents_Login);
 ENG_REGISTER(oKVL_GameServicesManager);
+
+bool AsyncIsText(const eng::Value& v) {
+  return v.IsText();
+}
+bool AsyncIsNumber(const eng::Value& v) {
+  return v.IsNumber();
+}
+
+const eng::Value& AsyncField(const eng::Value& data, const char* key,
+                             bool (*kind_ok)(const eng::Value&)) {
+  static const eng::Value kMissing;
+  const eng::Value& v = data.Get(key);
+  if (v.IsUndefined()) return kMissing;
+  if (kind_ok(v)) return v;
+  // A value we cannot read counts as no value, or a text id from another
+  // client would be taken for one of ours.
+  eng::World::Current().log().Write(std::string("FATAL ::: wrong kind of ") + key +
+                                    " in async_load");
+  return kMissing;
+}
+
+namespace {
+// Ids are numbers, or texts for some extension results.
+bool IsId(const eng::Value& v) {
+  return v.IsNumber() || v.IsText();
+}
+}  // namespace
 
 void oKVL_GameServicesManager::OnCreate() {
   eng::Instance::OnCreate();
@@ -15,24 +41,64 @@ void oKVL_GameServicesManager::OnCreate() {
   kvle_addEventListener(oKVL_GSEvents_Login::StaticType(), this);
 }
 
-eng::InstanceId kvl_gs_init() {
-  eng::World& world = eng::World::Current();
-  auto* gs = world.Create<oKVL_GameServicesManager>();
-  gs->Login();
-  return gs->id();
+void oKVL_GameServicesManager::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
+  if (kind == eng::AsyncKind::kSocial) {
+    if (!data.IsMap()) {
+      Log("FATAL ::: no async_load");
+      return;
+    }
+    _social_event_id = AsyncField(data, "id", IsId);
+    _cloud_event_type = eng::Value();
+    if (_social_event_id.IsUndefined()) {
+      _cloud_event_type = AsyncField(data, "type", AsyncIsText);
+      if (_cloud_event_type.IsUndefined()) {
+        Log("FATAL ::: no id, nor type in async_load");
+        return;
+      }
+    }
+    OnSocialResult(data);
+  } else if (kind == eng::AsyncKind::kCloud) {
+    if (!data.IsMap()) {
+      Log("FATAL ::: no async_load");
+      return;
+    }
+    _cloud_event_status = AsyncField(data, "status", AsyncIsNumber);
+    if (_cloud_event_status.IsUndefined()) {
+      Log("FATAL ::: no status in async_load");
+      return;
+    }
+    OnCloudResult(data);
+  }
 }
 
-void kvl_cloud_string_save(const std::string& data, const std::string& description,
-                           double played_time, double progress) {
-  auto* gs = eng::World::Current().First<oKVL_GameServicesManager>();
-  if (!gs) return;
-  std::string desc = description;
-  if (played_time > 0 || progress > 0) {
-    eng::Value d = eng::Value::NewMap();
-    d.Set("description", description);
-    if (played_time > 0) d.Set("playedTime", std::round(played_time));
-    if (progress > 0) d.Set("progressValue", std::round(progress));
-    desc = eng::JsonWrite(d);
+void oKVL_GameServicesManager::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
+                                                const eng::Value& params) {
+  if (&ns != &oKVL_GSEvents_Login::StaticType()) return;
+  const eng::Value& id = params.Get("id");
+  // Each sign-in brings the cloud copy; cancel and failure change nothing.
+  if (id.IsNumber() && id.AsNumber() == EV_LOGIN_SUCCEEDED && IsCloudSaveSupported()) {
+    FetchCloudSave();
   }
-  gs->SaveToCloud(data, desc);
+}
+
+bool oKVL_GameServicesManager::PassCloudWriteCap() {
+  const double now = world().clock().LocalMs();
+  if (IsLoggedIn() && now - _sync_timestamp > _sync_interval_min) {
+    _sync_timestamp = now;
+    return true;
+  }
+  Log("SaveToCloud ::: skipped due to frequency cap");
+  return false;
+}
+
+void oKVL_GameServicesManager::RaiseLogin(int event) {
+  kvle_dispatchEvent(event, {}, oKVL_GSEvents_Login::StaticType(), this);
+}
+
+void oKVL_GameServicesManager::RaiseCloudSave(int event, eng::Value params) {
+  kvle_dispatchEvent(event, std::move(params), oKVL_GSEvents_CloudSave::StaticType(), this);
+}
+
+void oKVL_GameServicesManager::Log(const std::string& line) {
+  world().log().Write(line);
 }

@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "save_fixture.h"
 #include "services/data_ctrl_links.h"
+#include "services/kvl_gs_fn.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
@@ -44,8 +45,9 @@ struct CloudCall {
 class oRecordingGS : public oKVL_GameServicesManager {
   ENG_OBJECT(oRecordingGS, oKVL_GameServicesManager)
  public:
-  void SaveToCloud(const std::string& data, const std::string& description) override {
+  bool SaveToCloud(const std::string& data, const std::string& description) override {
     calls.push_back({data, description});
+    return true;
   }
   std::vector<CloudCall> calls;
 };

@@ -160,13 +160,16 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   ASSERT_TRUE(p.started());
   ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
   EXPECT_TRUE(HasSave(dir, "data")) << p.Log();
+  // The game services' imitation took the record as its cloud copy.
+  const std::string cloud = e2e::ReadText(dir.path() / "data" / "DummyCloud.sav");
+  EXPECT_TRUE(cloud.starts_with("{\"achievement_steps\":") && cloud.ends_with("}\n")) << cloud;
 
   const std::optional<Picture> pic = LoadPicture(shot);
   ASSERT_TRUE(pic) << IMG_GetError();
   EXPECT_EQ(pic->w, 750);
   EXPECT_EQ(pic->h, 414);
   const long total = static_cast<long>(pic->w) * pic->h;
-  // The start scene fills the frame with a backdrop, decorations and particles.
+  // The effects scene fills the frame with a backdrop, decorations and particles.
   EXPECT_GE(pic->colours.size(), 16u);
   EXPECT_LT(pic->Commonest(), total * 9 / 10);
 }
@@ -229,6 +232,7 @@ TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
       {"frames not a number", {"--headless", "--frames", "30x"}},
       {"option without its value", {"--headless", "--addr"}},
       {"a scene that does not exist", {"--headless", "--frames", "30", "--scene", "title"}},
+      {"scan without its text", {"--headless", "--scan"}},
   };
   TempDir dir;
   int k = 0;

@@ -13,6 +13,7 @@
 #include "hostiles/compound_bullets.h"
 #include "hostiles/oEnemyEye.h"
 #include "hostiles/oWarnedFireBall.h"
+#include "objects/oTween.h"
 
 namespace {
 
@@ -117,6 +118,25 @@ TEST_F(Kinds, FireballBodiesRingTheirBallsAndShootNothing) {
     EXPECT_TRUE(body->followers->empty());
     RunUntil(1000 + c.balls_at + 20);
     EXPECT_EQ(body->followers->size(), 2u * c.rings);
+    g.world.Destroy(e);
+  }
+}
+
+TEST_F(Kinds, FireballRingsStartWhenDueWhateverTheFrameRate) {
+  struct Case {
+    double frame_s;
+  };
+  for (const Case& c : {Case{0.02}, Case{0.03}, Case{0.07}}) {
+    SCOPED_TRACE(c.frame_s);
+    g.SetGameTime(0);
+    oEnemy* e = Make(oFireBall_s::StaticType());
+    auto* body = static_cast<oWarnedFireBall*>(e->Body());
+    while (body->followers->empty()) g.world.RunFrame(c.frame_s);
+    ASSERT_EQ(body->_action_tweens->size(), 8u);
+    for (const auto& t : *body->_action_tweens) {
+      // Spreads from 1000 ms after the warning, orbits 500 ms later.
+      EXPECT_EQ(g.world.Find<oTween>(t.tween)->GetInitTimestamp(), t.state == 0 ? 2000 : 2500);
+    }
     g.world.Destroy(e);
   }
 }

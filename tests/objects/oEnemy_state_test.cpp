@@ -52,8 +52,9 @@ TEST(EnemyState, ArrivesWithQueueHealthAndBodySettingsBeforeItsFirstAction) {
   const Sent sent = SnapshotOfAFilledEnemy(host);
   EXPECT_EQ(sent.st.state_interval, EntityState::kOnce);
   EXPECT_EQ(sent.st.state_timestamp, -EntityState::kOnce);
-  ASSERT_EQ(sent.st.state_types.size(), 13u);
-  EXPECT_EQ(sent.st.state_types[10], KNET_U32_LIST);
+  ASSERT_NE(sent.st.state_types, nullptr);
+  ASSERT_EQ(sent.st.state_types->size(), 13u);
+  EXPECT_EQ((*sent.st.state_types)[10], KNET_U32_LIST);
   const std::vector<double> expected = {
       77,
       to_unsigned_depth_u8(5),

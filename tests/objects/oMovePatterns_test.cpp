@@ -8,7 +8,7 @@
 #include "objects/oTween.h"
 #include "core/twerp.h"
 #include "net/knet_codecs.h"
-#include "objects/entity_state.h"
+#include "net/knet_entity_state.h"
 #include "objects/oObject.h"
 #include "support/game_world.h"
 #include "support/test_sprite.h"
