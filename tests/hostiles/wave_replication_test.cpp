@@ -15,6 +15,7 @@
 #include "engine/sprites.h"
 #include "flow/networked_create.h"
 #include "flow/oPathManager.h"
+#include "flow/oSpawner_presets.h"
 #include "flow/waves_fn.h"
 #include "hostiles/compound_bullets.h"
 #include "hostiles/oLoopCircle.h"
@@ -184,6 +185,53 @@ TEST(WaveReplication, EachKindArrivesOnceAndBothDevicesShowTheSameCourseAndShots
   EXPECT_GT(on_host.shots.size(), 10u);
   EXPECT_EQ(Times(on_host), Times(on_client));
   EXPECT_EQ(heard->of.size(), 6u);  // no bullet travelled
+}
+
+TEST(WaveReplication, TheBackgroundSpawnerIsNoEntityAndOnlyTheHostsMakeObstacles) {
+  NetRoom r(1, Prepare);
+  r.JoinAndEnter();
+  for (eng::World* w : r.worlds()) {
+    // Started again now that the clock has left 0 (a start at 0 is none).
+    eng::World::Scope s(*w);
+    w->First<oknet_game>()->ToggleTimeline(false, true);
+    w->First<oknet_game>()->ToggleTimeline(true, true);
+  }
+  eng::InstanceId on_host = KVL_NONE, on_client = KVL_NONE;
+  // Made as the scoreboard makes it on every device; a client's gets nothing.
+  r.On(*r.host, [&] {
+    EXPECT_EQ(
+        r.On(r.client(0),
+             [] { return CreateNetworked(0, 0, "Instances", oSpawner_Background::StaticType()); }),
+        nullptr);
+    auto* s = static_cast<oSpawner*>(
+        CreateNetworked(0, 0, "Instances", oSpawner_Background::StaticType()));
+    s->spawn_networked_obs = true;
+    s->init_timestamp = knet_game_time(0);
+    s->_interval = 400;
+    on_host = s->id();
+  });
+  // A spawner of networked objects that a client runs all the same.
+  r.On(r.client(0), [&] {
+    auto* s = r.client(0).world.Create<oSpawner_Background>(0, 0);
+    s->spawn_networked_obs = true;
+    s->init_timestamp = knet_game_time(0);
+    s->_interval = 400;
+    on_client = s->id();
+  });
+  r.Run(2000);
+  for (const auto& [origin, inst] : r.host->manager().local_entity_map) {
+    EXPECT_NE(inst, on_host) << "the spawner became an entity";
+  }
+  r.On(*r.host, [&] { r.host->world.Destroy(on_host); });
+  r.Run(300);  // the last obstacle on its way
+  eng::World& host = r.host->world;
+  eng::World& client = r.client(0).world;
+  const int made = host.Count(oObstacle::StaticType());
+  EXPECT_GE(made, 4);
+  // Every obstacle on the client is a copy of one of the host's.
+  EXPECT_EQ(client.Count(oObstacle::StaticType()), made);
+  EXPECT_GE(client.Find<oSpawner>(on_client)->spawned_number, 4);
+  EXPECT_EQ(client.Count(oSpawner::StaticType()), 1);
 }
 
 }  // namespace
