@@ -88,7 +88,8 @@ void unlock_char(int id) {
     world.log().Write("Already unlocked char: " + std::to_string(id));
   } else {
     if (!rec.Get("char_unlocked").IsArray()) rec.Set("char_unlocked", eng::Value::NewArray());
-    rec.Get("char_unlocked").AsArray()->push_back(eng::Value(id));
+    const eng::Value entry(static_cast<double>(id));
+    rec.Get("char_unlocked").AsArray()->push_back(entry);
   }
   const int key = CoverDataFromCharSprite(knet_player_spr_index(id));
   if (key != COVER_NONE) SetCoverData(key, 1);
