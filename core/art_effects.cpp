@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/art_paint.h"
 #include "engine/anim_curve.h"
@@ -294,6 +295,14 @@ void AddCurves() {
   drift.name = "ac_bg_inst01_drift";
   drift.channels = {{"value", eng::CurveInterpolation::kSmooth, {{0, 0}, {0.5, 1}, {1, 0}}}};
   eng::CurveRegistry::Add(std::move(drift));
+  // The widgets' pop-in: from small, past full size, a little back, settled.
+  const std::vector<eng::CurvePoint> pop = {{0, 0.3}, {0.45, 1.12}, {0.75, 0.96}, {1, 1}};
+  eng::AnimCurve pop_in;
+  pop_in.number = kCurveUiPopIn;
+  pop_in.name = "ac_ui_pop_in";
+  pop_in.channels = {{"x", eng::CurveInterpolation::kSmooth, pop},
+                     {"y", eng::CurveInterpolation::kSmooth, pop}};
+  eng::CurveRegistry::Add(std::move(pop_in));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ constexpr std::array<std::uint32_t, 5> kRainbowColors{0x0085FF, 0x00FF61, 0xFFF8
 
 // Animation curves.
 constexpr int kCurveBgDrift = 1;  // "ac_bg_inst01_drift", one channel 0..1..0
+constexpr int kCurveUiPopIn = 2;  // "ac_ui_pop_in", scales "x" and "y" from small past 1 to 1
 
 // The box-opening animation (sprite 272) of `frames` frames.
 void PaintBoxOpening(eng::Canvas& c, int frame, int frames);

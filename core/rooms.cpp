@@ -74,6 +74,18 @@ int room_next(int room) {
   return KVL_NONE;
 }
 
+bool room_is_listed(int room) {
+  for (const RoomRow& row : kRooms) {
+    if (row.number == room) return true;
+  }
+  return false;
+}
+
+const std::vector<std::string>& room_shared_windows() {
+  static const std::vector<std::string> names(std::begin(kSharedWindows), std::end(kSharedWindows));
+  return names;
+}
+
 std::vector<eng::RoomDef> MakeRoomList() {
   std::vector<eng::RoomDef> rooms;
   for (const RoomRow& row : kRooms) {

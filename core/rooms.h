@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/world.h"
@@ -36,6 +37,13 @@ inline constexpr std::array<int, 3> kRunOrder = {Init, Overlays, Kavel};
 // The room after `room` in the run order; KVL_NONE after the last one and
 // for a room outside it.
 int room_next(int room);
+
+// Whether the number is one of the game's rooms (the desktop build's demo
+// scenes are not).
+bool room_is_listed(int room);
+
+// The shared windows: the layers of `Overlays` besides its page.
+const std::vector<std::string>& room_shared_windows();
 
 // Every room with its layers; the screens that own them fill them in.
 std::vector<eng::RoomDef> MakeRoomList();

@@ -60,6 +60,13 @@ bool Input::KeyReleased(int key) const {
   return k && k->released;
 }
 
+bool Input::AnyKeyReleased() const {
+  for (const Key& k : keys_) {
+    if (k.released) return true;
+  }
+  return false;
+}
+
 void Input::StartFrame() {
   for (Touch& t : touches_) t.pressed = t.released = false;
   for (Key& k : keys_) k.pressed = k.released = false;

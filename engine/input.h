@@ -63,6 +63,8 @@ class Input : public Backend {
   bool KeyHeld(int key) const;
   bool KeyPressed(int key) const;
   bool KeyReleased(int key) const;
+  // Whether any key went up this frame.
+  bool AnyKeyReleased() const;
   // The back key: the device's back button, Backspace or Escape.
   bool BackPressed() const { return KeyPressed(kKeyBackspace) || KeyPressed(kKeyEscape); }
   bool BackReleased() const { return KeyReleased(kKeyBackspace) || KeyReleased(kKeyEscape); }

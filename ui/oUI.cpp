@@ -1,9 +1,11 @@
 #include "ui/oUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/helper_fn.h"
 #include "core/kvle_events.h"
+#include "engine/anim_curve.h"
 #include "engine/world.h"
 #include "ui/ui_element_fn.h"
 
@@ -18,6 +20,11 @@ double Progress(double timer, double length) {
   return length > 0 ? clamp01(timer / length) : 1;
 }
 
+double Channel(const eng::AnimCurve& curve, const char* name, double p) {
+  const eng::CurveChannel* c = curve.Channel(name);
+  return c ? c->Sample(p) : 1;
+}
+
 }  // namespace
 
 void oUI::OnCreate() {
@@ -27,12 +34,22 @@ void oUI::OnCreate() {
     width = world().graphics().SpriteWidth(sprite_index);
     height = world().graphics().SpriteHeight(sprite_index);
   }
+  touch_area_w = width;
+  touch_area_h = height;
   image_alpha = 0;
   layer_name = layer;
   layer_depth_original = depth;
   Layout();
   last_xstart = xstart;
   last_ystart = ystart;
+  _number_angle = image_angle;
+  // Texts that a child or the room's creation code sets are applied one
+  // frame later.
+  alarm[kTextRefreshAlarm] = 1;
+}
+
+void oUI::OnAlarm(int index) {
+  if (index == kTextRefreshAlarm) world().RunUserEvent(this, UI_USER_REFRESH_TEXT);
 }
 
 void oUI::Layout() {
@@ -72,14 +89,24 @@ void oUI::SetUIOffset(double ox, double oy) {
   Layout();
 }
 
+void oUI::StartActiveScaleAnimation() {
+  if (!eng::CurveRegistry::Find(active_scale_curve)) return;
+  curr_active_curve = active_scale_curve;
+  active_anim_ts = world().clock().LocalMs() + time_delay * 1000;
+}
+
 void oUI::OnUpdate() {
+  // 1. The machine: entry actions first, in the first update that sees a state.
   if (state != last_state) {
     const int entered = state;
     last_state = entered;
     OnUIStateChanged(entered);
     kvle_dispatchEvent(entered, {}, oUI::StaticType(), this);
     if (entered == UI_STATE_DEACTIVATING) timer = 0;
-    if (entered == UI_STATE_ACTIVATING) timer = -time_delay;
+    if (entered == UI_STATE_ACTIVATING) {
+      StartActiveScaleAnimation();
+      timer = -time_delay;
+    }
   }
   const double dt = world().delta_time_us() / 1e6;
   const double hidden_x = active_pos[0] + inactive_offset[0];
@@ -114,30 +141,95 @@ void oUI::OnUpdate() {
     default:
       break;
   }
+  // 2. The pop-in curve, from the activation plus its delay.
+  if (curr_active_curve != KVL_NONE) {
+    const eng::AnimCurve* curve = eng::CurveRegistry::Find(curr_active_curve);
+    const double p = curve && active_anim_tl > 0
+                         ? clamp01((world().clock().LocalMs() - active_anim_ts) / active_anim_tl)
+                         : 1;
+    if (p < 1) {
+      image_xscale = Channel(*curve, "x", p);
+      image_yscale = Channel(*curve, "y", p);
+    } else {
+      image_xscale = image_yscale = 1;
+      curr_active_curve = KVL_NONE;
+    }
+  }
+  // 3. The press dip.
+  if (pressed_offset_y != 0) {
+    _pressed_timer += dt;
+    if (_pressed_timer > _pressed_time_length) pressed_offset_y = _pressed_timer = 0;
+  }
+  // 4. A moved placement lays the widget out again.
   if (xstart != last_xstart || ystart != last_ystart) {
     Layout();
     last_xstart = xstart;
     last_ystart = ystart;
   }
+  // 5. The number text's font list is counted once it has a text.
+  if (_number_text && _number_font_num == 0) {
+    _number_font_num = static_cast<int>(_number_font.size());
+  }
+}
+
+bool oUI::TouchAreaHolds(double px, double py) const {
+  const double left = x + touch_area_x_offset, top = y + touch_area_y_offset;
+  if (touch_area_is_circular) {
+    const double cx = left + touch_area_w / 2, cy = top + touch_area_h / 2;
+    const double r = std::min(touch_area_w, touch_area_h) / 2;
+    const double dx = px - cx, dy = py - cy;
+    return dx * dx + dy * dy <= r * r;
+  }
+  return px >= left && px <= x + touch_area_w && py >= top && py <= y + touch_area_h;
 }
 
 void oUI::OnDraw() {
   if (state == UI_STATE_HIDDEN) return;
   eng::Graphics& g = world().graphics();
-  image_blend = is_disabled ? blend_disabled : blend_normal;
+  const eng::Color blend = is_disabled ? blend_disabled : blend_normal;
+  image_blend = blend;
   confirm_ui_surface0();
-  if (!ui_surface().empty() && g.SetTarget(ui_surface()[0])) {
+  if (ui_surface().size() > 0 && g.SetTarget(ui_surface()[0])) {
     world().RunUserEvent(this, UI_USER_DRAW_SPRITE);
+    g.ResetTarget();
+  }
+  image_blend = eng::kWhite;
+  if (!_text) return;
+  image_blend = blend;
+  confirm_ui_surface1();
+  if (ui_surface().size() > 1 && g.SetTarget(ui_surface()[1])) {
+    world().RunUserEvent(this, UI_USER_DRAW_TEXT);
     g.ResetTarget();
   }
   image_blend = eng::kWhite;
 }
 
 void oUI::DrawOwnSprite() {
-  if (sprite_index < 0) return;
-  world().graphics().DrawSprite(sprite_index, image_index, std::round(x + spr_offset_x),
-                                std::round(y + spr_offset_y), image_xscale, image_yscale, 0,
-                                image_blend, image_alpha);
+  eng::Graphics& g = world().graphics();
+  if (sprite_index >= 0) {
+    g.DrawSprite(sprite_index, image_index, std::round(x + spr_offset_x),
+                 std::round(y + spr_offset_y), image_xscale, image_yscale, 0, image_blend,
+                 image_alpha);
+  }
+  draw_number_text();
+  if (is_debug) DrawTouchArea();
+}
+
+void oUI::DrawTouchArea() {
+  eng::Graphics& g = world().graphics();
+  const eng::Color color = g.color();
+  const double alpha = g.alpha();
+  g.SetColor(eng::MakeColor(255, 0, 0));
+  g.SetAlpha(1);
+  const double left = x + touch_area_x_offset, top = y + touch_area_y_offset;
+  if (touch_area_is_circular) {
+    g.DrawCircle(left + touch_area_w / 2, top + touch_area_h / 2,
+                 std::min(touch_area_w, touch_area_h) / 2, true);
+  } else {
+    g.DrawRect(left, top, x + touch_area_w, y + touch_area_h, true);
+  }
+  g.SetColor(color);
+  g.SetAlpha(alpha);
 }
 
 void oUI::OnUserEvent(int number) {
@@ -147,6 +239,12 @@ void oUI::OnUserEvent(int number) {
       break;
     case UI_USER_DRAW_SPRITE:
       DrawOwnSprite();
+      break;
+    case UI_USER_DRAW_TEXT:
+      DrawOwnText();
+      break;
+    case UI_USER_REFRESH_TEXT:
+      RefreshText();
       break;
     case UI_USER_RESIZE:
       world().RunUserEvent(this, UI_USER_REFRESH_TEXT);

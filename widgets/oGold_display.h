@@ -15,5 +15,4 @@ class oGold_display : public oUI {
 
   double punch_timestamp = 0;  // ms of the monotonic clock; 0 = never
   double punch_time = 300;
-  double _number_xscale = 1, _number_yscale = 1;
 };

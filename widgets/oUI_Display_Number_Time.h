@@ -15,5 +15,4 @@ class oUI_Display_Number_Time : public oUI {
 
   double punch_timestamp = 0;  // ms of the monotonic clock; 0 = never
   double punch_time = 300;
-  double _number_xscale = 1, _number_yscale = 1;
 };

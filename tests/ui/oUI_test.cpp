@@ -8,6 +8,7 @@
 
 #include "core/kvle_events.h"
 #include "core/twerp.h"
+#include "engine/anim_curve.h"
 #include "engine/world.h"
 #include "objects/oCam.h"
 #include "support/recording_graphics.h"
@@ -192,6 +193,211 @@ TEST(WidgetBase, RoomStartPutsItAtItsLayerDepthPlusTheOffset) {
   EXPECT_EQ(plain->depth, -300) << "no offset: its depth stays";
   u.world.StartRoom(2);  // no layer of that name: the depth at creation
   EXPECT_EQ(w->depth, -299);
+}
+
+// Requests, each before an update: "on", "off", or "run" (one 0.1 s frame).
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from <= s.size()) {
+    const std::size_t to = s.find(' ', from);
+    const std::string word =
+        s.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    if (!word.empty()) out.push_back(word);
+    if (to == std::string::npos) break;
+    from = to + 1;
+  }
+  return out;
+}
+
+TEST(WidgetBase, StatesRequestsAndTime) {
+  struct Case {
+    const char* name;
+    int start;  // brought there first, its events not counted
+    double delay;
+    int offset_type;
+    const char* steps;
+    int state;
+    const char* events;  // raised during the steps, in order
+    double x, y, alpha;  // NaN: between its ends
+  };
+  const double mid = std::nan("");
+  // A 20 x 10 widget placed at (100, 50) on a 552 x 414 interface.
+  const double above = 50 - (50 + 10 + 100);
+  const Case cases[] = {
+      {"in its delay", UI_STATE_HIDDEN, 0.3, 1, "on run run", UI_STATE_ACTIVATING, "3", 100, above,
+       0},
+      {"after delay and slide", UI_STATE_HIDDEN, 0.3, 1, "on run run run run run run run run run",
+       UI_STATE_ACTIVE, "3 0", 100, 50, 1},
+      {"off while sliding in hides at once", UI_STATE_HIDDEN, 0, 1, "on run off run",
+       UI_STATE_HIDDEN, "3 2", 100, above, 0},
+      {"off fades in place", UI_STATE_ACTIVE, 0, 1, "off run", UI_STATE_DEACTIVATING, "1", 100, 50,
+       mid},
+      {"on while fading shows at once", UI_STATE_ACTIVE, 0, 1, "off run on run", UI_STATE_ACTIVE,
+       "1 0", 100, 50, 1},
+      {"off and on before an update", UI_STATE_ACTIVE, 0, 1, "off on run run", UI_STATE_ACTIVE, "",
+       100, 50, 1},
+      {"on and off before an update", UI_STATE_HIDDEN, 0, 1, "on off run", UI_STATE_HIDDEN, "", 100,
+       above, 0},
+      {"type 0 fades in place", UI_STATE_HIDDEN, 0, 0, "on run run", UI_STATE_ACTIVATING, "3", 100,
+       50, mid},
+      {"type 4 waits beyond the right edge", UI_STATE_HIDDEN, 0, 4, "run", UI_STATE_HIDDEN, "",
+       552 + 100, 50, 0},
+      {"type 3 waits beyond the left edge", UI_STATE_HIDDEN, 0, 3, "run", UI_STATE_HIDDEN, "",
+       -(20 + 100), 50, 0},
+      {"type 2 waits below", UI_STATE_HIDDEN, 0, 2, "run", UI_STATE_HIDDEN, "", 100, 414 + 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiWorld u;
+    oUI* w = u.Widget();
+    w->width = 20;
+    w->height = 10;
+    w->inactive_offset_type = c.offset_type;
+    w->SetUIOffset(0, 0);
+    if (c.start == UI_STATE_ACTIVE) {
+      ui_element_toggle_active(*w, true);
+      u.Run(8);
+      ASSERT_EQ(w->state, UI_STATE_ACTIVE);
+    }
+    u.Run();
+    w->time_delay = c.delay;
+    u.listener->heard.clear();
+    for (const std::string& step : Split(c.steps)) {
+      if (step == "run") u.Run();
+      if (step == "on" || step == "off") ui_element_toggle_active(*w, step == "on");
+    }
+    EXPECT_EQ(w->state, c.state);
+    std::string events;
+    for (const std::string& h : u.listener->heard) {
+      events += (events.empty() ? "" : " ") + h.substr(0, h.find('@'));
+    }
+    EXPECT_EQ(events, c.events);
+    EXPECT_NEAR(w->x, c.x, 1e-9);
+    EXPECT_NEAR(w->y, c.y, 1e-9);
+    if (std::isnan(c.alpha)) {
+      EXPECT_GT(w->image_alpha, 0);
+      EXPECT_LT(w->image_alpha, 1);
+    } else {
+      EXPECT_DOUBLE_EQ(w->image_alpha, c.alpha);
+    }
+  }
+}
+
+TEST(WidgetBase, EveryAnchorOnTwoInterfaceSizes) {
+  // Placed at (540, 400): each anchor keeps its design-canvas distance to its
+  // edge or centre.
+  struct Size {
+    double gw, gh;
+  };
+  for (const Size s : {Size{552, 414}, Size{750, 520}}) {
+    const double left = 540, centre = s.gw / 2 - (276 - 540), right = s.gw - 12;
+    const double top = 400, middle = s.gh / 2 - (207 - 400), bottom = s.gh - 14;
+    const double expected[10][2] = {
+        {left, top},     {centre, top},  {right, top},     {left, middle},  {centre, middle},
+        {right, middle}, {left, bottom}, {centre, bottom}, {right, bottom}, {left, top}};
+    for (int a = 0; a <= 9; ++a) {
+      SCOPED_TRACE("anchor " + std::to_string(a) + " on " + std::to_string(int(s.gw)));
+      UiWorld u;
+      u.world.graphics().SetGuiSize(s.gw, s.gh);
+      oUI* w = u.world.Create<oUI>(540, 400);
+      w->anchor = a;
+      u.world.RunUserEvent(w, UI_USER_LAYOUT);
+      EXPECT_DOUBLE_EQ(w->x, expected[a][0]);
+      EXPECT_DOUBLE_EQ(w->y, expected[a][1]);
+    }
+  }
+}
+
+TEST(WidgetBase, AMovedPlacementIsLaidOutAgain) {
+  UiWorld u;
+  u.world.graphics().SetGuiSize(750, 414);
+  oUI* w = u.world.Create<oUI>(540, 400);
+  w->anchor = 8;
+  w->xstart = 500;  // moved by its owner
+  u.Run();
+  EXPECT_DOUBLE_EQ(w->active_pos[0], 750 - (552 - 500));
+  EXPECT_DOUBLE_EQ(w->last_xstart, 500);
+}
+
+TEST(WidgetBase, TouchAreas) {
+  struct Case {
+    const char* name;
+    bool circular;
+    double ox, oy, w, h;
+    double px, py;
+    bool hit;
+  };
+  // The widget stands at (100, 50).
+  const Case cases[] = {
+      {"inside the box", false, 0, 0, 40, 20, 120, 60, true},
+      {"right edge from the position", false, 0, 0, 40, 20, 140, 70, true},
+      {"past the right edge", false, 0, 0, 40, 20, 141, 60, false},
+      // A back button: offsets -16 and a size of width + 8 reach 16 px left
+      // and up, but the right edge stays at x + w.
+      {"negative offset reaches left", false, -16, -16, 48, 28, 85, 35, true},
+      {"negative offset, right edge from x", false, -16, -16, 48, 28, 148, 60, true},
+      {"negative offset, not past x + w", false, -16, -16, 48, 28, 149, 60, false},
+      {"left of the offset", false, -16, -16, 48, 28, 83, 60, false},
+      // A circle inscribed in the 40 x 20 box at the offsets: centre (120, 60), r 10.
+      {"circle centre", true, 0, 0, 40, 20, 120, 60, true},
+      {"circle edge", true, 0, 0, 40, 20, 130, 60, true},
+      {"box corner outside the circle", true, 0, 0, 40, 20, 102, 52, false},
+      {"circle moved by the offsets", true, -20, -10, 40, 20, 100, 50, true},
+      {"outside the moved circle", true, -20, -10, 40, 20, 120, 60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiWorld u;
+    oUI* w = u.world.Create<oUI>(100, 50);
+    w->touch_area_is_circular = c.circular;
+    w->touch_area_x_offset = c.ox;
+    w->touch_area_y_offset = c.oy;
+    w->touch_area_w = c.w;
+    w->touch_area_h = c.h;
+    EXPECT_EQ(w->TouchAreaHolds(c.px, c.py), c.hit);
+  }
+}
+
+TEST(WidgetBase, ATouchedWidgetDipsFourPixelsForAFifthOfASecond) {
+  UiWorld u;
+  oUI* w = u.Widget();
+  ui_element_toggle_active(*w, true);
+  u.Run(8);
+  ASSERT_EQ(w->state, UI_STATE_ACTIVE);
+  w->pressed_offset_y = w->pressed_offset_y_max;
+  w->_pressed_timer = 0;
+  std::vector<double> ys;
+  for (int k = 0; k < 6; ++k) {
+    u.world.RunFrame(0.05);
+    ys.push_back(w->y);
+  }
+  EXPECT_EQ(ys, (std::vector<double>{54, 54, 54, 54, 54, 50}));
+  EXPECT_EQ(w->pressed_offset_y, 0);
+}
+
+TEST(WidgetBase, ThePopInCurveRunsFromActivationPlusDelayFor600Ms) {
+  eng::AnimCurve c;
+  c.number = 9301;
+  c.name = "t_pop";
+  c.channels = {{"x", eng::CurveInterpolation::kLinear, {{0, 0.5}, {1, 1.5}}},
+                {"y", eng::CurveInterpolation::kLinear, {{0, 2}, {1, 1}}}};
+  eng::CurveRegistry::Add(c);
+  UiWorld u;
+  oUI* w = u.Widget();
+  w->active_scale_curve = 9301;
+  w->time_delay = 0.2;
+  ui_element_toggle_active(*w, true);
+  u.Run();  // activation at 100 ms of the clock; the curve starts at 300
+  EXPECT_DOUBLE_EQ(w->image_xscale, 0.5) << "still at the curve's start in the delay";
+  EXPECT_DOUBLE_EQ(w->image_yscale, 2);
+  u.Run(5);  // 600 ms: half way
+  EXPECT_NEAR(w->image_xscale, 1.0, 1e-9);
+  EXPECT_NEAR(w->image_yscale, 1.5, 1e-9);
+  u.Run(3);  // 900 ms: over
+  EXPECT_EQ(w->image_xscale, 1);
+  EXPECT_EQ(w->image_yscale, 1);
+  EXPECT_EQ(w->curr_active_curve, KVL_NONE);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "services/oKVL_Ads.h"
+
+ENG_REGISTER(oKVL_Ads);
