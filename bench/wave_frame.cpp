@@ -1,7 +1,8 @@
 // One frame of a normal wave without drawing: six enemies, one of each kind,
 // walking their paths and circles with their bullet spawners and bullets,
 // among 500 live hazards (orbiting and wobbling, as in the timed-object
-// benchmark, so none leaves the field). Items are the 500 hazards: the cost
+// benchmark, so none leaves the field); the layer they are on is hidden, so
+// the frame leaves out their drawing. Items are the 500 hazards: the cost
 // per item is the whole frame's over 500, to set against that benchmark's
 // cost per object.
 #include <benchmark/benchmark.h>
@@ -82,7 +83,7 @@ void Setup(eng::World& world) {
     }
   }
   for (int i = 0; i < kHazards; ++i) {
-    auto* h = world.Create<oObstacle>(446, 224);
+    auto* h = world.CreateOnLayer<oObstacle>(446, 224, "Instances");
     h->InitPattern(&oMoveAround::StaticType());
     h->InitPattern(&oPatrolOrthoAngle::StaticType());
     h->SetPatternConfig(CFG_ANGLE_FROM, i % 360);
@@ -90,6 +91,9 @@ void Setup(eng::World& world) {
   }
   // Past the slide-ins, into the walks with their shots.
   for (int i = 0; i < 60 * 8; ++i) world.RunFrame(1.0 / 60.0);
+  // Without drawing: what the layer holds (hazards, enemies, bullets, tweens)
+  // is left out of the draw phase.
+  world.FindLayer("Instances")->visible = false;
 }
 
 void BM_WaveFrame(benchmark::State& state) {
