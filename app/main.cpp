@@ -12,6 +12,7 @@
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
 #include "app/input_echo.h"
+#include "app/play_room.h"
 #include "app/wave_preview.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
@@ -47,7 +48,7 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
-  std::string scene = "waves";
+  std::string scene = "play";
   std::string input;                // a file of timed taps, drags and keys
   std::optional<std::string> scan;  // what the camera scanner reads
 };
@@ -58,8 +59,10 @@ struct Scene {
   const char* name;
   int room;
 };
-constexpr Scene kScenes[] = {
-    {"waves", kWavePreviewRoom}, {"effects", kShowcaseMenuRoom}, {"demo", kDemoRoom}};
+constexpr Scene kScenes[] = {{"play", Game},
+                              {"waves", kWavePreviewRoom},
+                              {"effects", kShowcaseMenuRoom},
+                              {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -71,7 +74,7 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene waves|effects|demo]\n"
+               "           [--addr 127.0.0.N] [--lan] [--scene play|waves|effects|demo]\n"
                "           [--input FILE] [--scan TEXT]\n");
 }
 
@@ -208,6 +211,7 @@ int main(int argc, char** argv) {
   rooms.push_back(MakeDemoRoom());
   rooms.push_back(MakeWavePreviewRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
+  if (opt.scene == "play") MakePlayRoom(rooms);
   world.SetRooms(std::move(rooms));
   {
     eng::World::Scope scope(world);
@@ -229,6 +233,7 @@ int main(int argc, char** argv) {
     // Lives across rooms; its creation makes the particle systems.
     world.Create<UI_Ctrl>();
     if (opt.scene == "effects") StartShowcase(world);
+    if (opt.scene == "play") StartPlayRoom(world);
     if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));

@@ -5,6 +5,7 @@
 
 #include "core/art_effects.h"
 #include "core/art_paint.h"
+#include "core/art_player.h"
 #include "engine/sprites.h"
 
 namespace art {
@@ -347,6 +348,7 @@ bool InstallArt() {
         },
         1, 0, SpeedUnit::kPerSecond, false);
     AddEffectArt();
+    AddPlayerArt();
     AddCharacters();
     AddItemIcons();
     AddMessageArt();

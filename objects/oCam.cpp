@@ -6,6 +6,7 @@
 
 #include "core/init.h"
 #include "engine/world.h"
+#include "objects/oVirtualStick.h"
 #include "ui/ui_element_fn.h"
 
 ENG_REGISTER(oCam);
@@ -111,6 +112,7 @@ void oCam::OnAlarm(int index) {
       ApplySizes();
       break;
     case kTimerLayout:
+      update_vs_stick_tracking_area();
       ui_element_update_positions();
       ui_element_run_user_event(world(), UI_USER_RESIZE);
       break;

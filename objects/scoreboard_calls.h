@@ -1,6 +1,7 @@
-// What enemies and hazards ask of the scoreboard. The scoreboard fills these
-// per world when it exists (world.Get<ScoreboardCalls>()); while one is unset
-// the call does what is said beside it, so enemies run without a scoreboard.
+// What enemies, hazards, characters and pickups ask of the scoreboard. The
+// scoreboard fills these per world while it exists (world.Get<ScoreboardCalls>())
+// and empties them when it goes; while one is unset the call does what is said
+// beside it, so the objects run without a scoreboard.
 #pragma once
 
 #include <functional>
@@ -19,4 +20,28 @@ struct ScoreboardCalls {
   std::function<void(double time, const eng::Value& x, const eng::Value& y,
                      const eng::Value& object)>
       EnqueueHammerDemand;
+
+  // --- Read by characters, spawn points and pickups.
+  // Whether the game has ended (`_game_end` above `_game_start`). Set exactly
+  // while a scoreboard exists, so it also tells that one does.
+  std::function<bool()> GameEnded;
+  // The game clock runs. Unset: counts as running.
+  std::function<bool()> IsGameRunning;
+  // The first wave has started. Unset: false.
+  std::function<bool()> IsWaveStarted;
+  // Unset: false.
+  std::function<bool()> IsInBossMode;
+  // A boss-mode change by this device; true when the mode changed. Unset: nothing.
+  std::function<bool(bool on, bool success)> ToggleBossMode;
+  // Coins for the players' shared purse. Unset: nothing.
+  std::function<void(double coins)> AddCoin;
+  // Seconds added to the play time, taken at game time `ts`. Unset: nothing.
+  std::function<void(double seconds, double ts)> AddTime;
+  // Ends the running wave at once for `player`. Unset: nothing.
+  std::function<void(double player, double time)> ClearWave;
 };
+
+// Whether a scoreboard exists and its game has not ended.
+inline bool scoreboard_game_on(const ScoreboardCalls& calls) {
+  return calls.GameEnded && !calls.GameEnded();
+}

@@ -174,6 +174,36 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   EXPECT_LT(pic->Commonest(), total * 9 / 10);
 }
 
+TEST(Desktop, TheStartSceneIsThePlayRoomWithTheAvatarAndTheDashButton) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "p.png";
+  GameProcess p({"--headless", "--frames", "60", "--screenshot", shot.string(), "--data",
+                 (dir.path() / "data").string(), "--addr", Address(76)},
+                dir.path() / "ruq.log");
+  ASSERT_TRUE(p.started());
+  ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+  EXPECT_NE(p.Log().find("GAME START: :: team is ready"), std::string::npos) << p.Log();
+  const std::optional<Picture> pic = LoadPicture(shot);
+  ASSERT_TRUE(pic) << IMG_GetError();
+  const long total = static_cast<long>(pic->w) * pic->h;
+  // The field, mostly its one colour, under the avatar, its indicator and the
+  // dash button, each in colours of its own.
+  EXPECT_GE(pic->colours.size(), 16u);
+  EXPECT_LT(pic->Commonest(), total * 96 / 100);
+  struct Look {
+    const char* what;
+    std::uint32_t argb;
+  };
+  const Look looks[] = {
+      {"the dash button", 0xFF3A8AE0},
+      {"player 0's indicator", 0xFF0084FF},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.what);
+    EXPECT_GT(pic->colours.count(l.argb) ? pic->colours.at(l.argb) : 0, 20);
+  }
+}
+
 TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
   struct Case {
     const char* name;
@@ -185,8 +215,8 @@ TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
       {"menu scene", {"--scene", "effects", "--frames", "120"}, true},
       {"game scene", {"--scene", "effects", "--frames", "310"}, false},
       {"the demo room", {"--scene", "demo", "--frames", "30"}, false},
-      // The start scene: dotted paths and rings among enemies and bullets.
-      {"the wave preview", {"--frames", "600"}, false, 500},
+      // Dotted paths and rings among enemies and bullets.
+      {"the wave preview", {"--scene", "waves", "--frames", "600"}, false, 500},
   };
   const std::uint32_t path_colour = 0xFF88BEC8;  // rgb 136, 190, 200
   const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255

@@ -157,7 +157,7 @@ TEST(WavePreview, APeerThatEntersTheRoomReceivesEveryEntityAndNoBullet) {
   TempDir dir;
   const std::string ip = Address(90);
   GameProcess game({"--headless", "--frames", std::to_string(60 * 60), "--data",
-                    (dir.path() / "data").string(), "--addr", ip},
+                    (dir.path() / "data").string(), "--addr", ip, "--scene", "waves"},
                    dir.path() / "ruq.log");
   ASSERT_TRUE(game.started());
   // The room has loaded once the host has made its enemies.
@@ -234,7 +234,7 @@ TEST(WavePreview, TheScreenshotShowsBothBodiesTheirEyesAndTheRings) {
   TempDir dir;
   const fs::path shot = dir.path() / "waves.png";
   GameProcess game({"--headless", "--frames", "180", "--screenshot", shot.string(), "--data",
-                    (dir.path() / "data").string(), "--addr", Address(91)},
+                    (dir.path() / "data").string(), "--addr", Address(91), "--scene", "waves"},
                    dir.path() / "ruq.log");
   ASSERT_TRUE(game.started());
   ASSERT_EQ(game.WaitExit(Ms(60000)), 0) << game.Log();

@@ -190,7 +190,8 @@ TEST(EntityMessages, StatesThatCannotBeReadMakeNothingAndEndOnlyTheirPacket) {
       {"a count past the end", past_the_end, nullptr},
       {"type 999", Once(7, 999, {1, 0, 2}), "### knet entity type 999 is not in the entity table"},
       {"type 8", Once(7, 8, {1, 0, 2}), "### knet entity type 8 (oknet_spare) has no state list"},
-      {"a type not built", Once(7, 4, {1, 0, 2}), "### knet entity type 4 (oGate) is not built"},
+      {"a type not built", Once(7, 24, {1, 0, 2}),
+       "### knet entity type 24 (oCloud_XL) is not built"},
   };
   for (std::size_t cut = 1; cut < whole.size(); ++cut) {
     cases.push_back({"cut at " + std::to_string(cut),
