@@ -11,9 +11,9 @@
 
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
-#include "app/enemy_scene.h"
 #include "app/input_echo.h"
 #include "app/play_room.h"
+#include "app/wave_preview.h"
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/helper_fn.h"
@@ -60,9 +60,9 @@ struct Scene {
   int room;
 };
 constexpr Scene kScenes[] = {{"play", Game},
-                             {"enemies", kEnemySceneRoom},
-                             {"effects", kShowcaseMenuRoom},
-                             {"demo", kDemoRoom}};
+                              {"waves", kWavePreviewRoom},
+                              {"effects", kShowcaseMenuRoom},
+                              {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -74,7 +74,7 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene play|enemies|effects|demo]\n"
+               "           [--addr 127.0.0.N] [--lan] [--scene play|waves|effects|demo]\n"
                "           [--input FILE] [--scan TEXT]\n");
 }
 
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
 
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
-  rooms.push_back(MakeEnemySceneRoom());
+  rooms.push_back(MakeWavePreviewRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   if (opt.scene == "play") MakePlayRoom(rooms);
   world.SetRooms(std::move(rooms));
@@ -237,8 +237,8 @@ int main(int argc, char** argv) {
     if (scripted) world.Create<oInputEcho>();
   }
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
-  if (opt.scene == "enemies") {
-    StartEnemyScene(world);
+  if (opt.scene == "waves") {
+    StartWavePreview(world);
   } else {
     world.StartRoom(FindScene(opt.scene)->room);
   }

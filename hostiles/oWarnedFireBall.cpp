@@ -72,9 +72,9 @@ void WarnedFireBallBody::CreateFireball(double a, int k, double g, double t, boo
   _action_tweens->push_back({orbit->id(), 1, k});
 }
 
-void WarnedFireBallBody::SpawnFollowers() {
+void WarnedFireBallBody::SpawnFollowers(std::optional<double> start) {
   if (!followers) return;
-  const double t = knet_game_time(0);
+  const double t = start ? *start : knet_game_time(0);
   // Counts fireballs made, not rings: a later call adds nothing once the list
   // holds follower_count of them.
   for (int i = static_cast<int>(followers->size()); i < follower_count; ++i) {
@@ -104,8 +104,11 @@ void WarnedFireBallBody::OnTweenEnded(eng::InstanceId tween) {
 void oWarnedFireBall::OnLateUpdate() {
   oWarnedCircle::OnLateUpdate();
   if (_destroyed || !_active || _is_created_fire_ball) return;
-  if (GetCurrTimestamp() >= init_timestamp + GetPatternConfig(CFG_WARN_TIME, 1000) + 1000) {
-    SpawnFollowers();
+  const double due = init_timestamp + GetPatternConfig(CFG_WARN_TIME, 1000) + 1000;
+  if (GetCurrTimestamp() >= due) {
+    // From the moment they were due, in game time, not from this frame's:
+    // so every device, at any frame rate, turns them alike.
+    SpawnFollowers(due + time_skipped);
     _is_created_fire_ball = true;
   }
 }

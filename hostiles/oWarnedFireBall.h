@@ -19,8 +19,9 @@ class WarnedFireBallBody : public oWarnedCircle {
   // One fireball at angle `a` (degrees) on ring `k` of step `g` px, from game
   // time `t`, and its spread and orbit tweens.
   void CreateFireball(double a, int k, double g, double t, bool clockwise);
-  // The missing rings, as two fireballs at 0 and 180 degrees each.
-  void SpawnFollowers();
+  // The missing rings, as two fireballs at 0 and 180 degrees each, spreading
+  // from game time `start` (the current one when none is given).
+  void SpawnFollowers(std::optional<double> start = std::nullopt);
   void OnTweenUpdated(const TweenUpdate& update) override;
   void OnTweenEnded(eng::InstanceId tween) override;
 

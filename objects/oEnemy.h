@@ -43,7 +43,7 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   // depth step forward.
   void SetCollisionBody(oObject* body);
   // The body while it exists, else null.
-  oObject* Body() const;
+  oObject* Body() const override;
   // Recorded (this is what travels) and applied to the body.
   void SetBodyConfig(int key, double value);
   double GetBodyConfig(int key, double def) const;
@@ -60,7 +60,7 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   void SnapSpawners();
 
   // --- Clock.
-  void SetInitTimestamp(double t);
+  void SetInitTimestamp(double t) override;
   double GetInitTimestamp() const;
   double GetCurrTimestamp() const;
   // Pauses or resumes the body's clock and every action tween's at `t` (the
@@ -76,6 +76,7 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   double AddSpawner(oSpawner* spawner);
   // A spawner that ends leaves the list (it is not destroyed).
   void RemoveSpawner(oSpawner* spawner) override;
+  bool BoundHammersDifferFromHealth() const override { return _bound_hammers != _max_health; }
   void ClearSpawners();
   void ClearTweens();
   // None in the base; derived kinds give their bullet spawners.

@@ -209,12 +209,16 @@ TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
     const char* name;
     std::vector<std::string> args;
     bool title_colour_commonest;  // the menu backdrop fills the frame
+    long path_dots = 0;           // at least this many pixels of the path colour
   };
   const Case cases[] = {
       {"menu scene", {"--scene", "effects", "--frames", "120"}, true},
       {"game scene", {"--scene", "effects", "--frames", "310"}, false},
       {"the demo room", {"--scene", "demo", "--frames", "30"}, false},
+      // Dotted paths and rings among enemies and bullets.
+      {"the wave preview", {"--scene", "waves", "--frames", "600"}, false, 500},
   };
+  const std::uint32_t path_colour = 0xFF88BEC8;  // rgb 136, 190, 200
   const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255
   TempDir dir;
   int k = 0;
@@ -234,6 +238,8 @@ TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
     const long total = static_cast<long>(pic->w) * pic->h;
     const long of_title = pic->colours.count(title) ? pic->colours.at(title) : 0;
     EXPECT_GE(pic->colours.size(), 16u);
+    const long of_path = pic->colours.count(path_colour) ? pic->colours.at(path_colour) : 0;
+    EXPECT_GE(of_path, c.path_dots);
     if (c.title_colour_commonest) {
       EXPECT_EQ(of_title, pic->Commonest());
     } else {

@@ -1,4 +1,4 @@
-// The enemies scene of the desktop build, read by a peer of our own on
+// The wave preview of the desktop build, read by a peer of our own on
 // loopback: it connects to the game port, says it is connected and has
 // entered the room, and takes apart every packet it gets.
 #include <SDL.h>
@@ -153,11 +153,11 @@ const Update* Find(const std::vector<Update>& updates, std::uint32_t origin) {
   return nullptr;
 }
 
-TEST(EnemyScene, APeerThatEntersTheRoomReceivesEveryEntity) {
+TEST(WavePreview, APeerThatEntersTheRoomReceivesEveryEntityAndNoBullet) {
   TempDir dir;
   const std::string ip = Address(90);
   GameProcess game({"--headless", "--frames", std::to_string(60 * 60), "--data",
-                    (dir.path() / "data").string(), "--addr", ip, "--scene", "enemies"},
+                    (dir.path() / "data").string(), "--addr", ip, "--scene", "waves"},
                    dir.path() / "ruq.log");
   ASSERT_TRUE(game.started());
   // The room has loaded once the host has made its enemies.
@@ -167,7 +167,8 @@ TEST(EnemyScene, APeerThatEntersTheRoomReceivesEveryEntity) {
   peer.Send({{KNET_STATUS, KNET_STATUS_CONNECTED}});
   peer.Send({{KNET_EVENT, KNET_EVENT_ROOM_ENTERED}});
 
-  // Obstacles come every 2 s; one is there at once, the next one later.
+  // Background obstacles come every 3 s; one is there at once, the next one
+  // later.
   const auto until = Clock::now() + Ms(4500);
   auto last_ping = Clock::now();
   while (Clock::now() < until && peer.trouble.empty()) {
@@ -210,19 +211,30 @@ TEST(EnemyScene, APeerThatEntersTheRoomReceivesEveryEntity) {
     }
   }
   int enemies = 0, obstacles = 0;
+  std::map<int, int> kinds;  // entity type -> count
   for (const auto& [origin, u] : first) {
     enemies += u->type == 17;
-    obstacles += u->type == 5;
+    if (u->type >= 18 && u->type <= 23) ++kinds[u->type];
+    if (u->type == 5) {
+      ++obstacles;
+      // From just outside an edge (encoded: + 100); no bullet travels.
+      ASSERT_GE(u->states.size(), 5u);
+      const double x = u->states[3] - 100, y = u->states[4] - 100;
+      EXPECT_TRUE(x == -10 || x == 910 || y == -10 || y == 530) << x << "," << y;
+    }
+    EXPECT_NE(u->type, 6) << "a bullet travelled";  // oVerticleOppsite2
   }
   EXPECT_EQ(enemies, 2);
+  // oCloud_m, oCloud_s, oFireBall_m, oFireBall_s, oWind_m, oWind_s, once each.
+  EXPECT_EQ(kinds, (std::map<int, int>{{18, 1}, {19, 1}, {20, 1}, {21, 1}, {22, 1}, {23, 1}}));
   EXPECT_GE(obstacles, 2);
 }
 
-TEST(EnemyScene, TheScreenshotShowsBothBodiesTheirEyesAndTheRings) {
+TEST(WavePreview, TheScreenshotShowsBothBodiesTheirEyesAndTheRings) {
   TempDir dir;
-  const fs::path shot = dir.path() / "enemies.png";
+  const fs::path shot = dir.path() / "waves.png";
   GameProcess game({"--headless", "--frames", "180", "--screenshot", shot.string(), "--data",
-                    (dir.path() / "data").string(), "--addr", Address(91), "--scene", "enemies"},
+                    (dir.path() / "data").string(), "--addr", Address(91), "--scene", "waves"},
                    dir.path() / "ruq.log");
   ASSERT_TRUE(game.started());
   ASSERT_EQ(game.WaitExit(Ms(60000)), 0) << game.Log();

@@ -1,30 +1,39 @@
-#include "app/enemy_scene.h"
+#include "app/wave_preview.h"
+
+#include <cmath>
+#include <numbers>
 
 #include "core/helper_fn.h"
 #include "core/kvle_events.h"
 #include "engine/graphics.h"
-#include "hostiles/oObstacle.h"
+#include "engine/paths.h"
+#include "flow/networked_create.h"
+#include "flow/oPathManager.h"
+#include "flow/oSpawner_presets.h"
+#include "flow/waves_fn.h"
+#include "hostiles/oLoopCircle.h"
+#include "hostiles/oLoopPath.h"
+#include "hostiles/oSlideIn.h"
 #include "hostiles/oWarnedCircle.h"
 #include "hostiles/oWarnedFireBall.h"
+#include "hostiles/regular_enemies.h"
+#include "net/knet_codecs.h"
 #include "net/knet_entity.h"
 #include "net/oKVL_GameServer.h"
 #include "net/oKVL_NetManager.h"
 #include "net/oknet_game.h"
 #include "objects/oCam.h"
 #include "objects/oEnemy.h"
-#include "objects/oMovePatterns.h"
 
 namespace {
 
-constexpr double kObstacleEveryMs = 2000;
-// Wire sprites: the medium fireball's look, and the regular bullet.
+// Wire sprite of the medium fireball's look.
 constexpr double kFireBodySprite = 6;
-constexpr double kObstacleSprite = 13;
 
 // The play field behind everything, and the scene's host side: the game
-// clock, the two enemies and the stream of obstacles.
-class oEnemyScene : public eng::Instance {
-  ENG_OBJECT(oEnemyScene, eng::Instance)
+// clock, the two plain enemies and the wave.
+class oWavePreview : public eng::Instance {
+  ENG_OBJECT(oWavePreview, eng::Instance)
  public:
   void OnCreate() override {
     depth = 1000;
@@ -45,14 +54,7 @@ class oEnemyScene : public eng::Instance {
     // Identifiers as the scoreboard will hand them out.
     world().Get<ObjectIdSource>().NewObjectId = [n = 0.0]() mutable { return ++n; };
     MakeEnemies();
-  }
-
-  void OnUpdate() override {
-    if (!started_) return;
-    const double now = knet_game_time(0);
-    if (now < next_obstacle_) return;
-    next_obstacle_ = now + kObstacleEveryMs;
-    MakeObstacle(now);
+    MakeWave();
   }
 
   void OnDraw() override {
@@ -93,41 +95,79 @@ class oEnemyScene : public eng::Instance {
     circle->b_color = ColorTriple{fill, border, ShaderColor{0.2, 0.1, 0.1}};
   }
 
-  // From the left or the right edge in turn, along a slanted line, gone once
-  // it has left the field.
-  void MakeObstacle(double now) {
-    const bool from_left = count_++ % 2 == 0;
-    const double y = 80 + (count_ * 97) % 360;
-    auto* o = knet_instance_create_layer<oObstacle>(from_left ? -60 : PLAY_FIELD_WIDTH + 60, y,
-                                                    "Instances");
-    if (!o) return;
-    o->SetInitTimestamp(now);
-    o->InitPattern(&oMoveAlongAngle::StaticType());
-    o->BatchSetPatternConfigs({CFG_DIRECTION, from_left ? 10.0 : 190.0, CFG_SPEED, 160, CFG_SPRITE,
-                               kObstacleSprite, CFG_COLOR, 3.0 + count_ % 20});
+  // As the scoreboard makes them: the registry 20 px below, and the
+  // transition spawner, made networked so that its obstacles travel. Then
+  // one enemy of each kind, placed as the wave director places them.
+  void MakeWave() {
+    const eng::Layer* layer = world().FindLayer("Instances");
+    world().Create<oPathManager>(0, 20, layer ? layer->depth : 0);
+    if (auto* bg = dynamic_cast<oSpawner*>(
+            CreateNetworked(0, 0, "Instances", oSpawner_Background::StaticType()))) {
+      bg->spawn_networked_obs = true;
+    }
+    OnPath(oCloud_s::StaticType(), 19, 0);
+    OnPath(oCloud_m::StaticType(), 46, 2);
+    OnPath(oWind_s::StaticType(), 18, 1);
+    OnPath(oWind_m::StaticType(), 23, 1);
+    OnCircle(oFireBall_s::StaticType(), 31, 90);
+    OnCircle(oFireBall_m::StaticType(), 48, 270);
+  }
+
+  static oEnemy* Entering(const eng::TypeInfo& kind, double x, double y) {
+    auto* e = dynamic_cast<oEnemy*>(CreateNetworked(x, y, "Instances", kind));
+    if (!e) return nullptr;
+    e->SetBodyConfig(CFG_WARN_TIME, GetSlideInTime());
+    e->AddEnemyPattern(&oSlideIn::StaticType(), PATTERN_ONCE);
+    return e;
+  }
+
+  // Slides in to node `node` of polyline `path` and walks it.
+  void OnPath(const eng::TypeInfo& kind, int path, int node) {
+    const eng::PathDef* p = eng::PathRegistry::FindWithNodes(path);
+    if (!p) return;
+    const eng::PathPoint at = p->Node(node);
+    oEnemy* e = Entering(kind, at.x, at.y);
+    if (!e) return;
+    if (auto* registry = world().First<oPathManager>()) {
+      registry->AddPath(path);
+      registry->GetNodesMap(path)->insert(node);
+    }
+    e->BatchSetBodyConfig({CFG_PATH, static_cast<double>(path), CFG_PATH_EASE, 20, CFG_PATH_NODE,
+                           static_cast<double>(node)});
+    e->AddEnemyPattern(&oLoopPath::StaticType(), PATTERN_REPEAT);
+  }
+
+  // Slides in to `angle` on circle path `path` and orbits it.
+  static void OnCircle(const eng::TypeInfo& kind, int path, double angle) {
+    const auto c = get_circle_center_xy(path);
+    const double r = get_circle_radius(path);
+    const double rad = angle * std::numbers::pi / 180;
+    oEnemy* e = Entering(kind, c[0] + r * std::cos(rad), c[1] - r * std::sin(rad));
+    if (!e) return;
+    e->BatchSetBodyConfig({CFG_CENTER_X, to_unsigned_x(c[0]), CFG_CENTER_Y, to_unsigned_y(c[1]),
+                           CFG_RADIUS, r, CFG_ANGLE_FROM, angle});
+    e->AddEnemyPattern(&oLoopCircle::StaticType(), PATTERN_REPEAT);
   }
 
   bool started_ = false;
-  double next_obstacle_ = 0;
-  int count_ = 0;
 };
-ENG_REGISTER(oEnemyScene);
+ENG_REGISTER(oWavePreview);
 
 }  // namespace
 
-eng::RoomDef MakeEnemySceneRoom() {
+eng::RoomDef MakeWavePreviewRoom() {
   eng::RoomDef r;
-  r.number = kEnemySceneRoom;
-  r.name = "Enemies";
+  r.number = kWavePreviewRoom;
+  r.name = "Wave_Preview";
   r.width = PLAY_FIELD_WIDTH;
   r.height = PLAY_FIELD_HEIGHT;
   r.layers = {{"Instances", 0}};
-  r.build = [](eng::World& w) { w.CreateOnLayer<oEnemyScene>(0, 0, "Instances"); };
+  r.build = [](eng::World& w) { w.CreateOnLayer<oWavePreview>(0, 0, "Instances"); };
   return r;
 }
 
-void StartEnemyScene(eng::World& world) {
+void StartWavePreview(eng::World& world) {
   eng::World::Scope scope(world);
   knet_start_server();
-  knet_room_goto(kEnemySceneRoom);
+  knet_room_goto(kWavePreviewRoom);
 }
