@@ -21,6 +21,21 @@ struct ScoreboardCalls {
                      const eng::Value& object)>
       EnqueueHammerDemand;
 
+  // A hammer collected at game time `ts` by `player`: every device schedules
+  // its target's hit pause; the host also queues the hit. Unset: nothing.
+  std::function<void(double hammer_id, double hits, double ts, double player)>
+      EnqueueProgress;
+
+  // --- Read by bosses and hammers.
+  // `_boss_wave_success`: undefined outside a finished boss wave, then true
+  // (beaten) or false (failed). Unset: undefined.
+  std::function<eng::Value()> BossWaveSuccess;
+  // The game's focal object (the start gate). Unset: none.
+  std::function<eng::InstanceId()> WaveFocalInst;
+  // The cover key (9 to 13) of the letter the current boss gives, KVL_NONE
+  // for none. Unset: none.
+  std::function<double()> GetBossLetter;
+
   // --- Read by characters, spawn points and pickups.
   // Whether the game has ended (`_game_end` above `_game_start`). Set exactly
   // while a scoreboard exists, so it also tells that one does.
