@@ -24,6 +24,11 @@ bool services_interstitial_loaded() {
   return loaded && loaded();
 }
 
+bool services_rewarded_loaded() {
+  const auto& loaded = service_links().rewarded_loaded;
+  return loaded && loaded();
+}
+
 int services_my_char_id() {
   const auto& mine = service_links().my_char_id;
   if (mine) return mine();

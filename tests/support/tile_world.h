@@ -1,0 +1,150 @@
+// A device for the message tiles: the data controller with the feed and the
+// missions on a manual clock, the rooms and the UI controller (cookies,
+// windows, room changes), tiles on a small fixture host, and the ad client
+// and the review prompt as switches the test holds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Data_Ctrl.h"
+#include "core/init.h"
+#include "core/kvl_gamedata.h"
+#include "core/kvle_events.h"
+#include "core/rooms.h"
+#include "engine/sprites.h"
+#include "engine/world.h"
+#include "net/knet_tables.h"
+#include "services/data_ctrl_links.h"
+#include "services/oKVL_Ads.h"
+#include "services/oMissionManager.h"
+#include "services/oMsg_Ctrl.h"
+#include "services/oMsg_data_manager.h"
+#include "services/oMsg_ui_loader.h"
+#include "services/oMsg_ui_view.h"
+#include "services/service_links.h"
+#include "support/progress_world.h"
+#include "support/recording_graphics.h"
+#include "support/ui_device.h"
+#include "ui/UI_Ctrl.h"
+#include "ui/oUI.h"
+#include "ui/ui_window_parts.h"
+
+// The namespace of ad loads: the ad manager's own type once it exists, else
+// one registered under its name for the tests.
+inline const eng::TypeInfo& AdLoadNamespace() {
+  if (const eng::TypeInfo* t = eng::TypeRegistry::Find("oKVL_AdManager")) return *t;
+  return eng::TypeRegistry::Register("oKVL_AdManager", &eng::Instance::StaticType(), nullptr);
+}
+
+// A layout that notes the messages it was made for.
+class NotingLayout : public MsgLayout {
+ public:
+  void Create(oMsg_ui_view& tile) const override { made.push_back(tile.msg()); }
+  mutable std::vector<eng::Value> made;
+};
+
+// The least card host: every known layout id maps to one noting layout.
+class oTestTile : public oUI, public oMsg_ui_view {
+  ENG_OBJECT(oTestTile, oUI)
+ public:
+  oUI& msg_tile() override { return *this; }
+  const MsgLayout* get_layout_object(int id) override {
+    return id >= 5 && id <= 14 ? &layout : nullptr;
+  }
+  void clear_card_fields() override { ++cleared; }
+  void OnUIStateChanged(int state) override { msg_view_state_changed(state); }
+
+  NotingLayout layout;
+  int cleared = 0;
+};
+
+// The gold window's amount, as the openers fill it.
+class oTestGoldAmount : public oStandInWidget, public UiGoldAmountPart {};
+
+struct TileWorld {
+  explicit TileWorld(eng::OsType os = eng::OsType::kLinux)
+      : world(Options(os, &clock)), scope(world) {
+    world.set_graphics(std::make_unique<RecordingGraphics>());
+    world.SetRooms(MakeRoomList());
+    init_globals();
+    InstallDataCtrlLinks(world);
+    knet_set_sprite_resolver(world, [](std::string_view name) {
+      const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
+      return s ? s->number : -1;
+    });
+    world.Create<Data_Ctrl>();
+    ui = world.Create<UI_Ctrl>();
+    world.StartRoom(Lobby);
+    ServiceLinks& links = world.Get<ServiceLinks>();
+    links.interstitial_loaded = [this] { return interstitial_loaded; };
+    links.rewarded_loaded = [this] { return rewarded_loaded; };
+    links.show_interstitial = [this] {
+      ++shows;
+      if (answer_in_request >= 0) RaiseShow(answer_in_request);
+    };
+    links.show_rewarded_video = [this] {
+      ++shows;
+      for (int id : answers_in_video_request) RaiseShow(id);
+    };
+    links.request_review = [this] { ++reviews; };
+    feed = world.First<oMsg_data_manager>();
+    missions = world.First<oMissionManager>();
+    gold = static_cast<oTestGoldAmount*>(
+        world.Create(StandInType<oTestGoldAmount>("oGiftGold_display"), 0, 0));
+  }
+
+  // Tiles with their loaders at positions 0..n-1, made after the controller.
+  std::vector<oTestTile*> Tiles(int n) {
+    std::vector<oTestTile*> out;
+    for (int i = 0; i < n; ++i) {
+      auto* t = world.Create<oTestTile>(10.0 * i, 0);
+      t->create_msg_loader(i);
+      out.push_back(t);
+    }
+    return out;
+  }
+  static oMsg_ui_loader* Loader(oTestTile* t) { return t->loader(); }
+
+  void RaiseShow(int id) { kvle_dispatchEvent(id, {}, oKVL_Ads::StaticType()); }
+  void RaiseLoad(int id) { kvle_dispatchEvent(id, {}, AdLoadNamespace()); }
+  eng::Value Record() { return kvl_gamedata_init(); }
+  double GiftCount(int type) { return Record().Get("gift_counts").At(type).AsNumber(); }
+  bool Listens(const eng::TypeInfo& ns, const eng::Instance* inst) {
+    oKVL_EventManager* m = kvle_manager(false);
+    if (!m) return false;
+    auto it = m->_event_listeners.find(&ns);
+    if (it == m->_event_listeners.end()) return false;
+    for (eng::InstanceId id : it->second) {
+      if (id == inst->id()) return true;
+    }
+    return false;
+  }
+
+  eng::ManualClock* clock = nullptr;
+  eng::World world;
+  eng::World::Scope scope;
+  UI_Ctrl* ui = nullptr;
+  oMsg_data_manager* feed = nullptr;
+  oMissionManager* missions = nullptr;
+  oTestGoldAmount* gold = nullptr;
+  bool interstitial_loaded = true;
+  bool rewarded_loaded = true;
+  int answer_in_request = -1;  // a show event the interstitial request raises at once
+  std::vector<int> answers_in_video_request;
+  int shows = 0;
+  int reviews = 0;
+
+ private:
+  static eng::WorldOptions Options(eng::OsType os, eng::ManualClock** out) {
+    eng::WorldOptions o;
+    o.os_type = os;
+    o.seed = 7;
+    auto c = std::make_unique<eng::ManualClock>(WallMs(2026, 3, 10, 10, 0), 0);
+    *out = c.get();
+    o.clock = std::move(c);
+    return o;
+  }
+};
