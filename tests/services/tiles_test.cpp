@@ -44,6 +44,7 @@ TEST(Tiles, EachTileShowsItsPositionOfTheKeptList) {
     // The list as the controller would keep it, then bound as a refresh binds it.
     const int kept = std::min(c.messages, c.tiles);
     ctrl->msg_list = List({pool.begin(), pool.begin() + kept});
+    for (oTestTile* t : tiles) t->layout.made.clear();
     ctrl->update_msg_loader();
     for (int i = 0; i < c.tiles; ++i) {
       SCOPED_TRACE(i);
@@ -156,7 +157,9 @@ TEST(Tiles, ACardWithoutAMessageOrLayoutStaysHidden) {
     tile->refresh_layout(c.msg);
     EXPECT_EQ(tile->visible, c.shown);
     EXPECT_EQ(tile->msg_view.olayout != nullptr, c.shown);
-    if (c.log) EXPECT_TRUE(w.world.log().Contains(c.log));
+    if (c.log) {
+      EXPECT_TRUE(w.world.log().Contains(c.log));
+    }
     // Whatever the outcome, the last card's fields are gone.
     EXPECT_EQ(tile->cleared, 1);
     EXPECT_FALSE(tile->_number_text.has_value());
@@ -410,9 +413,9 @@ TEST(Tiles, RewardedGatePaysOnWatchedOnly) {
 TEST(Tiles, ActionsOpenTheirWindowsAndAdvanceTheirGift) {
   struct Case {
     const char* name;
-    eng::Value msg;
-    const char* window;  // the window made current, or nullptr
-    int gift_type;       // advanced by one, or -1
+    std::function<eng::Value()> msg;  // made on the device
+    const char* window;               // the window made current, or nullptr
+    int gift_type;                    // advanced by one, or -1
     std::function<void(TileWorld&)> check;
   };
   const auto gold_is = [](double amount, const char* source) {
@@ -421,43 +424,51 @@ TEST(Tiles, ActionsOpenTheirWindowsAndAdvanceTheirGift) {
       EXPECT_EQ(w.gold->gold_src, source);
     };
   };
-  eng::Value no_action = List({MSG_KEY_LAYOUT, MSG_LAYOUT_LINK, MSG_KEY_SPRITE, 1234});
   const Case cases[] = {
-      {"free gift box", msg_get_gift_box(MSG_AD_NONE), "Gift_open", GIFT_BOX_FREE,
+      {"free gift box", [] { return msg_get_gift_box(MSG_AD_NONE); }, "Gift_open", GIFT_BOX_FREE,
        [](TileWorld&) {
          EXPECT_EQ(get_ui_cookie("gift_is_free"), eng::Value(true));
          EXPECT_EQ(get_ui_cookie("gift_gold_num"), eng::Value(1000));
        }},
-      {"free gold", msg_get_gift_gold(MSG_AD_NONE, GIFT_GOLD_FREE), "Gold", GIFT_GOLD_FREE,
-       gold_is(100, "free gold")},
-      {"free booster 3", msg_get_gift_item(3, MSG_AD_NONE), "ItemGet", GIFT_ITEM_FREE_BASE + 6,
+      {"free gold", [] { return msg_get_gift_gold(MSG_AD_NONE, GIFT_GOLD_FREE); }, "Gold",
+       GIFT_GOLD_FREE, gold_is(100, "free gold")},
+      {"free booster 3", [] { return msg_get_gift_item(3, MSG_AD_NONE); }, "ItemGet",
+       GIFT_ITEM_FREE_BASE + 6,
        [](TileWorld&) { EXPECT_EQ(get_ui_cookie("itemget_idx"), eng::Value(3)); }},
-      {"lottery", msg_get_ui_hint(0), "Lottery", -1, nullptr},
-      {"no action: the icon's character page", no_action, nullptr, -1,
+      {"lottery", [] { return msg_get_ui_hint(0); }, "Lottery", -1, nullptr},
+      {"no action: the icon's character page",
+       [] {
+         return List({MSG_KEY_LAYOUT, MSG_LAYOUT_LINK, MSG_KEY_SPRITE, 1234});
+       },
+       nullptr, -1,
        [](TileWorld& w) {
          EXPECT_EQ(get_ui_cookie("c_spr"), eng::Value(1234));
          w.world.RunFrame();
          EXPECT_EQ(w.world.room(), Character);
        }},
-      {"more games", msg_get_moregame(), nullptr, -1,
+      {"more games", msg_get_moregame, nullptr, -1,
        [](TileWorld& w) { EXPECT_TRUE(w.world.log().Contains("more game!")); }},
-      {"share", msg_get_share(), nullptr, -1,
+      {"share", msg_get_share, nullptr, -1,
        [](TileWorld& w) {
          EXPECT_TRUE(w.world.log().Contains("share_game!"));
          EXPECT_TRUE(w.world.log().Contains("::: Share ::: https://"));
        }},
-      {"a mission under way does nothing", msg_get_mission(1, false), nullptr, -1, nullptr},
+      {"a mission under way does nothing", [] { return msg_get_mission(1, false); }, nullptr, -1,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TileWorld w;
     auto* tile = w.world.Create<oTestTile>();
     tile->create_msg_loader(0);
-    TileWorld::Loader(tile)->load_msg(c.msg, 1);
+    TileWorld::Loader(tile)->load_msg(c.msg(), 1);
     ASSERT_FALSE(TileWorld::Loader(tile)->is_ad);
     tile->ClickHandler(*tile);
-    if (c.window) EXPECT_TRUE(ui_overlay_is_active(c.window));
-    if (!c.window) EXPECT_FALSE(ui_overlay_is_active());
+    if (c.window) {
+      EXPECT_TRUE(ui_overlay_is_active(c.window));
+    } else {
+      EXPECT_FALSE(ui_overlay_is_active());
+    }
     for (int type = 0; type < kGiftTypes; ++type) {
       EXPECT_EQ(w.GiftCount(type), type == c.gift_type ? 1 : 0) << type;
     }

@@ -18,6 +18,8 @@
 #include "engine/world.h"
 #include "net/knet_tables.h"
 #include "services/data_ctrl_links.h"
+#include "services/desktop_extension.h"
+#include "services/kvl_extension.h"
 #include "services/oKVL_Ads.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_Ctrl.h"
@@ -75,6 +77,7 @@ struct TileWorld {
       const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
       return s ? s->number : -1;
     });
+    SetKvlExtension(world, std::make_shared<DesktopKvlExtension>(world));
     world.Create<Data_Ctrl>();
     ui = world.Create<UI_Ctrl>();
     world.StartRoom(Lobby);
