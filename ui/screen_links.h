@@ -1,0 +1,20 @@
+// What the splash and title ask of parts built beside them: the privacy
+// gate and the starts of analytics and ads. Those fill these per world
+// (world.Get<ScreenLinks>()) when they exist; unset, the privacy question
+// counts as not asked (a desktop asks at every start) and the starts do
+// nothing.
+#pragma once
+
+#include <functional>
+
+struct ScreenLinks {
+  std::function<bool()> isPrivacyAsked;
+  std::function<double(int slot)> GetPrivacyData;
+  std::function<void(int slot, double value)> SetPrivacyData;
+  // `InitAnalytics` and `InitAds` of `Game_Ctrl`.
+  std::function<void()> InitAnalytics;
+  std::function<void()> InitAds;
+};
+
+inline constexpr int PRIVACY_ANALYTICS = 0;
+inline constexpr int PRIVACY_PERSONALIZED_ADS = 1;
