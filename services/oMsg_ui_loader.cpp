@@ -6,10 +6,10 @@
 #include "core/kvle_events.h"
 #include "core/rooms.h"
 #include "engine/platform.h"
-#include "engine/types.h"
 #include "engine/world.h"
 #include "services/analytics_fn.h"
 #include "services/item_fn.h"
+#include "services/kvl_ads_fn.h"
 #include "services/kvl_extension.h"
 #include "services/mission_fn.h"
 #include "services/msg_fn.h"
@@ -26,14 +26,6 @@
 ENG_REGISTER(oMsg_ui_loader);
 
 namespace {
-
-// Load events of the ad manager's namespace.
-constexpr int kAdLoadRewardedLoaded = 1;
-constexpr int kAdLoadRewardedFailed = 2;
-constexpr int kAdLoadRewardedUsed = 3;
-constexpr int kAdLoadInterstitialLoaded = 4;
-constexpr int kAdLoadInterstitialFailed = 5;
-constexpr int kAdLoadInterstitialUsed = 6;
 
 constexpr double kGiftBoxGold = 1000;
 constexpr double kGoldGift = 100;
@@ -85,10 +77,6 @@ void AdvanceGift(int type) {
 
 }  // namespace
 
-const eng::TypeInfo* msg_ad_load_namespace() {
-  return eng::TypeRegistry::Find("oKVL_AdManager");
-}
-
 oMsg_ui_view* oMsg_ui_loader::Tile() const {
   return dynamic_cast<oMsg_ui_view*>(world().Find(ui_el));
 }
@@ -123,9 +111,9 @@ void oMsg_ui_loader::load_msg(const eng::Value& m, int total) {
   const eng::InstanceId self = id();
   if (is_ad) {
     ad_msg_name = placement + "_i";
-    SetTileEnabled(services_interstitial_loaded());
+    SetTileEnabled(Kavelin_IsInterstitialLoaded());
   } else if (is_ad_30) {
-    SetTileEnabled(services_rewarded_loaded());
+    SetTileEnabled(Kavelin_IsRewardedVideoLoaded());
   } else {
     SetTileEnabled(true);
   }
@@ -142,17 +130,15 @@ void oMsg_ui_loader::load_msg(const eng::Value& m, int total) {
       }
     };
   }
-  if (const eng::TypeInfo* ns = msg_ad_load_namespace()) {
-    if (is_ad || is_ad_30) {
-      kvle_addEventListener(*ns, this);
-    } else {
-      kvle_removeEventListener(*ns, this);
-    }
+  if (is_ad || is_ad_30) {
+    kvle_addEventListener(oKVL_AdManager::StaticType(), this);
+  } else {
+    kvle_removeEventListener(oKVL_AdManager::StaticType(), this);
   }
 }
 
 void oMsg_ui_loader::ShowAD() {
-  if (!services_interstitial_loaded()) {
+  if (!Kavelin_IsInterstitialLoaded()) {
     SetTileEnabled(false);
     return;
   }
@@ -164,7 +150,7 @@ void oMsg_ui_loader::ShowAD() {
 }
 
 void oMsg_ui_loader::ShowVideo() {
-  if (!services_rewarded_loaded()) {
+  if (!Kavelin_IsRewardedVideoLoaded()) {
     SetTileEnabled(false);
     return;
   }
@@ -175,16 +161,13 @@ void oMsg_ui_loader::ShowVideo() {
 
 void oMsg_ui_loader::Request(bool rewarded) {
   _ad_request = AdRequest{msg, rewarded, false};
-  // Listening before asking: an ad client without ads, or one that refuses,
-  // answers inside the request.
+  // Listening before asking: with ads off, or when the client refuses, the
+  // answer comes inside the request.
   kvle_addEventListener(oKVL_Ads::StaticType(), this);
-  const ServiceLinks& links = service_links();
-  const auto& show = rewarded ? links.show_rewarded_video : links.show_interstitial;
-  if (show) {
-    show();
+  if (rewarded) {
+    Kavelin_ShowRewardedVideo();
   } else {
-    kvle_dispatchEvent(rewarded ? EV_ADSHOW_REWARDED_FAILED : EV_ADSHOW_INTERSTITIAL_FAILED, {},
-                       oKVL_Ads::StaticType(), this);
+    Kavelin_ShowInterstitial();
   }
 }
 
@@ -209,18 +192,19 @@ void oMsg_ui_loader::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* se
   const int event = WholeOrNone(id);
   if (&ns == &oKVL_Ads::StaticType()) {
     OnAdShow(event);
-  } else if (&ns == msg_ad_load_namespace()) {
+  } else if (&ns == &oKVL_AdManager::StaticType()) {
     OnAdLoad(event);
   }
 }
 
 void oMsg_ui_loader::OnAdLoad(int event) {
   if (is_ad_30) {
-    if (event == kAdLoadRewardedLoaded) SetTileEnabled(true);
-    if (event == kAdLoadRewardedFailed || event == kAdLoadRewardedUsed) SetTileEnabled(false);
+    if (event == EV_ADLOAD_REWARDED_LOADED) SetTileEnabled(true);
+    if (event == EV_ADLOAD_REWARDED_FAILED || event == EV_ADLOAD_REWARDED_USED)
+      SetTileEnabled(false);
   } else if (is_ad) {
-    if (event == kAdLoadInterstitialLoaded) SetTileEnabled(true);
-    if (event == kAdLoadInterstitialFailed || event == kAdLoadInterstitialUsed) {
+    if (event == EV_ADLOAD_INTERSTITIAL_LOADED) SetTileEnabled(true);
+    if (event == EV_ADLOAD_INTERSTITIAL_FAILED || event == EV_ADLOAD_INTERSTITIAL_USED) {
       SetTileEnabled(false);
     }
   }
@@ -244,7 +228,7 @@ void oMsg_ui_loader::OnAdShow(int event) {
 
 void oMsg_ui_loader::OnCleanUp() {
   kvle_removeEventListener(oKVL_Ads::StaticType(), this);
-  if (const eng::TypeInfo* ns = msg_ad_load_namespace()) kvle_removeEventListener(*ns, this);
+  kvle_removeEventListener(oKVL_AdManager::StaticType(), this);
   eng::Instance::OnCleanUp();
 }
 

@@ -74,6 +74,3 @@ class oMsg_ui_loader : public eng::Instance {
   void OnAdLoad(int id);
   void OnAdShow(int id);
 };
-
-// The namespace of ad loads, once the ad manager's type exists; null before.
-const eng::TypeInfo* msg_ad_load_namespace();

@@ -14,14 +14,8 @@ struct ServiceLinks {
   // A UI cookie's value, undefined when unset (default: every cookie unset).
   std::function<eng::Value(std::string_view key)> get_ui_cookie;
   std::function<void(std::string_view key)> delete_ui_cookie;
-  // Whether an interstitial is loaded (default: no ad client, none loaded).
+  // Whether an interstitial is loaded (default: the ad front-end's answer).
   std::function<bool()> interstitial_loaded;
-  // Whether a rewarded video is loaded (default: none).
-  std::function<bool()> rewarded_loaded;
-  // The ad front-end's show requests; each ends in show events on oKVL_Ads
-  // (default: no ad client, the request fails at once).
-  std::function<void()> show_interstitial;
-  std::function<void()> show_rewarded_video;
   // The platform's in-app review request (default: nothing).
   std::function<void()> request_review;
   // The local player's character (default: the saved char_id).
@@ -43,5 +37,4 @@ eng::Value services_get_ui_cookie(std::string_view key, const eng::Value& def = 
 // The cookie "ad_enabled" (default true).
 bool services_ad_enabled();
 bool services_interstitial_loaded();
-bool services_rewarded_loaded();
 int services_my_char_id();

@@ -77,7 +77,7 @@ TEST(Tiles, ControllersKeepTheFirstMessagesOfTheirPage) {
        [](TileWorld& w) {
          w.Record().Set("games_entered", 1);
          w.Record().Set("coins", 2500);
-         w.interstitial_loaded = false;
+         w.ads->interstitial_loaded = false;
        },
        2,
        {"box0", ""}},
@@ -284,26 +284,25 @@ TEST(Tiles, InterstitialGateFollowsTheAdAndPaysItsRequestOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TileWorld w;
-    AdLoadNamespace();
-    w.interstitial_loaded = c.loaded_at_bind;
-    w.answer_in_request = c.answer_in_request;
+    w.ads->interstitial_loaded = c.loaded_at_bind;
+    if (c.answer_in_request >= 0) w.ads->answers = {c.answer_in_request};
     auto* tile = w.world.Create<oTestTile>();
     tile->create_msg_loader(0);
     oMsg_ui_loader* loader = TileWorld::Loader(tile);
     loader->load_msg(msg_get_gift_box(MSG_AD_INTERSTITIAL), 1);
     ASSERT_TRUE(loader->is_ad);
-    EXPECT_TRUE(w.Listens(AdLoadNamespace(), loader));
+    EXPECT_TRUE(w.Listens(oKVL_AdManager::StaticType(), loader));
     for (Step s : c.steps) {
       switch (s) {
         case kLoadOk:
-          w.interstitial_loaded = true;
-          w.RaiseLoad(4);
+          w.ads->interstitial_loaded = true;
+          w.RaiseLoad(EV_ADLOAD_INTERSTITIAL_LOADED);
           break;
         case kLoadFail:
-          w.RaiseLoad(5);
+          w.RaiseLoad(EV_ADLOAD_INTERSTITIAL_FAILED);
           break;
         case kLoadUsed:
-          w.RaiseLoad(6);
+          w.RaiseLoad(EV_ADLOAD_INTERSTITIAL_USED);
           break;
         case kClick:
           tile->ClickHandler(*tile);
@@ -321,7 +320,7 @@ TEST(Tiles, InterstitialGateFollowsTheAdAndPaysItsRequestOnce) {
           loader->load_msg(msg_get_share(), 1);
           break;
         case kNotLoaded:
-          w.interstitial_loaded = false;
+          w.ads->interstitial_loaded = false;
           break;
       }
     }
@@ -329,7 +328,7 @@ TEST(Tiles, InterstitialGateFollowsTheAdAndPaysItsRequestOnce) {
     EXPECT_EQ(w.GiftCount(GIFT_GOLD_AD), c.gold_claims);
     EXPECT_EQ(tile->is_disabled, c.disabled);
     EXPECT_EQ(w.Listens(oKVL_Ads::StaticType(), loader), c.listens_to_shows);
-    EXPECT_EQ(w.shows, c.shows);
+    EXPECT_EQ(w.ads->shows, c.shows);
     if (c.box_claims > 0) {
       EXPECT_EQ(get_ui_cookie("gift_is_free"), eng::Value(false));
       EXPECT_EQ(get_ui_cookie("gift_gold_num"), eng::Value(1000));
@@ -383,15 +382,21 @@ TEST(Tiles, RewardedGatePaysOnWatchedOnly) {
        1,
        false,
        false},
-      {"loaded later", false, {1}, {}, {EV_ADSHOW_REWARDED_WATCHED}, 1, false, true},
-      {"used up", true, {3}, {}, {}, 0, true, false},
+      {"loaded later",
+       false,
+       {EV_ADLOAD_REWARDED_LOADED},
+       {},
+       {EV_ADSHOW_REWARDED_WATCHED},
+       1,
+       false,
+       true},
+      {"used up", true, {EV_ADLOAD_REWARDED_USED}, {}, {}, 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TileWorld w;
-    AdLoadNamespace();
-    w.rewarded_loaded = c.loaded;
-    w.answers_in_video_request = c.in_request;
+    w.ads->rewarded_loaded = c.loaded;
+    w.ads->answers = c.in_request;
     auto* tile = w.world.Create<oTestTile>();
     tile->create_msg_loader(0);
     oMsg_ui_loader* loader = TileWorld::Loader(tile);
@@ -399,10 +404,11 @@ TEST(Tiles, RewardedGatePaysOnWatchedOnly) {
     ASSERT_TRUE(loader->is_ad_30);
     EXPECT_EQ(tile->is_disabled, !c.loaded);
     for (int id : c.load_events) {
-      w.rewarded_loaded = id == 1;
+      w.ads->rewarded_loaded = id == EV_ADLOAD_REWARDED_LOADED;
       w.RaiseLoad(id);
     }
-    if (c.load_events.empty() || c.load_events.back() == 1) tile->ClickHandler(*tile);
+    if (c.load_events.empty() || c.load_events.back() == EV_ADLOAD_REWARDED_LOADED)
+      tile->ClickHandler(*tile);
     for (int id : c.after) w.RaiseShow(id);
     EXPECT_EQ(w.GiftCount(GIFT_BOX_AD), c.claims);
     EXPECT_EQ(tile->is_disabled, c.disabled);
@@ -608,7 +614,7 @@ TEST(Tiles, AdPlacementNamesFollowTheRoomAndAction) {
 
 TEST(Tiles, ALoaderLeavesBothNamespacesWithItsRoom) {
   TileWorld w;
-  AdLoadNamespace();
+  oKVL_AdManager::StaticType();
   auto* tile = w.world.Create<oTestTile>();
   tile->create_msg_loader(0);
   oMsg_ui_loader* loader = TileWorld::Loader(tile);
@@ -617,7 +623,7 @@ TEST(Tiles, ALoaderLeavesBothNamespacesWithItsRoom) {
   ASSERT_TRUE(w.Listens(oKVL_Ads::StaticType(), loader));
   w.world.Destroy(loader);
   EXPECT_FALSE(w.Listens(oKVL_Ads::StaticType(), loader));
-  EXPECT_FALSE(w.Listens(AdLoadNamespace(), loader));
+  EXPECT_FALSE(w.Listens(oKVL_AdManager::StaticType(), loader));
   // The tile is left without a loader: a refresh hides it.
   tile->refresh_layout(msg_get_share());
   EXPECT_FALSE(tile->visible);

@@ -19,6 +19,7 @@
 #include "net/knet_tables.h"
 #include "services/data_ctrl_links.h"
 #include "services/desktop_extension.h"
+#include "services/kvl_ads_fn.h"
 #include "services/kvl_extension.h"
 #include "services/oKVL_Ads.h"
 #include "services/oMissionManager.h"
@@ -34,12 +35,24 @@
 #include "ui/oUI.h"
 #include "ui/ui_window_parts.h"
 
-// The namespace of ad loads: the ad manager's own type once it exists, else
-// one registered under its name for the tests.
-inline const eng::TypeInfo& AdLoadNamespace() {
-  if (const eng::TypeInfo* t = eng::TypeRegistry::Find("oKVL_AdManager")) return *t;
-  return eng::TypeRegistry::Register("oKVL_AdManager", &eng::Instance::StaticType(), nullptr);
-}
+// An ad manager whose readiness the test sets; a show raises what the test
+// asks for inside the request and nothing else.
+class oTestAds : public oKVL_Ads {
+  ENG_OBJECT(oTestAds, oKVL_Ads)
+ public:
+  bool IsInterstitialLoaded() override { return interstitial_loaded; }
+  bool IsRewardedVideoLoaded() override { return rewarded_loaded; }
+  void ShowInterstitial() override {
+    ++shows;
+    for (int id : answers) kvl_ads_show_event(id);
+  }
+  void ShowRewardedVideo() override { ShowInterstitial(); }
+
+  bool interstitial_loaded = true;
+  bool rewarded_loaded = true;
+  std::vector<int> answers;  // show events raised inside the request
+  int shows = 0;
+};
 
 // A layout that notes the messages it was made for.
 class NotingLayout : public MsgLayout {
@@ -63,7 +76,7 @@ class oTestTile : public oUI, public oMsg_ui_view {
   int cleared = 0;
 };
 
-// The gold window's amount, as the openers fill it.
+// The gold window's amount until its widget is built.
 class oTestGoldAmount : public oStandInWidget, public UiGoldAmountPart {};
 
 struct TileWorld {
@@ -81,21 +94,12 @@ struct TileWorld {
     world.Create<Data_Ctrl>();
     ui = world.Create<UI_Ctrl>();
     world.StartRoom(Lobby);
-    ServiceLinks& links = world.Get<ServiceLinks>();
-    links.interstitial_loaded = [this] { return interstitial_loaded; };
-    links.rewarded_loaded = [this] { return rewarded_loaded; };
-    links.show_interstitial = [this] {
-      ++shows;
-      if (answer_in_request >= 0) RaiseShow(answer_in_request);
-    };
-    links.show_rewarded_video = [this] {
-      ++shows;
-      for (int id : answers_in_video_request) RaiseShow(id);
-    };
-    links.request_review = [this] { ++reviews; };
+    ads = world.Create<oTestAds>();
+    kvl_ads_prep();
+    world.Get<ServiceLinks>().request_review = [this] { ++reviews; };
     feed = world.First<oMsg_data_manager>();
     missions = world.First<oMissionManager>();
-    gold = static_cast<oTestGoldAmount*>(
+    gold = dynamic_cast<UiGoldAmountPart*>(
         world.Create(StandInType<oTestGoldAmount>("oGiftGold_display"), 0, 0));
   }
 
@@ -111,8 +115,8 @@ struct TileWorld {
   }
   static oMsg_ui_loader* Loader(oTestTile* t) { return t->loader(); }
 
-  void RaiseShow(int id) { kvle_dispatchEvent(id, {}, oKVL_Ads::StaticType()); }
-  void RaiseLoad(int id) { kvle_dispatchEvent(id, {}, AdLoadNamespace()); }
+  void RaiseShow(int id) { kvl_ads_show_event(id); }
+  void RaiseLoad(int id) { kvl_ads_load_event(id); }
   eng::Value Record() { return kvl_gamedata_init(); }
   double GiftCount(int type) { return Record().Get("gift_counts").At(type).AsNumber(); }
   bool Listens(const eng::TypeInfo& ns, const eng::Instance* inst) {
@@ -132,12 +136,8 @@ struct TileWorld {
   UI_Ctrl* ui = nullptr;
   oMsg_data_manager* feed = nullptr;
   oMissionManager* missions = nullptr;
-  oTestGoldAmount* gold = nullptr;
-  bool interstitial_loaded = true;
-  bool rewarded_loaded = true;
-  int answer_in_request = -1;  // a show event the interstitial request raises at once
-  std::vector<int> answers_in_video_request;
-  int shows = 0;
+  UiGoldAmountPart* gold = nullptr;  // the gold window's amount
+  oTestAds* ads = nullptr;
   int reviews = 0;
 
  private:
