@@ -9,7 +9,11 @@
 #include "services/msg_fn.h"
 #include "support/tile_world.h"
 #include "ui/ui_calls.h"
+#include "ui/ui_names.h"
 #include "ui/ui_screen_fn.h"
+#include "widgets/Btn_Green.h"
+#include "widgets/Btn_close.h"
+#include "widgets/oGiftGold_display.h"
 #include "widgets/oPartEmitter.h"
 
 namespace {
@@ -627,6 +631,57 @@ TEST(Tiles, ALoaderLeavesBothNamespacesWithItsRoom) {
   // The tile is left without a loader: a refresh hides it.
   tile->refresh_layout(msg_get_share());
   EXPECT_FALSE(tile->visible);
+}
+
+// The claim is spent when the tile is clicked (mission ended, gift timer
+// moved); leaving its window by the close button, which the back key
+// clicks, must still pay it.
+TEST(Tiles, NoClaimIsSpentWithoutItsPay) {
+  struct Case {
+    const char* name;
+    std::function<eng::Value(TileWorld&)> msg;
+    const char* window;
+    double coins;  // paid on close
+    int item;      // booster paid one more, or -1
+    std::function<bool(TileWorld&)> spent;
+  };
+  const Case cases[] = {
+      {"mission gold",
+       [](TileWorld& w) {
+         w.missions->LoadMission(0, 10);
+         return msg_get_mission(0, true);
+       },
+       "Gold", 400, -1, [](TileWorld& w) { return w.missions->current_mission_id != 0; }},
+      {"free gift box", [](TileWorld&) { return msg_get_gift_box(MSG_AD_NONE); }, "Gift_open", 1000,
+       -1, [](TileWorld& w) { return w.GiftCount(GIFT_BOX_FREE) == 1; }},
+      {"free gold", [](TileWorld&) { return msg_get_gift_gold(MSG_AD_NONE, GIFT_GOLD_FREE); },
+       "Gold", 100, -1, [](TileWorld& w) { return w.GiftCount(GIFT_GOLD_FREE) == 1; }},
+      {"free booster", [](TileWorld&) { return msg_get_gift_item(3, MSG_AD_NONE); }, "ItemGet", 0,
+       3, [](TileWorld& w) { return w.GiftCount(GIFT_ITEM_FREE_BASE + 6) == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TileWorld w;
+    w.world.Destroy(dynamic_cast<eng::Instance*>(w.gold));
+    w.world.CreateOnLayer<oGiftGold_display>(276, 200, "Gold");
+    auto* get = w.world.CreateOnLayer<Btn_Green_Item_Get>(276, 300, "ItemGet");
+    w.world.NameInstance(kItemGetButton, get->id());
+    Btn_close* close = w.world.CreateOnLayer<Btn_close>(500, 30, c.window);
+    auto* tile = w.world.Create<oTestTile>();
+    tile->create_msg_loader(0);
+    TileWorld::Loader(tile)->load_msg(c.msg(w), 1);
+    const double coins = w.Record().Get("coins").AsNumber();
+    const double items = c.item >= 0 ? get_item_num(c.item) : 0;
+    tile->ClickHandler(*tile);
+    ASSERT_TRUE(ui_overlay_is_active(c.window));
+    EXPECT_TRUE(c.spent(w));
+    close->ClickHandler(*close);
+    EXPECT_FALSE(ui_overlay_is_active());
+    EXPECT_EQ(w.Record().Get("coins").AsNumber(), coins + c.coins);
+    if (c.item >= 0) {
+      EXPECT_EQ(get_item_num(c.item), items + 1);
+    }
+  }
 }
 
 }  // namespace
