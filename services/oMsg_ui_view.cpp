@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/world.h"
-#include "services/msg_fn.h"
 #include "services/oMsg_Ctrl.h"
 #include "services/oMsg_ui_loader.h"
 #include "ui/oUI.h"
@@ -29,20 +28,13 @@ oMsg_ui_loader* oMsg_ui_view::loader() const {
   return self->msg_tile().world().Find<oMsg_ui_loader>(msg_view.msg_loader);
 }
 
-eng::Value oMsg_ui_view::msg() const {
-  const oMsg_ui_loader* l = loader();
-  return l ? l->msg : eng::Value::NewArray();
-}
-
 void oMsg_ui_view::clear_layout_data() {
   oUI& tile = msg_tile();
-  clear_card_fields();
   tile._lang = -4;
   tile.set_text_key(std::nullopt);
   tile._number_text.reset();
   tile.display_only = false;
   tile._color = 0;
-  msg_view.spr_idx_anim_curve = -4;
   CreateCustomParticleObjs = [](oPartEffectInterface&) {};
   tile.renderFn = nullptr;
   tile._value = eng::Value::NewArray();
@@ -52,8 +44,6 @@ void oMsg_ui_view::clear_layout_data() {
 void oMsg_ui_view::refresh_layout(const eng::Value& m) {
   oUI& tile = msg_tile();
   clear_layout_data();
-  // A layout found for an earlier message must not draw this one.
-  msg_view.olayout = nullptr;
   tile.visible = false;
   if (!loader()) {
     tile.world().log().Write("### refresh_layout: " + tile.DebugName() + " has no msg_loader");
@@ -64,13 +54,7 @@ void oMsg_ui_view::refresh_layout(const eng::Value& m) {
                              m.ToString());
     return;
   }
-  const eng::Value& layout = msg_get(m, MSG_KEY_LAYOUT);
-  if (layout.IsNumber()) msg_view.olayout = get_layout_object(static_cast<int>(layout.AsInt(-1)));
-  if (msg_view.olayout) {
-    tile.visible = true;
-    msg_view.olayout->Create(*this);
-  }
-  AfterRefreshLayout(*this);
+  tile.visible = build_card(m);
 }
 
 void oMsg_ui_view::msg_view_state_changed(int new_state) {

@@ -42,22 +42,22 @@ TEST(Tiles, EachTileShowsItsPositionOfTheKeptList) {
     auto* ctrl = static_cast<oMsg_Ctrl*>(w.world.Create(CtrlType(c.tiles), 0, 0));
     std::vector<oTestTile*> tiles = w.Tiles(c.tiles);
     std::vector<int> after;
-    tiles[0]->AfterRefreshLayout = [&](oMsg_ui_view& t) {
-      after.push_back(TileWorld::Loader(static_cast<oTestTile*>(&t))->msg_total_num);
+    tiles[0]->AfterRefreshLayout = [&](oTestTile& t) {
+      after.push_back(TileWorld::Loader(&t)->msg_total_num);
     };
     // The list as the controller would keep it, then bound as a refresh binds it.
     const int kept = std::min(c.messages, c.tiles);
     ctrl->msg_list = List({pool.begin(), pool.begin() + kept});
-    for (oTestTile* t : tiles) t->layout.made.clear();
+    for (oTestTile* t : tiles) t->made.clear();
     ctrl->update_msg_loader();
     for (int i = 0; i < c.tiles; ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(tiles[i]->visible, i < kept);
       EXPECT_EQ(TileWorld::Loader(tiles[i])->msg_total_num, kept);
       if (i < kept) {
-        EXPECT_EQ(Kind(tiles[i]->layout.made.back()), Kind(pool[i]));
+        EXPECT_EQ(Kind(tiles[i]->made.back()), Kind(pool[i]));
       } else {
-        EXPECT_TRUE(tiles[i]->layout.made.empty());
+        EXPECT_TRUE(tiles[i]->made.empty());
       }
     }
     EXPECT_EQ(after, kept > 0 ? std::vector<int>{kept} : std::vector<int>{});
@@ -93,8 +93,8 @@ TEST(Tiles, ControllersKeepTheFirstMessagesOfTheirPage) {
     auto* ctrl = static_cast<oMsg_Ctrl*>(w.world.Create(CtrlType(c.tiles), 0, 0));
     std::vector<oTestTile*> tiles = w.Tiles(c.tiles);
     int moved_for = -1;
-    tiles[0]->AfterRefreshLayout = [&](oMsg_ui_view& t) {
-      moved_for = TileWorld::Loader(static_cast<oTestTile*>(&t))->msg_total_num;
+    tiles[0]->AfterRefreshLayout = [&](oTestTile& t) {
+      moved_for = TileWorld::Loader(&t)->msg_total_num;
     };
     ctrl->refresh_messages();
     EXPECT_TRUE(w.world.log().Contains("Refreshing messages: " + ctrl->type().name));
@@ -157,20 +157,17 @@ TEST(Tiles, ACardWithoutAMessageOrLayoutStaysHidden) {
     tile->display_only = true;
     tile->_value = List({1});
     tile->renderFn = [](oUI&) { return std::string("x"); };
-    tile->msg_view.spr_idx_anim_curve = 3;
     tile->refresh_layout(c.msg);
     EXPECT_EQ(tile->visible, c.shown);
-    EXPECT_EQ(tile->msg_view.olayout != nullptr, c.shown);
+    EXPECT_EQ(tile->made.size(), c.shown ? 1u : 0u);
     if (c.log) {
       EXPECT_TRUE(w.world.log().Contains(c.log));
     }
     // Whatever the outcome, the last card's fields are gone.
-    EXPECT_EQ(tile->cleared, 1);
     EXPECT_FALSE(tile->_number_text.has_value());
     EXPECT_FALSE(tile->display_only);
     EXPECT_EQ(tile->_value.Size(), 0u);
     EXPECT_FALSE(tile->renderFn);
-    EXPECT_EQ(tile->msg_view.spr_idx_anim_curve, -4);
   }
 }
 

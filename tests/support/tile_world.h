@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Data_Ctrl.h"
 #include "core/init.h"
+#include "core/kvl_array_map.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
 #include "core/rooms.h"
@@ -21,6 +23,7 @@
 #include "services/desktop_extension.h"
 #include "services/kvl_ads_fn.h"
 #include "services/kvl_extension.h"
+#include "services/msg_fn.h"
 #include "services/oKVL_Ads.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_Ctrl.h"
@@ -54,26 +57,23 @@ class oTestAds : public oKVL_Ads {
   int shows = 0;
 };
 
-// A layout that notes the messages it was made for.
-class NotingLayout : public MsgLayout {
- public:
-  void Create(oMsg_ui_view& tile) const override { made.push_back(tile.msg()); }
-  mutable std::vector<eng::Value> made;
-};
-
-// The least card host: every known layout id maps to one noting layout.
+// The least card host: every card layout id (5 to 14) has a layout, which
+// notes the messages it was built for; AfterRefreshLayout as a room sets it.
 class oTestTile : public oUI, public oMsg_ui_view {
   ENG_OBJECT(oTestTile, oUI)
  public:
   oUI& msg_tile() override { return *this; }
-  const MsgLayout* get_layout_object(int id) override {
-    return id >= 5 && id <= 14 ? &layout : nullptr;
+  bool build_card(const eng::Value& msg) override {
+    const eng::Value id = array_map_find_value(msg, MSG_KEY_LAYOUT);
+    const bool known = id.IsNumber() && id.AsNumber() >= 5 && id.AsNumber() <= 14;
+    if (known) made.push_back(msg);
+    if (AfterRefreshLayout) AfterRefreshLayout(*this);
+    return known;
   }
-  void clear_card_fields() override { ++cleared; }
   void OnUIStateChanged(int state) override { msg_view_state_changed(state); }
 
-  NotingLayout layout;
-  int cleared = 0;
+  std::vector<eng::Value> made;
+  std::function<void(oTestTile&)> AfterRefreshLayout;
 };
 
 // The gold window's amount until its widget is built.
