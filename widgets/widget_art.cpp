@@ -169,6 +169,17 @@ bool InstallWidgetArt() {
   });
   Add(2336, "s_instruction_ring", 96, 96,
       [](Canvas& c, int) { c.Ring(48, 48, 44, 4, 0xFFFFFF, 0.7); });
+  // The bag: one frame per count 0..5, and an empty slot.
+  Add(
+      2337, "s_bag", 32, 32,
+      [](Canvas& c, int frame) {
+        c.RoundRect(4, 8, 28, 30, 6, 0xB07A3A);
+        c.Ring(16, 8, 6, 3, 0x7A4A1A);
+        for (int k = 0; k < frame; ++k) c.Circle(8 + k * 4, 20, 2, 0xFFD23A);
+      },
+      6);
+  Frame(2338, "s_item_slot_empty", 24, 24, 0x405060, 0x607080, 6, 2);
+  Frame(2339, "s_bag_panel", 150, 36, 0x203048, 0x6AB8FF, 10, 2);
   return true;
 }
 
