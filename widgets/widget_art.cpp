@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/art_paint.h"
+#include "engine/anim_curve.h"
 #include "engine/sprites.h"
 
 namespace {
@@ -180,6 +181,16 @@ bool InstallWidgetArt() {
       6);
   Frame(2338, "s_item_slot_empty", 24, 24, 0x405060, 0x607080, 6, 2);
   Frame(2339, "s_bag_panel", 150, 36, 0x203048, 0x6AB8FF, 10, 2);
+  // The free cards' sprite: a slow breath with a small sway, level at both
+  // ends so each 2 s loop joins the next.
+  eng::AnimCurve breath;
+  breath.number = 2300;
+  breath.name = "ac_card_sprite";
+  breath.channels = {
+      {"x", eng::CurveInterpolation::kSmooth, {{0, 1}, {0.5, 1.12}, {1, 1}}},
+      {"y", eng::CurveInterpolation::kSmooth, {{0, 1}, {0.5, 0.92}, {1, 1}}},
+      {"angle", eng::CurveInterpolation::kSmooth, {{0, 0}, {0.25, 6}, {0.75, -6}, {1, 0}}}};
+  eng::CurveRegistry::Add(std::move(breath));
   return true;
 }
 
