@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "services/privacy_fn.h"
+
 struct ScreenLinks {
   std::function<bool()> isPrivacyAsked;
   std::function<double(int slot)> GetPrivacyData;
@@ -15,6 +17,3 @@ struct ScreenLinks {
   std::function<void()> InitAnalytics;
   std::function<void()> InitAds;
 };
-
-inline constexpr int PRIVACY_ANALYTICS = 0;
-inline constexpr int PRIVACY_PERSONALIZED_ADS = 1;
