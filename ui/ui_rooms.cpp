@@ -2,6 +2,7 @@
 
 #include "core/rooms.h"
 #include "ui/UI_Cover_Ctrl.h"
+#include "ui/UI_Game_Room_Ctrl.h"
 #include "ui/UI_Kavel_Ctrl.h"
 
 void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
@@ -12,6 +13,9 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         break;
       case Cover:
         r.build = build_room_Cover;
+        break;
+      case Game:
+        r.build = build_room_Game;
         break;
       default:
         break;
