@@ -10,6 +10,8 @@ struct UiCalls {
   std::function<void(bool busy)> SetLocalPlayerState;
   // `ResetVirtualStickRegions` of `Game_Ctrl` for a stick mode.
   std::function<void(int mode)> ResetVirtualStickRegions;
+  // The host's answer to a join request (`Game_Ctrl`'s join window).
+  std::function<void(int socket, int sprite, bool accept)> AnswerJoinRequest;
   // `refresh_messages` on every message controller (`oMsg_Ctrl` and its children).
   std::function<void()> refresh_messages;
 };
