@@ -89,7 +89,8 @@ void Game_Ctrl::FadeClear() {
 }
 
 void Game_Ctrl::OnPostDraw() {
-  if (fade_to_room == FADE_NONE) return;
+  // Only a fade begun by FadeTo or FadeIn has a direction to run in.
+  if (fade_to_room == FADE_NONE || (fade_target != 0 && fade_target != 1)) return;
   StepFade();
 }
 
