@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "services/privacy_fn.h"
+
 struct ScreenLinks {
   std::function<bool()> isPrivacyAsked;
   std::function<double(int slot)> GetPrivacyData;
@@ -17,6 +19,3 @@ struct ScreenLinks {
   std::function<void(bool on)> PauseGame;
   std::function<void()> LeaveGame;
 };
-
-inline constexpr int PRIVACY_ANALYTICS = 0;
-inline constexpr int PRIVACY_PERSONALIZED_ADS = 1;

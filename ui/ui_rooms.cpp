@@ -4,6 +4,7 @@
 #include "ui/UI_Cover_Ctrl.h"
 #include "ui/UI_Game_Room_Ctrl.h"
 #include "ui/UI_Kavel_Ctrl.h"
+#include "ui/UI_Privacy_Ctrl.h"
 #include "ui/coop_rooms.h"
 
 void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
@@ -35,6 +36,15 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         break;
       case Coop_wait:
         r.build = build_room_Coop_wait;
+        break;
+      case Privacy:
+        r.build = build_room_Privacy;
+        break;
+      case Setting_ads:
+        r.build = build_room_Setting_ads;
+        break;
+      case Overlays:
+        r.build = place_window_age;
         break;
       default:
         break;

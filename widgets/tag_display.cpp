@@ -43,6 +43,12 @@ void tag_display::AfterRefreshText() {
   _textbox_display_offset_x = (width * ds - _text_w_curr) / 2;
 }
 
+void tag_display::set_text_key(std::optional<std::string> key) {
+  const bool is_new = key && *key == "new";
+  oUI::set_text_key(std::move(key));
+  _bg_color = is_new ? kYellow : kBlue;
+}
+
 void tag_display::set_lvl(int level) {
   _bg_color = level >= 3 ? kYellow : level == 2 ? eng::MakeColor(77, 173, 200) : kBlue;
 }

@@ -13,6 +13,9 @@ class tag_display : public oUI, public UiLevelBadgePart {
   void OnUserEvent(int number) override;
   void AfterRefreshText() override;
   void set_lvl(int level) override;
+  // As the base's, and the colour: yellow for "new", blue for any other key
+  // or none. A call through the base reaches the same colour at the refresh.
+  void set_text_key(std::optional<std::string> key);
 
   int slice_spr = KVL_NONE;
   int icon_spr = KVL_NONE;
