@@ -12,6 +12,7 @@
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
 #include "app/input_echo.h"
+#include "app/plain_lobby.h"
 #include "app/play_room.h"
 #include "app/wave_preview.h"
 #include "core/Data_Ctrl.h"
@@ -19,6 +20,7 @@
 #include "core/helper_fn.h"
 #include "core/init.h"
 #include "core/rooms.h"
+#include "flow/Game_Ctrl.h"
 #include "engine/backend/audio_input_setup.h"
 #include "engine/backend/headless/headless_graphics.h"
 #include "engine/backend/net/posix_sockets.h"
@@ -48,9 +50,11 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
-  std::string scene = "play";
+  std::string scene = "lobby";
   std::string input;                // a file of timed taps, drags and keys
   std::optional<std::string> scan;  // what the camera scanner reads
+  bool accept_joins = false;        // the host accepts each join request shown
+  int start_with = 0;               // the lobby's start action at N slots
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -59,7 +63,8 @@ struct Scene {
   const char* name;
   int room;
 };
-constexpr Scene kScenes[] = {{"play", Game},
+constexpr Scene kScenes[] = {{"lobby", Lobby},
+                              {"play", Game},
                               {"waves", kWavePreviewRoom},
                               {"effects", kShowcaseMenuRoom},
                               {"demo", kDemoRoom}};
@@ -74,8 +79,8 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene play|waves|effects|demo]\n"
-               "           [--input FILE] [--scan TEXT]\n");
+               "           [--addr 127.0.0.N] [--lan] [--scene lobby|play|waves|effects|demo]\n"
+               "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -92,6 +97,18 @@ bool Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--lan") {
       o.lan = true;
+    } else if (a == "--accept-joins") {
+      o.accept_joins = true;
+    } else if (a == "--start-with") {
+      const char* v = next("--start-with");
+      if (!v) return false;
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (*end || n < 1 || n > 4) {
+        std::fprintf(stderr, "ruq: --start-with takes a team size of 1 to 4\n");
+        return false;
+      }
+      o.start_with = static_cast<int>(n);
     } else if (a == "--frames") {
       const char* v = next("--frames");
       if (!v) return false;
@@ -211,8 +228,10 @@ int main(int argc, char** argv) {
   rooms.push_back(MakeDemoRoom());
   rooms.push_back(MakeWavePreviewRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
-  if (opt.scene == "play") MakePlayRoom(rooms);
+  if (opt.scene == "play" || opt.scene == "lobby") MakePlayRoom(rooms);
+  if (opt.scene == "lobby") MakePlainLobbyRooms(rooms);
   world.SetRooms(std::move(rooms));
+  world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   {
     eng::World::Scope scope(world);
     // The start-up script: globals and the interface surfaces, before the first room.
@@ -221,7 +240,16 @@ int main(int argc, char** argv) {
     auto extension = std::make_shared<DesktopKvlExtension>(world);
     if (opt.scan) extension->SetScanText(*opt.scan);
     SetKvlExtension(world, extension);
-    // First of the instances: its creation fixes the saved record's type, file and key.
+    // The session controller starts discovery and the listener; it is there
+    // before the saved record's merge, which restores the saved character.
+    if (opt.scene == "lobby" || opt.scene == "play") {
+      Game_Ctrl* gc = world.Create<Game_Ctrl>();
+      gc->lan_addresses = opt.lan;
+      LobbyDrivers& drivers = world.Get<LobbyDrivers>();
+      drivers.accept_joins = opt.accept_joins;
+      drivers.start_with = opt.start_with;
+    }
+    // Its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();
     // Wire sprite ids and character ids resolve through the art table.
@@ -236,13 +264,17 @@ int main(int argc, char** argv) {
     if (opt.scene == "play") StartPlayRoom(world);
     if (scripted) world.Create<oInputEcho>();
   }
-  world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   if (opt.scene == "waves") {
     StartWavePreview(world);
+  } else if (opt.scene == "lobby" && opt.scan) {
+    // The desktop camera: the code screen opens and reads the text once.
+    world.StartRoom(Coop_qrcode);
+    eng::World::Scope scope(world);
+    kvl_init_scan();
   } else {
     world.StartRoom(FindScene(opt.scene)->room);
   }
-  {
+  if (opt.scene != "lobby" && opt.scene != "play") {
     eng::World::Scope scope(world);
     knet_start_discoverer();
   }
