@@ -258,8 +258,8 @@ TEST(PrivacyScreens, TheDriversGoAsATapWould) {
     SCOPED_TRACE(std::to_string(c.age) + " " + (c.agreement ? c.agreement : "-"));
     TempDir dir;
     PrivacyDevice p(dir);
-    privacy_driver_start(c.age, c.agreement ? std::optional<std::string>(c.agreement)
-                                            : std::nullopt);
+    privacy_driver_start(c.age,
+                         c.agreement ? std::optional<std::string>(c.agreement) : std::nullopt);
     ASSERT_TRUE(p.ToAgeQuestion());
     p.d.Run(90);
     EXPECT_EQ(p.d.world.room(), c.room);
