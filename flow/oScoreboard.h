@@ -5,6 +5,8 @@
 // that would change them do nothing.
 #pragma once
 
+#include <cmath>
+
 #include "net/oknet_game.h"
 
 class oScoreboard : public oknet_game {
@@ -24,6 +26,24 @@ class oScoreboard : public oknet_game {
   void AddCoin(double coins) {}
   void AddTime(double seconds, double ts) {}
   void ClearWave(double player, double time) {}
+
+  // --- Least stand-ins until the scoreboard's score, coins, timer and waves
+  // land: they change nothing.
+  void InitWave() {}
+  void ChangeTheme(int) {}
+  void EnqueueProgress(double, double, double, double) {}
+  bool TryAddScoreRecord(double, double, double) { return true; }
+  // Whole seconds left: the full time until the start gate is hit.
+  int GetTimeRemaining() const {
+    double left = _time_total;
+    if (_time_start != 0 && _game_start > 0) left -= (GetGameTime() - _game_start) / 1000;
+    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
+  }
+  double _time_total = 30;
+  double _score_earned = 0;
+  double _coins_collected = 0;
+  double _score_timestamp = 0;
+  int _boss_spawned = 0;
 
   double _game_start = 0;
   double _game_end = 0;

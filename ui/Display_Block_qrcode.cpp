@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "engine/world.h"
-#include "flow/Game_Ctrl.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "services/kvl_extension.h"
 #include "services/kvl_qr_writer.h"
+#include "ui/coop_links.h"
 #include "ui/ui_element_fn.h"
 
 ENG_REGISTER(Display_Block_qrcode);
@@ -21,11 +21,6 @@ std::string DefaultOwnIp() {
   for (oKVL_PeerDiscoverer* d : w.All<oKVL_PeerDiscoverer>())
     if (!d->device_ip.empty()) return d->device_ip;
   return {};
-}
-
-std::vector<int> DefaultTeam() {
-  const Game_Ctrl* gc = game_ctrl();
-  return {gc ? gc->my_sprite : 0};
 }
 
 }  // namespace
@@ -63,10 +58,7 @@ void Display_Block_qrcode::BuildCode() {
 
   JoinCodeSource& src = w.Get<JoinCodeSource>();
   const std::string own = src.own_ip ? src.own_ip() : DefaultOwnIp();
-  const std::string host = src.host_ip ? src.host_ip() : std::string();
-  std::vector<int> team = src.team_sprites ? src.team_sprites() : DefaultTeam();
-  if (team.empty()) team = DefaultTeam();
-  qr_text = qr_join_code_text(own, host, team, src.fallback_address);
+  qr_text = qr_join_code_text(own, coop_host_ip(), coop_team_sprites(), src.fallback_address);
 
   std::filesystem::path path;
   if (android) {

@@ -12,12 +12,11 @@ inline constexpr const char* QR_SCHEME = "kvl-ruq://";
 inline constexpr const char* QR_TEAM_MARKER = "/team=";
 inline constexpr const char* QR_FILE_NAME = "temp_qrcode.png";
 
-// What the join code is made of, per world. The own address comes from the
-// discoverer; the host's address and the team from the game controller.
+// The own address for the join code, per world: the discoverer's unless a
+// test gives another. The host's address and the team come from the game
+// controller (coop_links.h).
 struct JoinCodeSource {
   std::function<std::string()> own_ip;
-  std::function<std::string()> host_ip;
-  std::function<std::vector<int>()> team_sprites;
   // Where a code points when no address is known: a page of ours, without
   // the scheme, so a reader ignores it.
   std::string fallback_address = "https://kavel.example/ruq";

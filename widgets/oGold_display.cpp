@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "widgets/hud_punch.h"
+#include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(oGold_display);
 
@@ -11,6 +12,20 @@ void oGold_display::OnCreate() {
   display_only = true;
   anchor = 2;
   inactive_offset_type = 1;
+  _number_font = {"number_hud", "number_hud_outline"};
+  _number_color = {eng::kWhite, eng::kBlack};
+  _number_halign = UI_ALIGN_RIGHT;
+  _number_offset_x = -2 - width / 2;
+  _number_offset_y = 2 - height / 2;
+  FollowSavedCoins();
+}
+
+void oGold_display::FollowSavedCoins() {
+  const eng::Value record = ui_saved_record();
+  const double coins = record.IsMap() ? record.Get("coins").AsNumber(0) : 0;
+  if (coins == last_gold_num) return;
+  last_gold_num = coins;
+  _number_text = eng::NumberToString(coins);
 }
 
 void oGold_display::DoPunch() {
@@ -23,6 +38,7 @@ void oGold_display::DoPunch() {
 
 void oGold_display::OnUpdate() {
   oUI::OnUpdate();
+  FollowSavedCoins();
   eng::Graphics& g = world().graphics();
   if (sprite_index == g.FindSprite("s_icon_gold_rotate")) {
     // At ten times the coin's own frame rate, once.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/art_paint.h"
+#include "engine/anim_curve.h"
 #include "engine/sprites.h"
 
 namespace {
@@ -138,6 +139,58 @@ bool InstallWidgetArt() {
   Frame(2322, "s_tag_new", 30, 24, 0xFFFFFF, 0xFFFFFF, 12, 0);
   Icon(2323, "s_icon_item_default", 24, art::kGlyphBolt, 0xFFD23A);
   Add(2324, "s_lottery_repeat", 24, 24, [](Canvas& c, int) { c.Ring(12, 12, 8, 3, 0xFFFFFF); });
+  // The game's displays.
+  Add(2325, "s_icon_score", 24, 24,
+      [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphStar, 0xFFD23A); });
+  Add(
+      2326, "s_icon_players", 24, 24,
+      [](Canvas& c, int frame) {
+        for (int k = 0; k <= frame; ++k) c.Circle(5 + k * 5, 12, 4, 0xFFFFFF);
+      },
+      4);
+  Frame(2327, "s_number_plate", 24, 30, 0x203048, 0x6AB8FF, 8, 2);
+  Add(2328, "s_icon_pause_s", 16, 16, [](Canvas& c, int) {
+    c.Rect(3, 2, 6.5, 14, 0xFFFFFF);
+    c.Rect(9.5, 2, 13, 14, 0xFFFFFF);
+  });
+  static const char kWord[5] = {'R', 'U', 'Q', '4', '2'};
+  static const char* kOff[5] = {"s_letter_R_off", "s_letter_U_off", "s_letter_Q_off",
+                                "s_letter_4_off", "s_letter_2_off"};
+  for (int i = 0; i < 5; ++i) {
+    Add(2329 + i, kOff[i], 48, 48,
+        [i](Canvas& c, int) { art::PaintLetter(c, kWord[i], 0x5A6070); });
+  }
+  Add(
+      2334, "s_letter_collect", 48, 48,
+      [](Canvas& c, int frame) { c.Ring(24, 24, 6 + frame * 3.5, 3, 0xFFF6A0, 1 - frame / 7.0); },
+      6);
+  Add(2335, "s_instruction_hand", 40, 40, [](Canvas& c, int) {
+    c.Circle(20, 20, 16, 0xFFFFFF, 0.85);
+    c.Circle(20, 20, 8, 0x3A8AE0);
+  });
+  Add(2336, "s_instruction_ring", 96, 96,
+      [](Canvas& c, int) { c.Ring(48, 48, 44, 4, 0xFFFFFF, 0.7); });
+  // The bag: one frame per count 0..5, and an empty slot.
+  Add(
+      2337, "s_bag", 32, 32,
+      [](Canvas& c, int frame) {
+        c.RoundRect(4, 8, 28, 30, 6, 0xB07A3A);
+        c.Ring(16, 8, 6, 3, 0x7A4A1A);
+        for (int k = 0; k < frame; ++k) c.Circle(8 + k * 4, 20, 2, 0xFFD23A);
+      },
+      6);
+  Frame(2338, "s_item_slot_empty", 24, 24, 0x405060, 0x607080, 6, 2);
+  Frame(2339, "s_bag_panel", 150, 36, 0x203048, 0x6AB8FF, 10, 2);
+  // The free cards' sprite: a slow breath with a small sway, level at both
+  // ends so each 2 s loop joins the next.
+  eng::AnimCurve breath;
+  breath.number = 2300;
+  breath.name = "ac_card_sprite";
+  breath.channels = {
+      {"x", eng::CurveInterpolation::kSmooth, {{0, 1}, {0.5, 1.12}, {1, 1}}},
+      {"y", eng::CurveInterpolation::kSmooth, {{0, 1}, {0.5, 0.92}, {1, 1}}},
+      {"angle", eng::CurveInterpolation::kSmooth, {{0, 0}, {0.25, 6}, {0.75, -6}, {1, 0}}}};
+  eng::CurveRegistry::Add(std::move(breath));
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "support/qr_read.h"
 #include "support/recording_graphics.h"
 #include "support/temp_dir.h"
+#include "ui/coop_links.h"
 
 namespace {
 
@@ -97,10 +98,10 @@ TEST(JoinCode, TheBlockWritesAPictureACameraReadsAndLogsItsSize) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     QrDevice d(c.os, dir.path());
-    JoinCodeSource& src = d.world.Get<JoinCodeSource>();
-    src.own_ip = [] { return std::string("127.0.0.3"); };
-    src.host_ip = [] { return std::string("127.0.0.2"); };
-    src.team_sprites = [] { return std::vector<int>{7, 12}; };
+    d.world.Get<JoinCodeSource>().own_ip = [] { return std::string("127.0.0.3"); };
+    CoopLinks& team = d.world.Get<CoopLinks>();
+    team.host_ip = [] { return std::string("127.0.0.2"); };
+    team.team_sprites = [] { return std::vector<int>{7, 12}; };
     auto* block = d.world.Create<Display_Block_qrcode>();
     EXPECT_EQ(block->qr_text, "kvl-ruq://127.0.0.2/team=7,12");
     const auto file = dir.path() / "temp_qrcode.png";
