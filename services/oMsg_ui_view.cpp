@@ -30,6 +30,7 @@ oMsg_ui_loader* oMsg_ui_view::loader() const {
 
 void oMsg_ui_view::clear_layout_data() {
   oUI& tile = msg_tile();
+  clear_card_fields();
   tile._lang = -4;
   tile.set_text_key(std::nullopt);
   tile._number_text.reset();

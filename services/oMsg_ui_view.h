@@ -27,6 +27,10 @@ class oMsg_ui_view : public oPartEffectInterface {
   // MSG_LAYOUT_* id (the host's get_layout_object) and runs the host's
   // AfterRefreshLayout; false when the host has no layout for it.
   virtual bool build_card(const eng::Value& msg) = 0;
+  // Drops the host's layout and the fields its layouts fill (tag_spr,
+  // spr_idx, sparkle_spr_idx, bg_obj and its own), so that a hidden card
+  // runs no layout code.
+  virtual void clear_card_fields() {}
 
   // --- The mix-in.
   // Makes the tile's loader at the tile's position and depth, bound to list

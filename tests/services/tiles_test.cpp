@@ -14,6 +14,7 @@
 #include "widgets/Btn_Green.h"
 #include "widgets/Btn_close.h"
 #include "widgets/oGiftGold_display.h"
+#include "widgets/oMsg_card_host.h"
 #include "widgets/oPartEmitter.h"
 
 namespace {
@@ -164,6 +165,7 @@ TEST(Tiles, ACardWithoutAMessageOrLayoutStaysHidden) {
       EXPECT_TRUE(w.world.log().Contains(c.log));
     }
     // Whatever the outcome, the last card's fields are gone.
+    EXPECT_EQ(tile->cleared, 1);
     EXPECT_FALSE(tile->_number_text.has_value());
     EXPECT_FALSE(tile->display_only);
     EXPECT_EQ(tile->_value.Size(), 0u);
@@ -677,6 +679,61 @@ TEST(Tiles, NoClaimIsSpentWithoutItsPay) {
     EXPECT_EQ(w.Record().Get("coins").AsNumber(), coins + c.coins);
     if (c.item >= 0) {
       EXPECT_EQ(get_item_num(c.item), items + 1);
+    }
+  }
+}
+
+TEST(Tiles, TheCardHostsShowThePagesFeed) {
+  struct Case {
+    const char* name;
+    std::function<void(TileWorld&)> setup;
+    bool game_over;
+    std::vector<std::string> shown;  // "" for a hidden card; "ad" any ad gift
+  };
+  const Case cases[] = {
+      {"fresh install lobby", [](TileWorld&) {}, false, {"msg_lottery_t", "ad", "ad", "ad"}},
+      {"one message on the game-over page",
+       [](TileWorld& w) {
+         w.Record().Set("games_entered", 1);
+         w.Record().Set("coins", 2500);
+         w.ads->interstitial_loaded = false;
+       },
+       true,
+       {"box0", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TileWorld w;
+    c.setup(w);
+    if (c.game_over) {
+      w.world.Create<oMsg_Ctrl_Gameover>();
+    } else {
+      w.world.Create<oMsg_Ctrl_Lobby>();
+    }
+    std::vector<oMsg_card_host*> cards;
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      const eng::TypeInfo& type =
+          c.game_over ? Btn_gameover::StaticType() : Btn_cover_96x96_with_loader::StaticType();
+      auto* card = static_cast<oMsg_card_host*>(w.world.CreateOnLayer(type, 0, 0, "UI_Page"));
+      card->create_msg_loader(static_cast<int>(i));
+      cards.push_back(card);
+    }
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      SCOPED_TRACE(i);
+      const std::string kind = Kind(cards[i]->msg);
+      EXPECT_EQ(cards[i]->visible, !c.shown[i].empty());
+      EXPECT_EQ(cards[i]->olayout != nullptr, !c.shown[i].empty());
+      if (c.shown[i] == "ad") {
+        EXPECT_NE(kind.find("_ad"), std::string::npos) << kind;
+      } else if (!c.shown[i].empty()) {
+        EXPECT_EQ(kind, c.shown[i]);
+      }
+    }
+    // The first card pays its message when clicked.
+    if (c.game_over) {
+      cards[0]->ClickHandler(*cards[0]);
+      EXPECT_TRUE(ui_overlay_is_active("Gift_open"));
+      EXPECT_EQ(w.GiftCount(GIFT_BOX_FREE), 1);
     }
   }
 }

@@ -70,9 +70,11 @@ class oTestTile : public oUI, public oMsg_ui_view {
     if (AfterRefreshLayout) AfterRefreshLayout(*this);
     return known;
   }
+  void clear_card_fields() override { ++cleared; }
   void OnUIStateChanged(int state) override { msg_view_state_changed(state); }
 
   std::vector<eng::Value> made;
+  int cleared = 0;
   std::function<void(oTestTile&)> AfterRefreshLayout;
 };
 
