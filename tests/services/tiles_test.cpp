@@ -8,8 +8,10 @@
 #include "services/item_fn.h"
 #include "services/msg_fn.h"
 #include "support/tile_world.h"
+#include "ui/UI_Game_Room_Ctrl.h"
 #include "ui/ui_calls.h"
 #include "ui/ui_names.h"
+#include "ui/ui_rooms.h"
 #include "ui/ui_screen_fn.h"
 #include "widgets/Btn_Green.h"
 #include "widgets/Btn_close.h"
@@ -735,6 +737,46 @@ TEST(Tiles, TheCardHostsShowThePagesFeed) {
       EXPECT_TRUE(ui_overlay_is_active("Gift_open"));
       EXPECT_EQ(w.GiftCount(GIFT_BOX_FREE), 1);
     }
+  }
+}
+
+TEST(Tiles, TheGameOverPageBindsItsTwoCards) {
+  struct Case {
+    const char* name;
+    std::function<void(TileWorld&)> setup;
+    std::vector<std::string> shown;  // cards of positions 0 and 1; "" hidden
+    double shift;                    // of the first card down, the button up
+  };
+  const Case cases[] = {
+      {"two messages",
+       [](TileWorld& w) { w.Record().Set("games_entered", 1); },
+       {"box0", "msg_lottery_t"},
+       0},
+      {"one message",
+       [](TileWorld& w) {
+         w.Record().Set("games_entered", 1);
+         w.Record().Set("coins", 2500);
+         w.ads->interstitial_loaded = false;
+       },
+       {"box0", ""},
+       36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TileWorld w;
+    c.setup(w);
+    std::vector<eng::RoomDef> rooms = MakeRoomList();
+    ui_fill_rooms(rooms);
+    w.world.SetRooms(rooms);
+    w.world.StartRoom(Game);
+    auto* first = w.world.FindNamed<Btn_gameover>(kGameOverTile0);
+    auto* second = w.world.FindNamed<Btn_gameover>(kGameOverTile1);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Kind(first->msg), c.shown[0]);
+    EXPECT_EQ(second->visible, !c.shown[1].empty());
+    EXPECT_EQ(Kind(second->msg), c.shown[1]);
+    EXPECT_EQ(first->ui_offset_y, c.shift);
+    EXPECT_EQ(w.world.FindNamed<oUI>(kGameOverContinue)->ui_offset_y, -c.shift);
   }
 }
 
