@@ -16,7 +16,6 @@
 #include "services/oKVL_Ads.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
-#include "services/oMsg_ui_view.h"
 #include "services/service_links.h"
 #include "ui/oUI.h"
 #include "ui/ui_hud_fn.h"
@@ -77,12 +76,12 @@ void AdvanceGift(int type) {
 
 }  // namespace
 
-oMsg_ui_view* oMsg_ui_loader::Tile() const {
-  return dynamic_cast<oMsg_ui_view*>(world().Find(ui_el));
+MsgLoaderTile* oMsg_ui_loader::Tile() const {
+  return dynamic_cast<MsgLoaderTile*>(world().Find(ui_el));
 }
 
 void oMsg_ui_loader::SetTileEnabled(bool on) const {
-  if (oMsg_ui_view* tile = Tile()) tile->msg_tile().is_disabled = !on;
+  if (MsgLoaderTile* tile = Tile()) tile->msg_tile().is_disabled = !on;
 }
 
 std::string oMsg_ui_loader::get_ad_msg_name(int action) const {
@@ -106,8 +105,8 @@ void oMsg_ui_loader::load_msg(const eng::Value& m, int total) {
   is_ad = m.IsArray() && HasTag(m, MSG_AD_INTERSTITIAL);
   is_ad_30 = m.IsArray() && HasTag(m, MSG_AD_REWARDED);
   const std::string placement = get_ad_msg_name(ActionOf(m));
-  oMsg_ui_view* tile = Tile();
-  if (tile) tile->refresh_layout(m);
+  MsgLoaderTile* tile = Tile();
+  if (tile) tile->show_msg(m);
   const eng::InstanceId self = id();
   if (is_ad) {
     ad_msg_name = placement + "_i";

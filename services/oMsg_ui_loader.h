@@ -12,7 +12,16 @@
 #include "core/helper_fn.h"
 #include "engine/instance.h"
 
-class oMsg_ui_view;
+class oUI;
+
+// What a loader needs of its tile; the tile mix-in (oMsg_ui_view) gives it.
+class MsgLoaderTile {
+ public:
+  virtual ~MsgLoaderTile() = default;
+  virtual oUI& msg_tile() = 0;
+  // The tile's refresh_layout.
+  virtual void show_msg(const eng::Value& msg) = 0;
+};
 
 // Where the share action points; a setting of the device.
 struct MsgSettings {
@@ -65,7 +74,7 @@ class oMsg_ui_loader : public eng::Instance {
   std::optional<AdRequest> _ad_request;
 
  private:
-  oMsg_ui_view* Tile() const;
+  MsgLoaderTile* Tile() const;
   void SetTileEnabled(bool on) const;
   void RunAction(const eng::Value& m);
   void Request(bool rewarded);

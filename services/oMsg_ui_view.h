@@ -9,21 +9,18 @@
 #pragma once
 
 #include "engine/value.h"
+#include "services/oMsg_ui_loader.h"
 #include "widgets/oPartEffectInterface.h"
-
-class oUI;
-class oMsg_ui_loader;
 
 // The mix-in's own fields.
 struct MsgViewFields {
   eng::InstanceId msg_loader = eng::kNoInstance;  // the tile's loader
 };
 
-class oMsg_ui_view : public oPartEffectInterface {
+class oMsg_ui_view : public oPartEffectInterface, public MsgLoaderTile {
  public:
-  // --- What the host supplies.
-  virtual oUI& msg_tile() = 0;
-  // Builds the card for a message record with the host's layout for its
+  // --- What the host supplies: msg_tile (itself as a widget), and this:
+  // builds the card for a message record with the host's layout for its
   // MSG_LAYOUT_* id (the host's get_layout_object) and runs the host's
   // AfterRefreshLayout; false when the host has no layout for it.
   virtual bool build_card(const eng::Value& msg) = 0;
@@ -39,6 +36,7 @@ class oMsg_ui_view : public oPartEffectInterface {
   // Rebuilds the card for a message: none past the end of the list (or a
   // tile without a loader) leaves it hidden, with an error line.
   void refresh_layout(const eng::Value& msg);
+  void show_msg(const eng::Value& msg) override { refresh_layout(msg); }
   // The widget base's card fields, the layout hooks and the emitters back to
   // none.
   void clear_layout_data();
