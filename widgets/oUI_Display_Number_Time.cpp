@@ -104,13 +104,15 @@ void oUI_Display_Number_Time::OnUserEvent(int number) {
     draw_number_text();
     if (_time_number <= 9) {
       // The big counter under the box, at its own scale and colours.
-      const auto colors = _number_color;
+      const std::array<eng::Color, 2> colors{_number_color[0], _number_color.back()};
       const double sx = _number_xscale, sy = _number_yscale, oy = _number_offset_y;
-      _number_color = {counter_color[0], counter_color[1]};
+      _number_color[0] = counter_color[0];
+      _number_color.back() = counter_color[1];
       _number_xscale = _number_yscale = counter_scale;
       _number_offset_y = oy + 80;
       draw_number_text();
-      _number_color = {colors[0], colors[1]};
+      _number_color[0] = colors[0];
+      _number_color.back() = colors[1];
       _number_xscale = sx;
       _number_yscale = sy;
       _number_offset_y = oy;

@@ -110,13 +110,19 @@ bool InstallWidgetArt() {
     c.Polygon({0, 0, 16, 0, 8, 10}, 0xFFFFFF);
   });
   Frame(2316, "s_slider_bar", 30, 12, 0xD8E6F2, 0x6A90B0, 6, 2);
-  Add(
-      2317, "s_slider_knob", 28, 28,
-      [](Canvas& c, int) {
-        c.Circle(14, 14, 13, 0x1A4F8A);
-        c.Circle(14, 14, 10, 0x3A8AE0);
-      },
-      1, 0, false);
+  // The knob's origin is its left edge at the bar's middle row.
+  {
+    eng::SpriteDef knob;
+    knob.number = 2317;
+    knob.name = "s_slider_knob";
+    knob.width = knob.height = 28;
+    knob.yorigin = 12;
+    knob.paint = [](Canvas& c, int) {
+      c.Circle(14, 14, 13, 0x1A4F8A);
+      c.Circle(14, 14, 10, 0x3A8AE0);
+    };
+    eng::SpriteRegistry::Add(std::move(knob));
+  }
   // A lit (0) and an unlit (1) dot.
   Add(
       2318, "s_loading_dot", 10, 10,
