@@ -249,8 +249,7 @@ void World::RunDraw() {
   Graphics& g = *graphics_;
   for (const Drawn& d : order) {
     if (d.kind == 3) {
-      // Copied: a hook may change the room's layers.
-      const Layer l = layers_[d.handle];
+      const Layer& l = layers_[d.handle];
       if (l.draw_begin) l.draw_begin();
       sequences_.Draw(l.name, g);
       for (std::size_t i = 0; i < instances_.size(); ++i) {

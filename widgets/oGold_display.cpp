@@ -12,8 +12,9 @@ void oGold_display::OnCreate() {
   display_only = true;
   anchor = 2;
   inactive_offset_type = 1;
-  _number_font = {"number_hud", "number_hud_outline"};
-  _number_color = {eng::kWhite, eng::kBlack};
+  // Our outline faces are drawn under the fill of the same size.
+  _number_font = {"number_hud_outline", "number_hud"};
+  _number_color = {eng::kBlack, eng::kWhite};
   _number_halign = UI_ALIGN_RIGHT;
   _number_offset_x = -2 - width / 2;
   _number_offset_y = 2 - height / 2;

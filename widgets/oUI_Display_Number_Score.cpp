@@ -15,8 +15,9 @@ void oUI_Display_Number_Score::OnCreate() {
   inactive_offset_type = 0;
   is_activate_independent = true;
   _number_text = "0";
-  _number_font = {"number_hud", "number_hud_outline"};
-  _number_color = {eng::kWhite, eng::kBlack};
+  // Our outline faces are drawn under the fill of the same size.
+  _number_font = {"number_hud_outline", "number_hud"};
+  _number_color = {eng::kBlack, eng::kWhite};
   _number_offset_x = 29;
   _number_offset_y = 2;
   // The icon's box starts at the position, the number after it.

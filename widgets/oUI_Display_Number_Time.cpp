@@ -20,8 +20,9 @@ void oUI_Display_Number_Time::OnCreate() {
   spr_offset_x = -50;  // the clock icon stands left of the number
   spr_offset_y = 14;
   _number_text = "0";
-  _number_font = {"number_hud", "number_hud_outline"};
-  _number_color = {eng::kWhite, eng::kBlack};
+  // Our outline faces are drawn under the fill of the same size.
+  _number_font = {"number_hud_outline", "number_hud"};
+  _number_color = {eng::kBlack, eng::kWhite};
   _number_halign = UI_ALIGN_CENTER;
   _number_offset_x = 2;
   _number_offset_y = 4;
@@ -77,7 +78,7 @@ void oUI_Display_Number_Time::OnUpdate() {
   if (_number_coloramim_timestamp != KVL_NONE) {
     const double t = (now - _number_coloramim_timestamp) / _number_coloramim_time;
     const double v = 100 * hud_timer_pulse(std::min(t, 1.0));
-    _number_color = {make_color_hsv_percent(0, v, 100), make_color_hsv_percent(300, 10, v)};
+    _number_color = {make_color_hsv_percent(300, 10, v), make_color_hsv_percent(0, v, 100)};
   }
   if (counter_timestamp != KVL_NONE) {
     const double t = (now - counter_timestamp) / counter_time;
@@ -103,13 +104,15 @@ void oUI_Display_Number_Time::OnUserEvent(int number) {
     draw_number_text();
     if (_time_number <= 9) {
       // The big counter under the box, at its own scale and colours.
-      const auto colors = _number_color;
+      const std::array<eng::Color, 2> colors{_number_color[0], _number_color.back()};
       const double sx = _number_xscale, sy = _number_yscale, oy = _number_offset_y;
-      _number_color = {counter_color[0], counter_color[1]};
+      _number_color[0] = counter_color[0];
+      _number_color.back() = counter_color[1];
       _number_xscale = _number_yscale = counter_scale;
       _number_offset_y = oy + 80;
       draw_number_text();
-      _number_color = {colors[0], colors[1]};
+      _number_color[0] = colors[0];
+      _number_color.back() = colors[1];
       _number_xscale = sx;
       _number_yscale = sy;
       _number_offset_y = oy;

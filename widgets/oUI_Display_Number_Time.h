@@ -26,7 +26,7 @@ class oUI_Display_Number_Time : public oUI {
   int _last_time_number = 60;
   double ui_width = 60;
   double counter_scale = 2;
-  std::array<eng::Color, 2> counter_color{eng::kWhite, eng::kBlack};
+  std::array<eng::Color, 2> counter_color{eng::kBlack, eng::kWhite};  // outline, fill
   double counter_timestamp = KVL_NONE;
   double counter_time = 500;
   double _number_coloramim_timestamp = KVL_NONE;

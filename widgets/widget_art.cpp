@@ -110,13 +110,19 @@ bool InstallWidgetArt() {
     c.Polygon({0, 0, 16, 0, 8, 10}, 0xFFFFFF);
   });
   Frame(2316, "s_slider_bar", 30, 12, 0xD8E6F2, 0x6A90B0, 6, 2);
-  Add(
-      2317, "s_slider_knob", 28, 28,
-      [](Canvas& c, int) {
-        c.Circle(14, 14, 13, 0x1A4F8A);
-        c.Circle(14, 14, 10, 0x3A8AE0);
-      },
-      1, 0, false);
+  // The knob's origin is its left edge at the bar's middle row.
+  {
+    eng::SpriteDef knob;
+    knob.number = 2317;
+    knob.name = "s_slider_knob";
+    knob.width = knob.height = 28;
+    knob.yorigin = 12;
+    knob.paint = [](Canvas& c, int) {
+      c.Circle(14, 14, 13, 0x1A4F8A);
+      c.Circle(14, 14, 10, 0x3A8AE0);
+    };
+    eng::SpriteRegistry::Add(std::move(knob));
+  }
   // A lit (0) and an unlit (1) dot.
   Add(
       2318, "s_loading_dot", 10, 10,
@@ -181,6 +187,51 @@ bool InstallWidgetArt() {
       6);
   Frame(2338, "s_item_slot_empty", 24, 24, 0x405060, 0x607080, 6, 2);
   Frame(2339, "s_bag_panel", 150, 36, 0x203048, 0x6AB8FF, 10, 2);
+  // The lottery machine: the box is a template in white, light grey and
+  // black that the colour replacement turns into the box's own colour.
+  Add(2340, "s_lottery_machine", 200, 220, [](Canvas& c, int) {
+    c.RoundRect(10, 40, 190, 215, 18, 0x1A4F8A);
+    c.RoundRect(16, 46, 184, 209, 14, 0x3A8AE0);
+    c.RoundRect(40, 0, 160, 50, 20, 0xE04A8A);
+    c.Rect(150, 100, 170, 112, 0x203048);
+  });
+  Add(2341, "s_lottery_glass", 140, 90,
+      [](Canvas& c, int) { c.RoundRect(0, 0, 140, 90, 16, 0xD8F0FF, 0.9); });
+  Add(2342, "s_lottery_box", 40, 40, [](Canvas& c, int) {
+    c.RoundRect(2, 8, 38, 38, 4, 0x000000);
+    c.RoundRect(4, 10, 36, 36, 3, 0xCCCCCC);
+    c.Rect(17, 10, 23, 36, 0xFFFFFF);
+    c.Rect(4, 18, 36, 22, 0xFFFFFF);
+  });
+  Add(2343, "s_lottery_box_white", 40, 40,
+      [](Canvas& c, int) { c.RoundRect(2, 8, 38, 38, 4, 0xFFFFFF); });
+  Add(2344, "s_lottery_light", 256, 256, [](Canvas& c, int) {
+    c.Polygon({128, 128, 112, 0, 144, 0}, 0xFFF6B0, 0.35);
+    c.Polygon({128, 128, 112, 256, 144, 256}, 0xFFF6B0, 0.35);
+  });
+  Add(
+      2345, "s_lottery_handle", 40, 60,
+      [](Canvas& c, int frame) {
+        const double y = 10 + frame * 6;
+        c.Line(20, 55, 20, y, 5, 0x888888);
+        c.Circle(20, y, 8, 0xFF5A5A);
+      },
+      6, 12);
+  Add(
+      2346, "s_lottery_coin", 24, 24,
+      [](Canvas& c, int frame) { c.Ellipse(12, 12, 11 - frame * 2, 11, 0xFFD23A); }, 5);
+  eng::AnimCurve bounce;
+  bounce.number = 2301;
+  bounce.name = "ac_lottery_box_bounce";
+  bounce.channels = {
+      {"x",
+       eng::CurveInterpolation::kSmooth,
+       {{0, 3}, {0.25, 3.3}, {0.5, 2.8}, {0.75, 3.2}, {1, 3}}},
+      {"y",
+       eng::CurveInterpolation::kSmooth,
+       {{0, 3}, {0.25, 2.7}, {0.5, 3.2}, {0.75, 2.8}, {1, 3}}},
+      {"angle", eng::CurveInterpolation::kSmooth, {{0, 0}, {0.25, 8}, {0.75, -8}, {1, 0}}}};
+  eng::CurveRegistry::Add(std::move(bounce));
   // The free cards' sprite: a slow breath with a small sway, level at both
   // ends so each 2 s loop joins the next.
   eng::AnimCurve breath;

@@ -114,8 +114,8 @@ TEST(Countdown, BlinkTickAndBigCounterByTheSecondsLeft) {
     }
   }
   d.Run(1, 1);
-  EXPECT_EQ(t->_number_color[0], eng::kWhite) << "white on black once the blink is over";
-  EXPECT_EQ(t->_number_color[1], eng::kBlack);
+  EXPECT_EQ(t->_number_color[1], eng::kWhite) << "white on black once the blink is over";
+  EXPECT_EQ(t->_number_color[0], eng::kBlack);
   EXPECT_DOUBLE_EQ(t->counter_scale, 2);
   // The box is the touch area: 60 px either side, 2 px above to 32 px below.
   EXPECT_TRUE(t->TouchAreaHolds(t->x - 60, t->y - 2));
