@@ -16,8 +16,8 @@ void oMsg_ui_view::create_msg_loader(int idx) {
   loader->msg_idx = idx;
   loader->ui_el = tile.id();
   msg_view.msg_loader = loader->id();
-  // Tiles are set up after their room has started, when the page's
-  // controller already holds its list.
+  // Tiles are set up after their page's controller, which holds its list
+  // already; the next refresh would come only with a back step or game over.
   if (const auto* feed = w.First<oMsg_Ctrl>()) {
     loader->load_msg(feed->msg_at(idx), static_cast<int>(feed->msg_list.Size()));
   }
