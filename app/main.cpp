@@ -36,6 +36,7 @@
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
 #include "services/desktop_extension.h"
+#include "services/oConsentManager.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/oPrivacyDriver.h"
 #include "ui/ui_rooms.h"
@@ -271,6 +272,8 @@ int main(int argc, char** argv) {
     auto extension = std::make_shared<DesktopKvlExtension>(world);
     if (opt.scan) extension->SetScanText(*opt.scan);
     SetKvlExtension(world, extension);
+    // Reads the consent form's state from the extension just installed.
+    consent_manager_init();
     // The session controller starts discovery and the listener; it is there
     // before the saved record's merge, which restores the saved character.
     if (opt.scene == "lobby" || opt.scene == "play" || start_up) {

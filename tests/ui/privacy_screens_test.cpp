@@ -227,19 +227,23 @@ TEST(PrivacyScreens, FromTheSettingsTheBackButtonShowsAndKeepsTheChoice) {
   EXPECT_EQ(p.Slots(), (std::vector<int>{1, 0, 0, 0}));
 }
 
-TEST(PrivacyScreens, ADesktopAsksAtEveryStart) {
+TEST(PrivacyScreens, ADesktopAsksAtEveryStartAndEachAnswerIsSavedAtOnce) {
   TempDir dir;
   {
     PrivacyDevice p(dir);
     ASSERT_TRUE(p.ToAgeQuestion());
-    p.Answer(30);
-    ASSERT_TRUE(p.WaitFor([&] { return p.Shown(kAgreementAccept); }));
-    p.TapCentre(kAgreementAccept);
-    ASSERT_TRUE(p.d.RunUntilRoom(Cover));
+    p.Answer(9);
+    p.d.Run(2);
+    EXPECT_EQ(p.Stored("analytics").AsBool(true), false);
   }
   PrivacyDevice again(dir);
-  EXPECT_TRUE(again.ToAgeQuestion());
-  EXPECT_EQ(again.Stored("analytics").AsBool(false), true) << "the analytics choice is kept";
+  ASSERT_TRUE(again.ToAgeQuestion());
+  EXPECT_EQ(GetPrivacyData(PRIVACY_ANALYTICS), 0) << "the analytics choice is kept";
+  again.Answer(30);
+  ASSERT_TRUE(again.WaitFor([&] { return again.Shown(kAgreementAccept); }));
+  again.TapCentre(kAgreementAccept);
+  EXPECT_EQ(again.Stored("analytics").AsBool(false), true);
+  EXPECT_TRUE(again.d.RunUntilRoom(Cover));
 }
 
 TEST(PrivacyScreens, TheDriversGoAsATapWould) {
