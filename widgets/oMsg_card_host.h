@@ -85,28 +85,3 @@ class oMsg_card_host : public oUI, public oMsg_ui_view {
   // The body: the layout's drawing; the game-over card puts its bar first.
   virtual void DrawCard();
 };
-
-class Btn_cover_96x96_with_loader : public oMsg_card_host {
-  ENG_OBJECT(Btn_cover_96x96_with_loader, oMsg_card_host)
- public:
-  void OnCreate() override;
-  const CardLayout* get_layout_object(int layout_id) const override;
-};
-
-class Btn_gameover : public oMsg_card_host {
-  ENG_OBJECT(Btn_gameover, oMsg_card_host)
- public:
-  void OnCreate() override;
-  void OnUpdate() override;
-  const CardLayout* get_layout_object(int layout_id) const override;
-
-  double bg_color_time_delay = 0;
-  double bg_color_active_time_len = 0.5;
-  double bg_color_h = 53;
-  double bg_color_w = -1;
-  double bg_color_max_w = 0;
-  double bg_color_timer = 0;
-
- protected:
-  void DrawCard() override;
-};

@@ -9,9 +9,10 @@
 #include "engine/anim_curve.h"
 #include "services/msg_fn.h"
 #include "support/widget_device.h"
+#include "widgets/Btn_cover_96x96_with_loader.h"
+#include "widgets/Btn_gameover.h"
 #include "widgets/card_layouts.h"
 #include "widgets/msg_layouts.h"
-#include "widgets/oMsg_card_host.h"
 #include "widgets/particles_fn.h"
 
 namespace {
