@@ -15,8 +15,9 @@
 #include "ui/ui_screen_fn.h"
 #include "widgets/Btn_Green.h"
 #include "widgets/Btn_close.h"
+#include "widgets/Btn_cover_96x96_with_loader.h"
+#include "widgets/Btn_gameover.h"
 #include "widgets/oGiftGold_display.h"
-#include "widgets/oMsg_card_host.h"
 #include "widgets/oPartEmitter.h"
 
 namespace {
