@@ -118,7 +118,6 @@ void place_window_age(eng::World& w) {
   auto* notice = Text(w, kCx, 250, L, "pp_age_notice", 0, 420);
   notice->_color = eng::MakeColor(128, 128, 128);
   auto* ok = Named<Btn_Age>(w, kCx - 95, 300, L, kAgeButton);
-  ok->text_key = "ok";
   auto* close = Named<Btn_close_Age>(w, DESIGN_WIDTH - 60, 20, L, kAgeClose);
   close->anchor = 2;
 }
