@@ -38,6 +38,12 @@
 #include "widgets/oUI_Display_Number_Score.h"
 #include "widgets/oUI_Display_Number_Time.h"
 
+// The counting allocator hands out malloc's blocks; the optimiser cannot see
+// that its delete is the matching free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 std::atomic<long> g_allocs{0};
 }
