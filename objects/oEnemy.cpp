@@ -181,6 +181,20 @@ void oEnemy::PauseForAction(bool pause, double t) {
   for (eng::InstanceId id : _action_tweens) {
     if (auto* tween = world().Find<oTween>(id)) tween->PauseForAction(pause, t);
   }
+  // The action's spawners too: the host clears them at the hit, but a
+  // client's copies would go on emitting bullets that the host never shows.
+  for (eng::InstanceId id : _bullet_spawners) {
+    auto* s = world().Find<oSpawner>(id);
+    if (!s || s->time_skipping == pause) continue;
+    if (pause) {
+      s->time_skipping = true;
+      s->time_skip_start = t;
+    } else {
+      s->time_skipping = false;
+      s->time_skip_end = t;
+      s->time_skipped += t - s->time_skip_start;
+    }
+  }
 }
 
 double oEnemy::GetActionEndTime() const {
