@@ -50,8 +50,23 @@ Pt OrbitCentre(Pt p, double r, double a0) {
   return Along(p, r, a0 + 180);
 }
 
-std::vector<Pt> PathPoints(std::string_view name, Pt offset) {
+void PathOverrides::Set(std::string name, std::vector<Pt> pts) {
+  for (auto& [n, p] : paths) {
+    if (n == name) {
+      p = std::move(pts);
+      return;
+    }
+  }
+  paths.emplace_back(std::move(name), std::move(pts));
+}
+
+std::vector<Pt> PathPoints(eng::World& w, std::string_view name, Pt offset) {
   std::vector<Pt> out;
+  for (const auto& [n, pts] : w.Get<PathOverrides>().paths) {
+    if (n != name) continue;
+    for (const Pt& p : pts) out.push_back({p.x + offset.x, p.y + offset.y});
+    return out;
+  }
   const eng::PathDef* def = eng::PathRegistry::Find(name);
   if (!def) return out;
   for (const eng::PathPoint& n : def->nodes) out.push_back({n.x + offset.x, n.y + offset.y});
@@ -187,13 +202,13 @@ eng::Value Point(double x, double y) {
 }
 
 eng::Value Points(std::initializer_list<Pt> pts) {
-  eng::Value::Array items;
+  eng::Array items;
   for (const Pt& p : pts) items.push_back(Point(p.x, p.y));
   return eng::Value::NewArray(std::move(items));
 }
 
 eng::Value Numbers(std::initializer_list<double> values) {
-  eng::Value::Array items;
+  eng::Array items;
   for (double v : values) items.emplace_back(v);
   return eng::Value::NewArray(std::move(items));
 }
@@ -228,10 +243,12 @@ void ReleaseMinion(oEnemy& m) {
 }
 
 void ReleaseMinions(eng::World& w) {
-  const eng::TypeInfo* t = eng::TypeRegistry::Find("oFireBall_XL_Follows");
-  if (!t) return;
-  w.ForEach(*t, [&](eng::Instance* i) {
-    if (auto* m = dynamic_cast<oEnemy*>(i)) ReleaseMinion(*m);
+  ForEachMinion(w, [](oEnemy& m) { ReleaseMinion(m); });
+}
+
+void ForEachMinion(eng::World& w, const std::function<void(oEnemy&)>& fn) {
+  w.ForEach<oEnemy>([&](oEnemy* e) {
+    if (GetMinionFields(*e)) fn(*e);
   });
 }
 

@@ -6,7 +6,9 @@
 // Nothing here draws a random number, so every device builds the same action.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -35,9 +37,15 @@ double DirectionTo(Pt a, Pt b);
 // The centre of the circle of radius r through p where the turn starts at a0.
 Pt OrbitCentre(Pt p, double r, double a0);
 
-// The points of a path asset in order, each moved by `offset`; empty for an
-// unknown name.
-std::vector<Pt> PathPoints(std::string_view name, Pt offset = {});
+// A world may walk its own points in place of a path asset's (a practice
+// room, or a test of a phase's timing against its number of points).
+struct PathOverrides {
+  std::vector<std::pair<std::string, std::vector<Pt>>> paths;
+  void Set(std::string name, std::vector<Pt> pts);
+};
+// The points of a path in order (the world's own, else the asset's), each
+// moved by `offset`; empty for an unknown name.
+std::vector<Pt> PathPoints(eng::World& w, std::string_view name, Pt offset = {});
 
 // Homing move from the enemy's position to p from t; the new t (t itself when
 // the enemy stands within 2 px of p).
@@ -95,6 +103,8 @@ eng::Value Numbers(std::initializer_list<double> values);
 void DestroyAll(eng::World& w, std::string_view type);
 // Every fire minion not yet departing ends its entry now and departs.
 void ReleaseMinions(eng::World& w);
+// Every fire minion in the world (an enemy whose kind tells minion fields).
+void ForEachMinion(eng::World& w, const std::function<void(oEnemy&)>& fn);
 // One minion: its running entry ends at its own time and its departure starts.
 void ReleaseMinion(oEnemy& minion);
 bool IsDeparting(const oEnemy& minion);

@@ -15,8 +15,8 @@ using boss::Pt;
 constexpr int A = ENEMY_STATE_ATTACK;
 constexpr int N = ENEMY_STATE_NORMAL;
 
-std::vector<Pt> Main() {
-  return boss::PathPoints("path_cloud_main");
+std::vector<Pt> Main(oEnemy& e) {
+  return boss::PathPoints(e.world(), "path_cloud_main");
 }
 Pt First(const std::vector<Pt>& pts) {
   return pts.empty() ? Pt{} : pts.front();
@@ -29,7 +29,7 @@ void KillSmallClouds(oEnemy& e) {
 // Runs first in Boss1, where the boss already stands on the path's start.
 void C_01_3(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
-  boss::WalkSlotted(e, Main(), t0, 1500, 1500, EASE_LINEAR);
+  boss::WalkSlotted(e, Main(e), t0, 1500, 1500, EASE_LINEAR);
   for (int j = 0; j <= 6; ++j) {
     const double t = t0 + 4000 * j;
     boss::Look(e, t, A);
@@ -44,7 +44,7 @@ void C_01_3(oEnemy& e) {
 }
 
 void C_01_2(oEnemy& e) {
-  const auto pts = Main();
+  const auto pts = Main(e);
   const double h = boss::Home(e, First(pts), e.GetActionEndTime());
   boss::WalkSlotted(e, pts, h, 1500, 1500, EASE_LINEAR);
   for (int j = 0; j <= 7; ++j) {
@@ -56,7 +56,7 @@ void C_01_2(oEnemy& e) {
 }
 
 void C_01_1(oEnemy& e) {
-  const auto pts = Main();
+  const auto pts = Main(e);
   const double h = boss::Home(e, First(pts), e.GetActionEndTime());
   boss::WalkSlotted(e, pts, h, 1500, 1500, EASE_LINEAR);
   boss::Look(e, h, N);
@@ -68,7 +68,7 @@ void C_01_1(oEnemy& e) {
 
 // Each leg: a firing hold, then the move.
 void C_02_1(oEnemy& e) {
-  const auto pts = boss::PathPoints("path_cloud_02_1");
+  const auto pts = boss::PathPoints(e.world(), "path_cloud_02_1");
   const double h = boss::Home(e, First(pts), e.GetActionEndTime());
   for (std::size_t i = 1; i < pts.size(); ++i) {
     const double p = h + 5500.0 * static_cast<double>(i - 1);
@@ -83,7 +83,7 @@ void C_02_1(oEnemy& e) {
 // Fires while it moves; on the first leg both looks fall on H and the
 // normal one, made second, stands.
 void C_02_2(oEnemy& e) {
-  const auto pts = boss::PathPoints("path_cloud_02_2");
+  const auto pts = boss::PathPoints(e.world(), "path_cloud_02_2");
   const double h = boss::Home(e, First(pts), e.GetActionEndTime());
   for (std::size_t i = 1; i < pts.size(); ++i) {
     const double m = h + 4500.0 * static_cast<double>(i - 1);
@@ -96,7 +96,7 @@ void C_02_2(oEnemy& e) {
 
 // Long firing legs and short quiet ones, one after another.
 void C_02_3(oEnemy& e) {
-  const auto pts = boss::PathPoints("path_cloud_02_3");
+  const auto pts = boss::PathPoints(e.world(), "path_cloud_02_3");
   double t = boss::Home(e, First(pts), e.GetActionEndTime());
   for (std::size_t i = 1; i < pts.size(); ++i) {
     const bool odd = i % 2 == 1;
@@ -111,7 +111,7 @@ void C_02_3(oEnemy& e) {
 }
 
 void C_03_12(oEnemy& e, const char* clouds) {
-  const auto pts = Main();
+  const auto pts = Main(e);
   const Pt p0 = First(pts);
   const double h = boss::Home(e, p0, e.GetActionEndTime());
   boss::WalkSlotted(e, pts, h, 1250, 1250, EASE_LINEAR);
@@ -132,7 +132,7 @@ void C_03_2(oEnemy& e) {
 
 // Four columns of small clouds that outlive the phase.
 void C_03_3(oEnemy& e) {
-  const auto pts = Main();
+  const auto pts = Main(e);
   const Pt p0 = First(pts);
   const double h = boss::Home(e, p0, e.GetActionEndTime());
   boss::WalkSlotted(e, pts, h, 1250, 1250, EASE_LINEAR);
@@ -163,7 +163,7 @@ void C_03_3(oEnemy& e) {
 // One cycle of the wait figure about where the boss stands now.
 void C_Stop(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
-  boss::WalkSlotted(e, boss::PathPoints("path_cloud_wait", {e.x, e.y}), t0, 1200, 1200,
+  boss::WalkSlotted(e, boss::PathPoints(e.world(), "path_cloud_wait", {e.x, e.y}), t0, 1200, 1200,
                     EASE_LINEAR);
   boss::Look(e, t0, N);
   boss::Spawn(e, t0, "base", {});

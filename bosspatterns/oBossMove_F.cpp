@@ -64,7 +64,7 @@ void F_01_2(oEnemy& e) {
 
 void F_01_1(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
-  const auto pts = boss::PathPoints("path_fire_01_1");
+  const auto pts = boss::PathPoints(e.world(), "path_fire_01_1");
   boss::Look(e, t0, N);
   const double t1 = boss::Home(e, First(pts), t0);
   boss::Look(e, t1, A);
@@ -75,7 +75,7 @@ void F_01_1(oEnemy& e) {
 }
 
 void F_01_3(oEnemy& e) {
-  const auto pts = boss::PathPoints("path_fire_01_3");
+  const auto pts = boss::PathPoints(e.world(), "path_fire_01_3");
   const double t1 = boss::Home(e, First(pts), e.GetActionEndTime());
   boss::Look(e, t1, A);
   for (double dir : {90.0, 270.0}) {
@@ -104,7 +104,7 @@ void F_01_3(oEnemy& e) {
 
 void F_02_2(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
-  const auto pts = boss::PathPoints("path_fire_02_2");
+  const auto pts = boss::PathPoints(e.world(), "path_fire_02_2");
   boss::Look(e, t0, N);
   const double t1 = boss::Home(e, First(pts), t0);
   boss::Look(e, t1 - 2000, A);
@@ -211,15 +211,10 @@ void F_Stop_prev(oEnemy& e) {
 // hit sends the wait's minions away.
 void StopHook(oEnemy& e) {
   if (!e.enemy_hit_acting) return;
-  eng::World& w = e.world();
-  const eng::TypeInfo* minion = eng::TypeRegistry::Find("oFireBall_XL_Follows");
-  if (!minion) return;
-  w.ForEach(*minion, [&](eng::Instance* i) {
-    auto* m = dynamic_cast<oEnemy*>(i);
-    if (!m) return;
-    m->_act_margin_x = 50;
-    m->_act_margin_y = 50;
-    boss::ReleaseMinion(*m);
+  boss::ForEachMinion(e.world(), [](oEnemy& m) {
+    m._act_margin_x = 50;
+    m._act_margin_y = 50;
+    boss::ReleaseMinion(m);
   });
 }
 

@@ -23,7 +23,7 @@ void KillSmallWinds(oEnemy& e) {
 }
 
 void W_01_2(oEnemy& e) {
-  const auto pts = boss::PathPoints("path_wind_01_2");
+  const auto pts = boss::PathPoints(e.world(), "path_wind_01_2");
   const double h = boss::Home(e, First(pts), e.GetActionEndTime());
   for (std::size_t i = 1; i < pts.size(); ++i) {
     boss::Leg(e, pts[i - 1], pts[i], h + 4200.0 * static_cast<double>(i - 1) + 3000, 1200,
@@ -42,7 +42,7 @@ void W_01_2(oEnemy& e) {
 }
 
 void W_01_1(oEnemy& e) {
-  const auto pts = boss::PathPoints("path_wind_01_1");
+  const auto pts = boss::PathPoints(e.world(), "path_wind_01_1");
   const double h = boss::Home(e, First(pts), e.GetActionEndTime());
   boss::WalkSlotted(e, pts, h, 4000, 4000, EASE_LINEAR);
   boss::Spawn(e, h, "wind01", {});
@@ -57,7 +57,7 @@ void W_01_1(oEnemy& e) {
 void W_01_3(oEnemy& e) {
   constexpr std::array<double, 5> kAmplitude = {10, 30, 60, 100, 150};
   constexpr std::array<double, 5> kPeriod = {600, 1200, 2000, 2600, 3000};
-  const auto pts = boss::PathPoints("path_wind_01_3");
+  const auto pts = boss::PathPoints(e.world(), "path_wind_01_3");
   double l = boss::Home(e, First(pts), e.GetActionEndTime());
   for (std::size_t i = 1; i < pts.size() && i <= kAmplitude.size(); ++i) {
     boss::Spawn(e, l, "wind01",
@@ -89,8 +89,8 @@ void W_01_3(oEnemy& e) {
 void W_02_2(oEnemy& e) {
   constexpr std::array<double, 13> kLegTimes = {2000, 1000, 2000, 2000, 1000, 2000, 2000,
                                                 2000, 1000, 2000, 2000, 2000, 2000};
-  const auto a = boss::PathPoints("path_wind_02_2_a");
-  const auto b = boss::PathPoints("path_wind_02_2_b");
+  const auto a = boss::PathPoints(e.world(), "path_wind_02_2_a");
+  const auto b = boss::PathPoints(e.world(), "path_wind_02_2_b");
   double t = boss::Home(e, First(a), e.GetActionEndTime());
   for (std::size_t i = 0; i + 1 < a.size(); ++i) {
     oTween* leg = boss::MakeLeg(e, a[i], a[i + 1], t, 1000, EASE_INOUT_BACK);
@@ -117,7 +117,7 @@ void W_02_2(oEnemy& e) {
 }
 
 void W_02_1(oEnemy& e) {
-  const auto pts = boss::PathPoints("path_wind_02_1");
+  const auto pts = boss::PathPoints(e.world(), "path_wind_02_1");
   double t = boss::Home(e, First(pts), e.GetActionEndTime());
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
     const bool dash = i % 2 == 0;
