@@ -490,12 +490,13 @@ void oEnemy::UpdateHitPause() {
     const double end = enemy_hit_act_end_t;
     log.Write(GetDebugName() + ": hit pause over at " + eng::NumberToString(end));
     PauseForAction(false, end);
-    // Cleared before the skip, so a hit that the next entry's start brings
-    // opens a pause of its own.
-    enemy_hit_acting = false;
+    // The window is cleared before the skip, so a hit that the next entry's
+    // start brings opens a pause of its own; the ending entry's hook still
+    // sees the pause (the heart wait sends its minions away only then).
     enemy_hit_timestamp = 0;
     enemy_hit_act_end_t = 0;
     NextBossAction(end);
+    enemy_hit_acting = false;
   }
 }
 

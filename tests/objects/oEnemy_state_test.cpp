@@ -185,8 +185,8 @@ TEST(EnemyState, DamagedStatesAreReadAsFarAsTheyGo) {
       EXPECT_TRUE(g.world.log().Contains("----number of PAT=0"));
     }
     for (const auto& p : e->enemy_pattern_list) {
-      // The last table entry is not built here: the base pattern stands in.
-      EXPECT_EQ(p->o_, &oEnemyPattern::StaticType());
+      // An id past the table reads as its last entry, the heart's second wait.
+      EXPECT_EQ(p->o_->name, "oBossMove_F_Stop");
     }
     for (int i = 0; i < 3; ++i) g.world.RunFrame(0.02);
   }
