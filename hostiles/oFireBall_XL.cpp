@@ -430,7 +430,7 @@ oSpawner_Boss* oFireBall_XL_Follows::CreateBaseSpawner(double t) {
 }
 
 bool oFireBall_XL_Follows::IsDeparting() const {
-  return enemy_pattern_obj && enemy_pattern_obj->name == kMinionFlyOut;
+  return enemy_pattern_obj && enemy_pattern_obj == boss_pattern_type(kMinionFlyOut);
 }
 
 void oFireBall_XL_Follows::Release() {
@@ -438,13 +438,14 @@ void oFireBall_XL_Follows::Release() {
   const double now = GetCurrTimestamp();
   // The fly-out always comes next: a skip would drop it along with an arrival
   // or an orbit that plays once, and leave the minion standing.
+  const eng::TypeInfo* fly_out_type = boss_pattern_type(kMinionFlyOut);
   std::shared_ptr<EnemyPattern> fly_out;
   for (const auto& e : enemy_pattern_list) {
-    if (e && e->o_ && e->o_->name == kMinionFlyOut) fly_out = e;
+    if (e && e->o_ == fly_out_type) fly_out = e;
   }
   if (!fly_out) {
     fly_out = std::make_shared<EnemyPattern>();
-    fly_out->o_ = boss_pattern_type(kMinionFlyOut);
+    fly_out->o_ = fly_out_type;
     fly_out->c_ = PATTERN_ONCE;
   }
   if (OnPatternEnd) OnPatternEnd(*this);
