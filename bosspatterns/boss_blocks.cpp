@@ -4,10 +4,10 @@
 #include <memory>
 #include <numbers>
 
-#include "bosspatterns/oBossMove_F_Follow.h"
 #include "engine/paths.h"
 #include "engine/world.h"
-#include "flow/oSpawner.h"
+#include "flow/oSpawner_Boss.h"
+#include "hostiles/oFireBall_XL.h"
 #include "net/knet_codecs.h"
 #include "objects/oEnemy.h"
 #include "objects/oMovePatterns.h"
@@ -156,7 +156,68 @@ double Look(oEnemy& e, double t, int state) {
   return e.AddTween(tw);
 }
 
+namespace {
+
+std::vector<double> NumbersOf(const eng::Value& v) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i < v.Size(); ++i) out.push_back(v.At(i).AsNumber());
+  return out;
+}
+
+// One point [x, y] or a list of them.
+std::vector<oSpawner_Boss::Point> PointsOf(const eng::Value& v) {
+  std::vector<oSpawner_Boss::Point> out;
+  if (v.Size() == 2 && v.At(0).IsNumber()) return {{v.At(0).AsNumber(), v.At(1).AsNumber()}};
+  for (std::size_t i = 0; i < v.Size(); ++i) {
+    out.push_back({v.At(i).At(0).AsNumber(), v.At(i).At(1).AsNumber()});
+  }
+  return out;
+}
+
+// The fields only the bosses' spawners have; false for a name they lack.
+bool SetBossField(oSpawner_Boss& s, std::string_view name, const eng::Value& v) {
+  const double n = v.AsNumber();
+  if (name == "_mode") {
+    s._mode = n;
+  } else if (name == "_y_offset") {
+    s._y_offset = NumbersOf(v);
+  } else if (name == "_start_dir") {
+    s._start_dir = n;
+  } else if (name == "_ortho_amplitude") {
+    s._ortho_amplitude = n;
+  } else if (name == "_ortho_interval") {
+    s._ortho_interval = n;
+  } else if (name == "_x_dir") {
+    s._x_dir = NumbersOf(v);
+  } else if (name == "_pos") {
+    s._pos = PointsOf(v);
+  } else if (name == "_dir") {
+    s._dir = n;
+  } else if (name == "_od") {
+    s._od = n;
+  } else if (name == "_clockwise") {
+    s._clockwise = v.AsBool();
+  } else if (name == "_orbit_a_speed") {
+    s._orbit_a_speed = n;
+  } else if (name == "_do_scale") {
+    s._do_scale = v.AsBool();
+  } else if (name == "_block_loop") {
+    s._block_loop = v.AsBool();
+  } else if (name == "_block_sprite") {
+    s._block_sprite = static_cast<int>(n);
+  } else if (name == "_block_color1") {
+    // Only ever the spawner's own second recolour.
+    s._block_color1 = s._block_color2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Apply(oSpawner& s, std::initializer_list<Override> overrides) {
+  auto* bs = dynamic_cast<oSpawner_Boss*>(&s);
   for (const auto& [name, v] : overrides) {
     const double n = v.AsNumber();
     if (name == "_intro_time") {
@@ -183,8 +244,8 @@ void Apply(oSpawner& s, std::initializer_list<Override> overrides) {
       s.x = s.xstart = n;
     } else if (name == "y") {
       s.y = s.ystart = n;
-    } else {
-      s.SetNamedField(name, v);
+    } else if (bs) {
+      SetBossField(*bs, name, v);
     }
   }
 }
@@ -219,37 +280,8 @@ void DestroyAll(eng::World& w, std::string_view type) {
   w.ForEach(*t, [&](eng::Instance* i) { w.Destroy(i); });
 }
 
-bool IsDeparting(const oEnemy& minion) {
-  return minion.enemy_pattern_obj == &oBossMove_F_Follow_Tween_out::StaticType();
-}
-
-void ReleaseMinion(oEnemy& m) {
-  if (IsDeparting(m) || m._destroyed) return;
-  if (m.OnPatternEnd) m.OnPatternEnd(m);
-  m.OnPatternEnd = nullptr;
-  m.ClearSpawners();
-  m.ClearTweens();
-  m.SetActionEndTime(m.GetCurrTimestamp());
-  // Whatever stands before the departure is skipped, once or repeating.
-  auto& list = m.enemy_pattern_list;
-  std::shared_ptr<EnemyPattern> last;
-  while (!list.empty() && list.front() &&
-         list.front()->o_ != &oBossMove_F_Follow_Tween_out::StaticType()) {
-    last = list.front();
-    list.erase(list.begin());
-  }
-  m.enemy_pat_struct_prev = last;
-  m.InitEnemyPattern(list.empty() ? nullptr : list.front());
-}
-
 void ReleaseMinions(eng::World& w) {
-  ForEachMinion(w, [](oEnemy& m) { ReleaseMinion(m); });
-}
-
-void ForEachMinion(eng::World& w, const std::function<void(oEnemy&)>& fn) {
-  w.ForEach<oEnemy>([&](oEnemy* e) {
-    if (GetMinionFields(*e)) fn(*e);
-  });
+  release_all_minions(w);
 }
 
 }  // namespace boss

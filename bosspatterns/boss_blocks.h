@@ -6,7 +6,6 @@
 // Nothing here draws a random number, so every device builds the same action.
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -86,8 +85,9 @@ double Hold(oEnemy& e, double start, double time);
 double Look(oEnemy& e, double t, int state);
 
 // One field override of a spawner: the common timetable fields by their
-// names, "x"/"y" for its position and start point, anything else through the
-// kind's named fields (skipped when the kind has none).
+// names, "x"/"y" for its position and start point, "_a" for its fixed angle,
+// and the boss spawners' own fields (skipped on a spawner without them, and
+// "_block_color1" always takes the spawner's second recolour).
 using Override = std::pair<std::string_view, eng::Value>;
 void Apply(oSpawner& s, std::initializer_list<Override> overrides);
 // The enemy's spawner of `type` made for t, overridden and added; the action
@@ -103,10 +103,5 @@ eng::Value Numbers(std::initializer_list<double> values);
 void DestroyAll(eng::World& w, std::string_view type);
 // Every fire minion not yet departing ends its entry now and departs.
 void ReleaseMinions(eng::World& w);
-// Every fire minion in the world (an enemy whose kind tells minion fields).
-void ForEachMinion(eng::World& w, const std::function<void(oEnemy&)>& fn);
-// One minion: its running entry ends at its own time and its departure starts.
-void ReleaseMinion(oEnemy& minion);
-bool IsDeparting(const oEnemy& minion);
 
 }  // namespace boss

@@ -4,7 +4,9 @@
 #include "bosspatterns/member.h"
 #include "core/twerp.h"
 #include "engine/world.h"
+#include "core/art.h"
 #include "flow/oSpawner.h"
+#include "hostiles/oFireBall_XL.h"
 #include "objects/tween_peer.h"
 
 namespace {
@@ -20,21 +22,6 @@ Pt First(const std::vector<Pt>& pts) {
 // A full turn from the top of the circle about (450, 320).
 boss::Arc Turn(bool clockwise, double time) {
   return {{450, 320}, 80, 90, clockwise ? -270.0 : 450.0, clockwise, time, EASE_LINEAR};
-}
-
-// The spawner's own second recolour (the magenta one) as its first too.
-void Magenta(oSpawner& s) {
-  const eng::Value c = s.GetNamedField("_block_color2");
-  if (!c.IsUndefined()) s.SetNamedField("_block_color1", c);
-}
-
-double SpawnWith(oEnemy& e, double t, std::string_view type,
-                 std::initializer_list<boss::Override> overrides, void (*extra)(oSpawner&)) {
-  oSpawner* s = e.CreateSpawner(t, type);
-  if (!s) return e.AddSpawner(nullptr);
-  boss::Apply(*s, overrides);
-  extra(*s);
-  return e.AddSpawner(s);
 }
 
 void Release(oEnemy& e) {
@@ -79,15 +66,15 @@ void F_01_3(oEnemy& e) {
   const double t1 = boss::Home(e, First(pts), e.GetActionEndTime());
   boss::Look(e, t1, A);
   for (double dir : {90.0, 270.0}) {
-    SpawnWith(e, t1, "f02",
+    boss::Spawn(e, t1, "f02",
               {{"_intro_time", 0},
                {"_outro_time", 0},
                {"_dir", dir},
                {"_num_to_spawn", 1},
                {"_num_per_wave", 1},
                {"_od", 90},
-               {"_do_scale", true}},
-              Magenta);
+               {"_do_scale", true},
+               {"_block_color1", true}});
   }
   for (double dir : {0.0, 180.0}) {
     boss::Spawn(e, t1, "f02",
@@ -96,7 +83,7 @@ void F_01_3(oEnemy& e) {
                  {"_dir", dir},
                  {"_num_to_spawn", 4},
                  {"_num_per_wave", 4},
-                 {"_block_sprite", "s_minion_1"}});
+                 {"_block_sprite", art::kMinionArm}});
   }
   // The still second after each leg adds nothing after the last.
   boss::WalkChained(e, pts, t1, 3000, EASE_INOUT_BACK, 1000);
@@ -120,13 +107,13 @@ void F_02_3(oEnemy& e) {
   boss::Look(e, t1, A);
   struct Ring {
     double intro, outro, count, dir, od;
-    const char* sprite;
+    int sprite;
     bool clockwise;
   };
-  constexpr Ring kRings[] = {{0, 0, 3, 120, 100, "s_minion_2", false},
-                             {5000, 0, 6, 60, 140, "s_minion_2", true},
-                             {10000, 0, 8, 45, 180, "s_minion_1", false},
-                             {15000, 5000, 10, 36, 240, "s_minion_1", true}};
+  constexpr Ring kRings[] = {{0, 0, 3, 120, 100, art::kFireMinion, false},
+                             {5000, 0, 6, 60, 140, art::kFireMinion, true},
+                             {10000, 0, 8, 45, 180, art::kMinionArm, false},
+                             {15000, 5000, 10, 36, 240, art::kMinionArm, true}};
   for (const Ring& r : kRings) {
     oSpawner* s = e.CreateSpawner(t1, "f04");
     if (!s) continue;
@@ -164,7 +151,7 @@ void F_03_2(oEnemy& e) {
                {"_num_per_wave", 6},
                {"_dir", 60},
                {"_od", 120},
-               {"_block_sprite", "s_minion_1"},
+               {"_block_sprite", art::kMinionArm},
                {"_block_loop", true},
                {"_clockwise", true}});
   boss::Circle(e, {450, 230}, 130, 90, 24, true, t1, false);
@@ -193,7 +180,7 @@ void F_03_1(oEnemy& e) {
 void F_Stop_prev(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
   for (double dir : {90.0, 220.0, 330.0}) {
-    SpawnWith(e, t0, "base",
+    boss::Spawn(e, t0, "base",
               {{"_intro_time", 0},
                {"_outro_time", 0},
                {"_num_to_spawn", 1},
@@ -201,9 +188,9 @@ void F_Stop_prev(oEnemy& e) {
                {"_od", 100},
                {"_clockwise", false},
                {"_orbit_a_speed", 30},
-               {"_block_sprite", "s_minion_2"},
-               {"_dir", dir}},
-              Magenta);
+               {"_block_sprite", art::kFireMinion},
+               {"_block_color1", true},
+               {"_dir", dir}});
   }
 }
 
@@ -211,11 +198,8 @@ void F_Stop_prev(oEnemy& e) {
 // hit sends the wait's minions away.
 void StopHook(oEnemy& e) {
   if (!e.enemy_hit_acting) return;
-  boss::ForEachMinion(e.world(), [](oEnemy& m) {
-    m._act_margin_x = 50;
-    m._act_margin_y = 50;
-    boss::ReleaseMinion(m);
-  });
+  set_minion_margins(e.world(), 50, 50);
+  boss::ReleaseMinions(e.world());
 }
 
 void F_Stop(oEnemy& e) {

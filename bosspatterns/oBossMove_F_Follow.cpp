@@ -2,13 +2,13 @@
 
 #include <array>
 #include <span>
-#include <utility>
 
 #include "bosspatterns/boss_blocks.h"
 #include "bosspatterns/member.h"
 #include "core/audio_fn.h"
 #include "core/twerp.h"
 #include "engine/world.h"
+#include "hostiles/oFireBall_XL.h"
 #include "net/knet_codecs.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
@@ -18,25 +18,34 @@ namespace {
 
 using boss::Pt;
 
-MinionFieldReader& Reader() {
-  static MinionFieldReader reader;
-  return reader;
-}
-
+// What a minion reads when it builds: its spawner's fields and where its
+// boss stands now. An enemy of another kind (or a minion whose boss is gone)
+// builds with the minion defaults about where it is.
 struct Slot {
-  MinionFields f;
+  double od = 100, dist = 80, idx = 0, dir = 0, dir2 = 0, orbit_time = 1000;
+  bool clockwise = true;
+  double orbit_a_speed = 30;
+  bool do_scale = false;
   Pt boss;
   double radius = 0;
 };
 
-// What the minion's spawner gave it, and where its boss stands now; a minion
-// of a kind without fields (or whose boss is gone) builds about where it is.
 Slot SlotOf(const oEnemy& e) {
   Slot s;
-  if (auto f = GetMinionFields(e)) s.f = *f;
   s.boss = {e.x, e.y};
-  if (const eng::Instance* b = e.world().Find(s.f.follow_id)) s.boss = {b->x, b->y};
-  s.radius = s.f.od + s.f.dist * s.f.idx;
+  if (const auto* m = dynamic_cast<const oFireBall_XL_Follows*>(&e)) {
+    s.od = m->_od;
+    s.dist = m->_dist;
+    s.idx = m->_idx;
+    s.dir = m->_dir;
+    s.dir2 = m->_dir2;
+    s.orbit_time = m->_orbit_time;
+    s.clockwise = m->_clockwise;
+    s.orbit_a_speed = m->_orbit_a_speed;
+    s.do_scale = m->_do_scale.value_or(false);
+    if (const oEnemy* b = m->Boss()) s.boss = {b->x, b->y};
+  }
+  s.radius = s.od + s.dist * s.idx;
   return s;
 }
 
@@ -54,7 +63,7 @@ void Init(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
   oTween* tw = boss::MakeTween(e, oMoveToTarget::StaticType(), t0, false, 1000);
   SetPoint(tw, CFG_FROM_X, CFG_FROM_Y, s.boss);
-  SetPoint(tw, CFG_TO_X, CFG_TO_Y, boss::Along(s.boss, s.radius, s.f.dir));
+  SetPoint(tw, CFG_TO_X, CFG_TO_Y, boss::Along(s.boss, s.radius, s.dir));
   tw->SetPatternConfig(CFG_MOVE_TIME, 1000);
   tw->SetPatternConfig(CFG_MOVE_EASE, EASE_OUT_CIRC);
   e.AddTween(tw);
@@ -62,14 +71,14 @@ void Init(oEnemy& e) {
 
 void Orbit(oEnemy& e) {
   const Slot s = SlotOf(e);
-  boss::Circle(e, s.boss, s.radius, s.f.dir, s.f.orbit_a_speed, s.f.clockwise,
+  boss::Circle(e, s.boss, s.radius, s.dir, s.orbit_a_speed, s.clockwise,
                e.GetActionEndTime(), false);
 }
 
 void OrbitToTarget(oEnemy& e) {
   const Slot s = SlotOf(e);
   boss::AddArc(e,
-               {s.boss, s.radius, s.f.dir, s.f.dir2, s.f.clockwise, s.f.orbit_time, EASE_OUT_BACK},
+               {s.boss, s.radius, s.dir, s.dir2, s.clockwise, s.orbit_time, EASE_OUT_BACK},
                e.GetActionEndTime());
 }
 
@@ -84,18 +93,18 @@ struct LegRow {
 void Legs(oEnemy& e, std::span<const LegRow> legs, double hold, bool reads_scale) {
   const Slot s = SlotOf(e);
   const double t0 = e.GetActionEndTime();
-  const double ot = s.f.orbit_time;
-  double a = s.f.dir;
+  const double ot = s.orbit_time;
+  double a = s.dir;
   for (std::size_t i = 0; i < legs.size(); ++i) {
     const double n = static_cast<double>(i);
-    bool cw = s.f.clockwise;
+    bool cw = s.clockwise;
     if (legs[i].turn == Turn::kOpposite) cw = !cw;
     if (legs[i].turn == Turn::kCw) cw = true;
     if (legs[i].turn == Turn::kCcw) cw = false;
     const double next = cw ? a - legs[i].sweep : a + legs[i].sweep;
     boss::AddArc(e, {s.boss, s.radius, a, next, cw, ot, EASE_INOUT_QUAD}, t0 + n * (ot + hold));
     const double hold_start = t0 + (n + 1) * ot + n * hold;
-    const bool pulse = reads_scale && s.f.do_scale;
+    const bool pulse = reads_scale && s.do_scale;
     oTween* h = boss::MakeTween(e, oPauseOrbitAngle::StaticType(), hold_start, true, hold);
     if (pulse) h->InitPattern(&oScalePunch::StaticType());
     h->SetPatternConfig(CFG_RADIUS, s.radius);
@@ -166,14 +175,6 @@ void TweenOut(oEnemy& e) {
 }
 
 }  // namespace
-
-void RegisterMinionFields(MinionFieldReader reader) {
-  Reader() = std::move(reader);
-}
-
-std::optional<MinionFields> GetMinionFields(const oEnemy& minion) {
-  return Reader() ? Reader()(minion) : std::nullopt;
-}
 
 RUQ_BOSS_MEMBER(oBossMove_F_Follow_init, Init, Snap);
 RUQ_BOSS_MEMBER(oBossMove_F_Follow_Orbit, Orbit, Snap);

@@ -9,6 +9,7 @@
 #include "core/twerp.h"
 #include "engine/world.h"
 #include "flow/oSpawner.h"
+#include "hostiles/regular_enemies.h"
 #include "net/knet_codecs.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
@@ -18,13 +19,14 @@ namespace {
 
 using boss::Pt;
 
-CloudOffsetReader& OffsetReader() {
-  static CloudOffsetReader reader = nullptr;
-  return reader;
-}
-
 void Snap(oEnemy& e) {
   e.SnapToBody();
+}
+
+// How far below its spawner's point a small cloud came out.
+double CloudOffset(const oEnemy& e) {
+  const auto* c = dynamic_cast<const oCloud_s*>(&e);
+  return c ? c->_y_offset : 0;
 }
 
 double Heading(const oEnemy& e) {
@@ -117,7 +119,7 @@ void C_03_S02(oEnemy& e) {
 void C_03_S03(oEnemy& e) {
   const Pt spot{e.x, e.y};
   const double t =
-      Entrance(e, {spot.x, spot.y - GetCloudOffset(e)}, EASE_OUT_BACK, 2000) + 100;
+      Entrance(e, {spot.x, spot.y - CloudOffset(e)}, EASE_OUT_BACK, 2000) + 100;
   oTween* drift = boss::MakeTween(e, oMoveAlongAngle::StaticType(), t, false, CFG_FOREVER);
   drift->SetPatternConfig(CFG_DIRECTION, Heading(e));
   drift->SetPatternConfig(CFG_SPEED, 84);
@@ -140,7 +142,8 @@ void Fly(oEnemy& e, double start, double dir, double speed, double accel) {
 }
 
 double Gusts(oEnemy& e, double t, std::initializer_list<boss::Override> overrides) {
-  oSpawner* s = e.CreateBossSpawner(t);
+  auto* wind = dynamic_cast<oWind_s*>(&e);
+  oSpawner* s = wind ? wind->CreateBossSpawner(t) : nullptr;
   if (!s) return e.AddSpawner(nullptr);
   boss::Apply(*s, overrides);
   return e.AddSpawner(s);
@@ -204,14 +207,6 @@ void F_03_S03(oEnemy& e) {
 }
 
 }  // namespace
-
-void RegisterCloudOffset(CloudOffsetReader reader) {
-  OffsetReader() = reader;
-}
-
-double GetCloudOffset(const oEnemy& cloud) {
-  return OffsetReader() ? OffsetReader()(cloud) : 0;
-}
 
 RUQ_BOSS_MEMBER(oBossMove_C_03_S01, C_03_S01, Snap);
 RUQ_BOSS_MEMBER(oBossMove_C_03_S02, C_03_S02, Snap);

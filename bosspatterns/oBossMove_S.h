@@ -13,11 +13,3 @@ RUQ_BOSS_MOVE(oBossMove_W_02_S03);
 RUQ_BOSS_MOVE(oBossMove_F_03_S01);
 RUQ_BOSS_MOVE(oBossMove_F_03_S02);
 RUQ_BOSS_MOVE(oBossMove_F_03_S03);
-
-class oEnemy;
-
-// How far below its spawner's point a small cloud came out: the cloud kind
-// tells the patterns once at start-up; 0 for any other enemy.
-using CloudOffsetReader = double (*)(const oEnemy&);
-void RegisterCloudOffset(CloudOffsetReader reader);
-double GetCloudOffset(const oEnemy& cloud);

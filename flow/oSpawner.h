@@ -9,13 +9,11 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "core/helper_fn.h"
 #include "engine/instance.h"
 #include "engine/random.h"
-#include "engine/value.h"
 
 class oObject;
 class oSpawner;
@@ -73,12 +71,6 @@ class oSpawner : public eng::Instance {
   // per device; one that makes networked objects runs on the host alone
   // and takes the game's stream.
   virtual eng::Random& Rng();
-
-  // Fields that only some spawner kinds have (a boss's minion or hazard
-  // spawners), set and read by name: false or undefined when this kind has no
-  // such field, so a phase run on the wrong kind leaves it alone.
-  virtual bool SetNamedField(std::string_view name, const eng::Value& value) { return false; }
-  virtual eng::Value GetNamedField(std::string_view name) const { return eng::Value(); }
 
   // --- Hooks: replaced by creators; each is called with the spawner.
   std::function<void(oSpawner&, double t)> RandomizeOrigin;

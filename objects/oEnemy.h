@@ -82,8 +82,6 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   // None in the base; derived kinds give their bullet spawners.
   virtual oSpawner* CreateBaseSpawner(double t);
   virtual oSpawner* CreateSpawner(double t, std::string_view type = {});
-  // A kind's second spawner (the small wind's gusts); none in the base.
-  virtual oSpawner* CreateBossSpawner(double t) { return nullptr; }
   void OnTweenUpdated(const TweenUpdate& update) override;
   void OnTweenEnded(eng::InstanceId tween) override;
   // The call tween's function number, made by the body.

@@ -1,13 +1,13 @@
 // A play field for tests of boss actions: a manual game clock at 0, the
-// "Instances" layer, and stand-ins for the boss kinds: an enemy whose
-// spawner factory gives recording spawners with the timetable defaults of its
-// kind's types (they put nothing out, they log each spawn), and minions whose
-// fields the patterns read.
+// "Instances" layer, and a stand-in boss whose spawner factory gives boss
+// spawners with the timetable defaults of its kind's types that put nothing
+// out and log each spawn; minions and small hazards are the real ones.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +19,8 @@
 #include "bosspatterns/boss_blocks.h"
 #include "bosspatterns/oBossMove_F_Follow.h"
 #include "engine/world.h"
-#include "flow/oSpawner.h"
+#include "flow/oSpawner_Boss.h"
+#include "hostiles/oFireBall_XL.h"
 #include "objects/oEnemy.h"
 #include "objects/oTween.h"
 #include "support/game_world.h"
@@ -64,8 +65,6 @@ inline const Timetable* TimetableOf(std::string_view kind, std::string_view type
         {"f08", {2, 2, 0, 1000, 500, 200, false}},
         {"f09", {6, 6, 0, 1000, 500, 200}}}},
       {"small_cloud", {{"base", {1, 1, 0, 500, 1500, 100}}}},
-      {"small_wind", {{"gust", {3, 1, 0, 300, 0, 300}}}},
-      {"minion", {{"base", {2, 1, 0, 450, 0, 0}}}},
   };
   auto k = tables.find(kind);
   if (k == tables.end()) return nullptr;
@@ -91,25 +90,11 @@ struct SpawnLog {
   }
 };
 
-class oTestSpawner : public oSpawner {
-  ENG_OBJECT(oTestSpawner, oSpawner)
+// A boss spawner that logs each spawn instead of making anything.
+class oTestSpawner : public oSpawner_Boss {
+  ENG_OBJECT(oTestSpawner, oSpawner_Boss)
  public:
-  bool SetNamedField(std::string_view name, const eng::Value& v) override {
-    fields[std::string(name)] = v;
-    return true;
-  }
-  eng::Value GetNamedField(std::string_view name) const override {
-    auto it = fields.find(std::string(name));
-    if (it != fields.end()) return it->second;
-    if (name == "_block_color2") return eng::Value("magenta");
-    return eng::Value();
-  }
-  double Number(const std::string& name, double def) const {
-    auto it = fields.find(name);
-    return it == fields.end() ? def : it->second.AsNumber(def);
-  }
   std::string kind;
-  std::map<std::string, eng::Value> fields;
 };
 
 class oTestBoss : public oEnemy {
@@ -117,9 +102,6 @@ class oTestBoss : public oEnemy {
  public:
   oSpawner* CreateSpawner(double t, std::string_view type) override {
     return Make(t, type.empty() ? std::string_view("base") : type);
-  }
-  oSpawner* CreateBossSpawner(double t) override {
-    return kind == "small_wind" ? Make(t, "gust") : nullptr;
   }
   void SetEnemyObjState(int state) override { look = state; }
 
@@ -149,12 +131,6 @@ class oTestBoss : public oEnemy {
   }
 };
 
-class oTestMinion : public oTestBoss {
-  ENG_OBJECT(oTestMinion, oTestBoss)
- public:
-  MinionFields fields;
-};
-
 struct BossWorld {
   BossWorld() {
     g.world.set_graphics(std::make_unique<RecordingGraphics>());
@@ -168,12 +144,7 @@ struct BossWorld {
     rooms.push_back(std::move(room));
     g.world.SetRooms(std::move(rooms));
     g.world.StartRoom(1);
-    RegisterMinionFields([](const oEnemy& e) -> std::optional<MinionFields> {
-      if (auto* m = dynamic_cast<const oTestMinion*>(&e)) return m->fields;
-      return std::nullopt;
-    });
   }
-  ~BossWorld() { RegisterMinionFields(nullptr); }
 
   // A boss of `kind` at (x, y) from now with one entry.
   oTestBoss* Boss(std::string kind, double x, double y, const eng::TypeInfo& member,
@@ -184,13 +155,13 @@ struct BossWorld {
     e->AddEnemyPattern(&member, count);
     return e;
   }
-  // A minion of `boss` with its three entries.
-  oTestMinion* Minion(oEnemy& boss, MinionFields f, const eng::TypeInfo& orbit, double count) {
-    auto* m = static_cast<oTestMinion*>(
-        g.world.CreateOnLayer(oTestMinion::StaticType(), boss.x, boss.y, "Instances"));
-    m->kind = "minion";
-    f.follow_id = boss.id();
-    m->fields = f;
+  // A minion of `boss` with its three entries, set up by `fields`.
+  oFireBall_XL_Follows* Minion(oEnemy& boss, const std::function<void(oFireBall_XL_Follows&)>& fields,
+                               const eng::TypeInfo& orbit, double count) {
+    auto* m = static_cast<oFireBall_XL_Follows*>(
+        g.world.CreateOnLayer(oFireBall_XL_Follows::StaticType(), boss.x, boss.y, "Instances"));
+    m->_follow_id = boss.id();
+    fields(*m);
     m->AddEnemyPattern(&oBossMove_F_Follow_init::StaticType(), PATTERN_ONCE);
     m->AddEnemyPattern(&orbit, count);
     m->AddEnemyPattern(&oBossMove_F_Follow_Tween_out::StaticType(), PATTERN_ONCE);
@@ -211,10 +182,10 @@ struct BossWorld {
     }
     return out;
   }
-  std::vector<oTestSpawner*> Spawners(const oEnemy& e) {
-    std::vector<oTestSpawner*> out;
+  std::vector<oSpawner_Boss*> Spawners(const oEnemy& e) {
+    std::vector<oSpawner_Boss*> out;
     for (eng::InstanceId id : e._bullet_spawners) {
-      if (auto* s = g.world.Find<oTestSpawner>(id)) out.push_back(s);
+      if (auto* s = g.world.Find<oSpawner_Boss>(id)) out.push_back(s);
     }
     return out;
   }

@@ -6,7 +6,9 @@
 #include "boss_field.h"
 #include "bosspatterns/oBossMove_F.h"
 #include "bosspatterns/oBossMove_F_Follow.h"
+#include "core/art.h"
 #include "core/audio_fn.h"
+#include "hostiles/oFireBall_XL.h"
 #include "objects/oMovePatterns.h"
 
 namespace {
@@ -50,13 +52,16 @@ TEST_F(Minions, OrbitCyclesLastAndTurnAsTheirTables) {
     BossWorld f;
     auto* boss = static_cast<oTestBoss*>(
         f.g.world.CreateOnLayer(oTestBoss::StaticType(), 450, 250, "Instances"));
-    MinionFields mf;
-    mf.dir = 30;
-    mf.dist = 0;
-    mf.orbit_time = c.orbit_time;
-    mf.clockwise = c.clockwise;
-    mf.do_scale = c.do_scale;
-    oTestMinion* m = f.Minion(*boss, mf, c.orbit, PATTERN_REPEAT);
+    auto* m = f.Minion(
+        *boss,
+        [&](oFireBall_XL_Follows& mn) {
+          mn._dir = 30;
+          mn._dist = 0;
+          mn._orbit_time = c.orbit_time;
+          mn._clockwise = c.clockwise;
+          mn._do_scale = c.do_scale;
+        },
+        c.orbit, PATTERN_REPEAT);
     f.RunUntil(1100);
     ASSERT_EQ(m->enemy_pattern_obj, &c.orbit);
     EXPECT_DOUBLE_EQ(m->GetActionEndTime(), 1000 + c.cycle);
@@ -66,7 +71,7 @@ TEST_F(Minions, OrbitCyclesLastAndTurnAsTheirTables) {
     EXPECT_EQ(f.Movers(*m, oScalePunch::StaticType()).size(),
               c.do_scale ? holds.size() : std::size_t{0});
     EXPECT_EQ(f.Spawners(*m).size(), static_cast<std::size_t>(c.shots));
-    for (const oTestSpawner* s : f.Spawners(*m)) {
+    for (const oSpawner_Boss* s : f.Spawners(*m)) {
       EXPECT_EQ(s->_obj_spawned_sfx, SFX_HAZARD_ACTIVE);
       EXPECT_DOUBLE_EQ(*s->end_timestamp - s->init_timestamp, 450);
     }
@@ -76,11 +81,13 @@ TEST_F(Minions, OrbitCyclesLastAndTurnAsTheirTables) {
 // The second leg of a swinging minion turns back: the first against its direction.
 TEST_F(Minions, SwingingLegsAlternateStartingAgainstTheMinionsDirection) {
   oTestBoss* boss = Still();
-  MinionFields mf;
-  mf.clockwise = false;
-  mf.orbit_time = 3000;
-  oTestMinion* m = Minion(*boss, mf, oBossMove_F_Follow_Orbit_and_stop_02_02::StaticType(),
-                          PATTERN_REPEAT);
+  auto* m = Minion(
+      *boss,
+      [](oFireBall_XL_Follows& mn) {
+        mn._clockwise = false;
+        mn._orbit_time = 3000;
+      },
+      oBossMove_F_Follow_Orbit_and_stop_02_02::StaticType(), PATTERN_REPEAT);
   RunUntil(1100);
   const auto legs = Movers(*m, oOrbitToAngle::StaticType());
   ASSERT_EQ(legs.size(), 10u);
@@ -105,14 +112,17 @@ TEST_F(Minions, AReleasedMinionFliesStraightAwayFromTheBoss) {
     BossWorld f;
     auto* boss = static_cast<oTestBoss*>(
         f.g.world.CreateOnLayer(oTestBoss::StaticType(), 450, 250, "Instances"));
-    MinionFields mf;
-    mf.dir = c.dir;
-    mf.clockwise = false;
-    mf.orbit_a_speed = 0;  // holds its slot angle while it orbits
-    oTestMinion* m = f.Minion(*boss, mf, oBossMove_F_Follow_Orbit::StaticType(), PATTERN_REPEAT);
+    auto* m = f.Minion(
+        *boss,
+        [&](oFireBall_XL_Follows& mn) {
+          mn._dir = c.dir;
+          mn._clockwise = false;
+          mn._orbit_a_speed = 0;  // holds its slot angle while it orbits
+        },
+        oBossMove_F_Follow_Orbit::StaticType(), PATTERN_REPEAT);
     if (c.release_at > 0) f.RunUntil(c.release_at);
-    boss::ReleaseMinions(f.g.world);
-    ASSERT_TRUE(boss::IsDeparting(*m));
+    release_all_minions(f.g.world);
+    ASSERT_TRUE(m->IsDeparting());
     f.Frame();
     const auto out = f.Movers(*m, oMoveAlongAngle::StaticType());
     ASSERT_EQ(out.size(), 1u);
@@ -120,59 +130,63 @@ TEST_F(Minions, AReleasedMinionFliesStraightAwayFromTheBoss) {
     EXPECT_DOUBLE_EQ(m->_act_margin_x, 50);
     // A second release leaves the departure alone.
     const eng::InstanceId tween = out[0]->id();
-    boss::ReleaseMinions(f.g.world);
+    release_all_minions(f.g.world);
     EXPECT_TRUE(f.g.world.Exists(tween));
   }
 }
 
 TEST_F(Minions, AOneSweepMinionDepartsByItself) {
   oTestBoss* boss = Still();
-  MinionFields mf;
-  mf.dir = 0;
-  mf.dir2 = 90;
-  mf.clockwise = false;
-  mf.orbit_time = 1500;
-  oTestMinion* m =
-      Minion(*boss, mf, oBossMove_F_Follow_Orbit_To_Target::StaticType(), PATTERN_ONCE);
+  auto* m = Minion(
+      *boss,
+      [](oFireBall_XL_Follows& mn) {
+        mn._dir = 0;
+        mn._dir2 = 90;
+        mn._clockwise = false;
+        mn._orbit_time = 1500;
+      },
+      oBossMove_F_Follow_Orbit_To_Target::StaticType(), PATTERN_ONCE);
   RunUntil(2400);
-  EXPECT_FALSE(boss::IsDeparting(*m));
+  EXPECT_FALSE(m->IsDeparting());
   RunUntil(2600);
-  EXPECT_TRUE(boss::IsDeparting(*m));
+  EXPECT_TRUE(m->IsDeparting());
 }
 
 // The wait's minions circle on when a turn of the wait runs out; only the
 // hand-over at a hit sends them away.
 TEST_F(Minions, TheHeartWaitReleasesOnlyAtTheHitHandOver) {
   oTestBoss* boss = Boss("fire", 450, 250, oBossMove_F_Stop::StaticType(), PATTERN_REPEAT);
-  MinionFields mf;
-  mf.clockwise = false;
-  oTestMinion* m = Minion(*boss, mf, oBossMove_F_Follow_Orbit::StaticType(), PATTERN_REPEAT);
+  auto* m = Minion(
+      *boss, [](oFireBall_XL_Follows& mn) { mn._clockwise = false; },
+      oBossMove_F_Follow_Orbit::StaticType(), PATTERN_REPEAT);
   RunUntil(9000);  // two turns of the wait ran out
-  EXPECT_FALSE(boss::IsDeparting(*m));
+  EXPECT_FALSE(m->IsDeparting());
   boss->DoHitAnimation(9000);
   RunUntil(10100);
-  EXPECT_TRUE(boss::IsDeparting(*m));
+  EXPECT_TRUE(m->IsDeparting());
   EXPECT_DOUBLE_EQ(m->_act_margin_y, 50);
 }
 
 // Phase hooks release every minion; the boss's wait puts out three.
 TEST_F(Minions, HeartHooksReleaseAndTheFirstWaitPutsOutThree) {
   oTestBoss* boss = Boss("fire", 450, 240, oBossMove_F_02_1::StaticType());
-  MinionFields mf;
-  oTestMinion* m = Minion(*boss, mf, oBossMove_F_Follow_Orbit::StaticType(), PATTERN_REPEAT);
+  auto* m = Minion(*boss, [](oFireBall_XL_Follows&) {}, oBossMove_F_Follow_Orbit::StaticType(),
+                   PATTERN_REPEAT);
   RunUntil(2000);
-  ASSERT_FALSE(boss::IsDeparting(*m));
+  ASSERT_FALSE(m->IsDeparting());
   boss->OnPatternEnd(*boss);
-  EXPECT_TRUE(boss::IsDeparting(*m));
+  EXPECT_TRUE(m->IsDeparting());
 
   BossWorld f;
   oTestBoss* b = f.Boss("fire", 450, 240, oBossMove_F_Stop_prev::StaticType());
   f.Frame();
   std::vector<double> dirs;
-  for (const oTestSpawner* s : f.Spawners(*b)) {
-    dirs.push_back(s->Number("_dir", -1));
-    EXPECT_EQ(s->fields.at("_block_color1").AsText(), "magenta");
-    EXPECT_DOUBLE_EQ(s->Number("_orbit_a_speed", -1), 30);
+  for (const oSpawner_Boss* s : f.Spawners(*b)) {
+    dirs.push_back(s->_dir);
+    EXPECT_EQ(s->_block_color1, s->_block_color2);
+    EXPECT_DOUBLE_EQ(s->_orbit_a_speed, 30);
+    EXPECT_FALSE(s->_clockwise);
+    EXPECT_EQ(s->_block_sprite, art::kFireMinion);
   }
   EXPECT_EQ(dirs, (std::vector<double>{90, 220, 330}));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boss_field.h"
+#include "core/art.h"
 #include "bosspatterns/oBossMove_C.h"
 #include "bosspatterns/oBossMove_F.h"
 #include "bosspatterns/oBossMove_W.h"
@@ -200,19 +201,20 @@ TEST(Phases, TheThirdHeartPhaseWalksItsLegsEveryFourSeconds) {
     };
     const Want wants[] = {{90, 1, true}, {270, 1, true}, {0, 4, false}, {180, 4, false}};
     for (std::size_t i = 0; i < 4; ++i) {
-      const oTestSpawner* s = spawners[i];
+      const auto* s = dynamic_cast<const oTestSpawner*>(spawners[i]);
+      ASSERT_NE(s, nullptr);
       EXPECT_EQ(s->kind, "f02");
       EXPECT_DOUBLE_EQ(s->init_timestamp, kH);
       EXPECT_DOUBLE_EQ(*s->end_timestamp, kH);
-      EXPECT_DOUBLE_EQ(s->Number("_dir", -1), wants[i].dir);
+      EXPECT_DOUBLE_EQ(s->_dir, wants[i].dir);
       EXPECT_DOUBLE_EQ(*s->_num_to_spawn, wants[i].count);
       EXPECT_DOUBLE_EQ(s->_num_per_wave, wants[i].count);
       if (wants[i].pulses) {
-        EXPECT_DOUBLE_EQ(s->Number("_od", -1), 90);
-        EXPECT_TRUE(s->fields.at("_do_scale").AsBool());
-        EXPECT_EQ(s->fields.at("_block_color1").AsText(), "magenta");
+        EXPECT_DOUBLE_EQ(s->_od, 90);
+        EXPECT_EQ(s->_do_scale, std::optional<bool>(true));
+        EXPECT_EQ(s->_block_color1, s->_block_color2);
       } else {
-        EXPECT_EQ(s->fields.at("_block_sprite").AsText(), "s_minion_1");
+        EXPECT_EQ(s->_block_sprite, art::kMinionArm);
       }
     }
   }
@@ -318,7 +320,7 @@ TEST_F(PhaseCourses, TheWobbleTableBoundsTheFirstWindsThirdPhase) {
   Frame();
   EXPECT_EQ(Movers(*e, oMoveToTarget::StaticType()).size(), 5u);
   std::vector<double> amplitudes;
-  for (const oTestSpawner* s : Spawners(*e)) amplitudes.push_back(s->Number("_ortho_amplitude", -1));
+  for (const oSpawner_Boss* s : Spawners(*e)) amplitudes.push_back(s->_ortho_amplitude);
   EXPECT_EQ(amplitudes, (std::vector<double>{10, 30, 60, 100, 150, 180}));
   EXPECT_DOUBLE_EQ(e->GetActionEndTime(), 5800 * 5 + 4700);
 }

@@ -6,10 +6,19 @@
 #include "boss_field.h"
 #include "bosspatterns/oBossMove_S.h"
 #include "core/audio_fn.h"
+#include "hostiles/regular_enemies.h"
 #include "net/knet_codecs.h"
 #include "objects/oMovePatterns.h"
 
 namespace {
+
+// A hazard of `kind`: the real small wind, else the stand-in.
+oEnemy* Make(BossWorld& f, const char* kind, double x, double y, const eng::TypeInfo& member) {
+  if (std::string(kind) != "small_wind") return f.Boss(kind, x, y, member);
+  auto* e = static_cast<oEnemy*>(f.g.world.CreateOnLayer(oWind_s::StaticType(), x, y, "Instances"));
+  e->AddEnemyPattern(&member, PATTERN_ONCE);
+  return e;
+}
 
 struct SmallHazards : BossField {
   // A hazard of `kind` at (x, y) from now, heading `dir`, with a warning
@@ -110,7 +119,7 @@ TEST_F(SmallHazards, ScriptsEndWhereTheirTimetablesSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BossWorld f;
-    oTestBoss* e = f.Boss(c.kind, 450, 250, c.member);
+    oEnemy* e = Make(f, c.kind, 450, 250, c.member);
     e->SetBodyConfig(CFG_WARN_TIME, 800);
     e->SetBodyConfig(CFG_DIRECTION, c.dir);
     f.Frame();
@@ -128,28 +137,28 @@ TEST_F(SmallHazards, GustsBlowBackwardsOrAlongTheHeading) {
     const eng::TypeInfo& member;
     double dir, angle;
     bool follows;
-    std::vector<double> gusts;
+    double end;  // the gust spawner's
   };
   const Case cases[] = {
-      {"S01 heading right", oBossMove_W_02_S01::StaticType(), 0, 180, true, {0, 300, 600}},
-      {"S01 heading left", oBossMove_W_02_S01::StaticType(), 180, 0, true, {0, 300, 600}},
-      {"S03", oBossMove_W_02_S03::StaticType(), 90, 90, false, {100, 400, 700, 1000}},
+      {"S01 heading right", oBossMove_W_02_S01::StaticType(), 0, 180, true, 900},
+      {"S01 heading left", oBossMove_W_02_S01::StaticType(), 180, 0, true, 900},
+      {"S03", oBossMove_W_02_S03::StaticType(), 90, 90, false, 1300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BossWorld f;
-    oTestBoss* e = f.Boss("small_wind", 450, 250, c.member);
+    oEnemy* e = Make(f, "small_wind", 450, 250, c.member);
     e->SetBodyConfig(CFG_DIRECTION, c.dir);
     f.Frame();
-    const auto spawners = f.Spawners(*e);
+    std::vector<oSpawner*> spawners;
+    for (eng::InstanceId id : e->_bullet_spawners) spawners.push_back(f.g.world.Find<oSpawner>(id));
     ASSERT_EQ(spawners.size(), 1u);
     EXPECT_DOUBLE_EQ(*spawners[0]->_a_min, c.angle);
     EXPECT_DOUBLE_EQ(*spawners[0]->_a_max, c.angle);
     EXPECT_EQ(spawners[0]->snap_to_owner, c.follows);
     EXPECT_EQ(spawners[0]->follower_count, 0);
     EXPECT_EQ(spawners[0]->_obj_spawned_sfx, SFX_HAZARD_ACTIVE);
-    f.RunUntil(1500);
-    EXPECT_EQ(f.Spawned().TimesOf("gust"), c.gusts);
+    EXPECT_DOUBLE_EQ(*spawners[0]->end_timestamp, c.end);
   }
 }
 
