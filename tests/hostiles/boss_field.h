@@ -6,11 +6,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "field.h"
 #include "flow/oSpawner_Boss.h"
 #include "objects/oEnemy.h"
+#include "objects/oObject.h"
 
 struct BossField : Field {
   struct Spawn {
@@ -21,6 +23,10 @@ struct BossField : Field {
     eng::InstanceId obj = KVL_NONE;
     std::map<int, double> cfg;  // what a timed object is given
     double oa = 0;              // its heading before the configuration
+    // An enemy's body heading and queue as it was put out: its patterns
+    // play on, and it may have flown off the field by the end of a run.
+    double body_dir = NAN;
+    std::vector<std::pair<const eng::TypeInfo*, double>> queue;
   };
 
   oEnemy* Boss(const eng::TypeInfo& kind, double x = 446, double y = 200) {
@@ -48,6 +54,10 @@ struct BossField : Field {
       r.obj = o->id();
       spawns.push_back(r);
       if (base) base(sp, o, t);
+      if (auto* e = dynamic_cast<oEnemy*>(g.world.Find(r.obj))) {
+        spawns.back().body_dir = e->GetBodyConfig(CFG_DIRECTION, NAN);
+        for (const auto& en : e->enemy_pattern_list) spawns.back().queue.emplace_back(en->o_, en->c_);
+      }
     };
     s->BeforePatternInit = [this, base = s->BeforePatternInit](oSpawner& sp, eng::Instance* o,
                                                                double t) {

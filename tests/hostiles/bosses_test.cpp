@@ -240,7 +240,9 @@ TEST_F(Bosses, EnemiesPutOutByABossAreNeverTargetsAndLeaveNoEffect) {
     oEnemy* boss = Boss(*c.boss);
     oSpawner* s = boss->CreateSpawner(1000, c.type);
     s->_num_to_spawn = static_cast<double>(c.depth_add.size());
-    const auto spawns = Run(boss, s, s->CalculateEndTime() + 40);
+    // Up to the last spawn: what they put out plays its patterns and may
+    // leave the field after.
+    const auto spawns = Run(boss, s, s->CalculateEndTime() - s->_outro_time + 40);
     ASSERT_EQ(spawns.size(), c.depth_add.size());
     const bool minion = c.emits == &oFireBall_XL_Follows::StaticType();
     for (std::size_t k = 0; k < spawns.size(); ++k) {
@@ -261,9 +263,10 @@ TEST_F(Bosses, EnemiesPutOutByABossAreNeverTargetsAndLeaveNoEffect) {
       g.world.Destroy(fresh);
       // A minion's middle pattern sits between its arrival and its fly-out.
       const std::size_t at = minion ? 1 : 0;
-      ASSERT_EQ(e->enemy_pattern_list.size(), minion ? 3u : 1u);
-      EXPECT_EQ(e->enemy_pattern_list[at]->o_, boss_pattern_type(c.pattern));
-      EXPECT_EQ(e->enemy_pattern_list[at]->c_, c.count);
+      const auto& queue = spawns[k].queue;  // as it was put out
+      ASSERT_EQ(queue.size(), minion ? 3u : 1u);
+      EXPECT_EQ(queue[at].first, boss_pattern_type(c.pattern));
+      EXPECT_EQ(queue[at].second, c.count);
     }
     EXPECT_FALSE(g.world.log().Contains("can be hit"));
   }
