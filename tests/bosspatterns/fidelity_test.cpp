@@ -5,6 +5,7 @@
 // pause on every device, the damage on the host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -100,13 +101,16 @@ TEST_P(BossFidelity, EveryDeviceShowsTheSameFightFromTheSharedClock) {
     ASSERT_NE(BossOf(*w), nullptr);
   }
 
-  // A hit in each phase, a few seconds in; frame times are multiples of 20
-  // from 1000, the hits fall just after a frame.
+  // A hit in each phase, a few seconds in. Frames stand 20 ms apart from
+  // 1000; a hit falls a few ms after one, where the phase it cuts has nothing
+  // due (its times lie a whole number of 5 ms from its start), so no device
+  // has put out a bullet in that gap that the host's damage took away.
   const double first = 1000 + row->slide_in + 1400;
-  const std::vector<double> hits = {first + 4001, first + 4001 + 2000 + 6000,
-                                    first + 4001 + 2000 + 6000 + 3000 + 7000};
+  const std::vector<double> hits = {first + 4003, first + 12001, first + 22002};
   std::size_t next_hit = 0;
   std::size_t samples = 0, compared = 0;
+  std::set<std::string> ran;  // the host boss's entries
+  std::size_t most = 0;       // objects at the busiest sample
   for (double t = 1020; next_hit < hits.size(); t += 20) {
     if (t > hits[next_hit]) {
       const double h = hits[next_hit++];
@@ -119,12 +123,22 @@ TEST_P(BossFidelity, EveryDeviceShowsTheSameFightFromTheSharedClock) {
       BossOf(r.host->world)->TryTakeDamage(1, 0);
     }
     for (eng::World* w : r.worlds()) At(*w, t);
+    if (const oEnemy* b = BossOf(r.host->world); b && b->enemy_pattern_obj) {
+      ran.insert(b->enemy_pattern_obj->name);
+    }
     if (std::fmod(t - 1000, 500) != 0) continue;
     ++samples;
     const Shown host = Look(r.host->world);
+    std::size_t shown = 0;
+    for (const auto& [key, v] : host) shown += v.size();
+    most = std::max(most, shown);
     for (int c = 0; c < 3; ++c) {
       SCOPED_TRACE("client " + std::to_string(c) + " at " + std::to_string(t));
       const Shown client = Look(r.client(c).world);
+      for (const auto& [key, v] : client) {
+        EXPECT_TRUE(host.count(key)) << "only on the client: " << std::get<0>(key) << " from "
+                                     << std::get<1>(key);
+      }
       ASSERT_EQ(host.size(), client.size());
       for (const auto& [key, mine] : host) {
         auto it = client.find(key);
@@ -138,6 +152,9 @@ TEST_P(BossFidelity, EveryDeviceShowsTheSameFightFromTheSharedClock) {
       }
     }
   }
+  RecordProperty("compared", static_cast<int>(compared));
+  RecordProperty("most", static_cast<int>(most));
+  for (const BossPhase& p : row->phases) EXPECT_TRUE(ran.count(std::string(p.member))) << p.member;
   EXPECT_GT(samples, 40u);
   EXPECT_GT(compared, samples * 3);
   // The defeating hit: the host's boss goes.
