@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/boss_fight.h"
 #include "core/rooms.h"
 #include "engine/world.h"
 #include "flow/Game_Ctrl.h"
@@ -79,6 +80,7 @@ void BuildPlayRoom(eng::World& w) {
   timer->anchor = 1;
   ui_element_toggle_active(*timer, true);
   w.CreateOnLayer<oPlayTestPickups>(0, 0, "Instances");
+  AddPlayRoomBossFight(w);
 }
 
 }  // namespace

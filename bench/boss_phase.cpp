@@ -59,10 +59,9 @@ void At(eng::World& w, double t) {
 // A boss of row `row` that starts straight with phase `phase`.
 oEnemy* MakeBoss(const BossQueueRow& row, int phase, bool networked) {
   const eng::TypeInfo* type = eng::TypeRegistry::Find(boss_kind(row.kind)->boss_object);
-  oEnemy* boss = networked
-                     ? static_cast<oEnemy*>(CreateNetworked(row.x, row.y, "Instances", *type))
-                     : static_cast<oEnemy*>(eng::World::Current().CreateOnLayer(
-                           *type, row.x, row.y, "Instances"));
+  oEnemy* boss = networked ? static_cast<oEnemy*>(CreateNetworked(row.x, row.y, "Instances", *type))
+                           : static_cast<oEnemy*>(eng::World::Current().CreateOnLayer(
+                                 *type, row.x, row.y, "Instances"));
   boss->SetHealth(3);
   boss->AddEnemyPattern(eng::TypeRegistry::Find(row.phases[phase].member), PATTERN_ONCE);
   return boss;
@@ -117,7 +116,8 @@ struct Room {
       worlds.push_back(std::move(w));
     }
     On(0, [] { knet_start_server(); });
-    On(0, [&] { worlds[0]->Get<ObjectIdSource>().NewObjectId = [n = 0.0]() mutable { return ++n; }; });
+    On(0,
+       [&] { worlds[0]->Get<ObjectIdSource>().NewObjectId = [n = 0.0]() mutable { return ++n; }; });
     for (int i = 1; i < 4; ++i) On(i, [] { knet_start_client("127.0.0.2"); });
     Run(400);
     On(0, [&] {

@@ -15,9 +15,9 @@ struct BossPhase {
 };
 
 struct BossQueueRow {
-  int number;  // 1..9: 3 x (kind - 1) + variant
-  int kind;    // BOSS_KIND_*
-  double x, y;  // spawn point
+  int number;       // 1..9: 3 x (kind - 1) + variant
+  int kind;         // BOSS_KIND_*
+  double x, y;      // spawn point
   double slide_in;  // the slide-in's warning time
   std::array<BossPhase, 3> phases;
 };

@@ -26,6 +26,6 @@ struct Member : EnemyPatternImpl {
 
 }  // namespace boss
 
-#define RUQ_BOSS_MEMBER(Type, ...)          \
+#define RUQ_BOSS_MEMBER(Type, ...)               \
   using Type##_impl = boss::Member<__VA_ARGS__>; \
   RUQ_ENEMY_PATTERN(Type, Type##_impl)

@@ -2,9 +2,9 @@
 
 #include "bosspatterns/boss_blocks.h"
 #include "bosspatterns/member.h"
+#include "core/art.h"
 #include "core/twerp.h"
 #include "engine/world.h"
-#include "core/art.h"
 #include "flow/oSpawner.h"
 #include "hostiles/oFireBall_XL.h"
 #include "objects/tween_peer.h"
@@ -40,7 +40,7 @@ void F_01_2(oEnemy& e) {
   const double t1 = boss::Home(e, {450, 230}, e.GetActionEndTime());
   boss::AddArc(e, Turn(false, 14000), t1);
   boss::Look(e, t1, A);
-  constexpr double kPairs[6][3] = {{0, 0, 80},       {2000, 0, 270}, {4000, 270, 180},
+  constexpr double kPairs[6][3] = {{0, 0, 80},      {2000, 0, 270}, {4000, 270, 180},
                                    {6000, 180, 90}, {8000, 90, 0},  {10000, 0, 270}};
   for (const auto& p : kPairs) {
     for (int k = 1; k <= 2; ++k) {
@@ -56,7 +56,8 @@ void F_01_1(oEnemy& e) {
   const double t1 = boss::Home(e, First(pts), t0);
   boss::Look(e, t1, A);
   for (double intro : {0.0, 3000.0, 6000.0}) {
-    boss::Spawn(e, t1, "base", {{"_outro_time", 0}, {"_orbit_a_speed", 40}, {"_intro_time", intro}});
+    boss::Spawn(e, t1, "base",
+                {{"_outro_time", 0}, {"_orbit_a_speed", 40}, {"_intro_time", intro}});
   }
   boss::WalkChained(e, pts, t1, 6000, EASE_INOUT_BACK);
 }
@@ -67,14 +68,14 @@ void F_01_3(oEnemy& e) {
   boss::Look(e, t1, A);
   for (double dir : {90.0, 270.0}) {
     boss::Spawn(e, t1, "f02",
-              {{"_intro_time", 0},
-               {"_outro_time", 0},
-               {"_dir", dir},
-               {"_num_to_spawn", 1},
-               {"_num_per_wave", 1},
-               {"_od", 90},
-               {"_do_scale", true},
-               {"_block_color1", true}});
+                {{"_intro_time", 0},
+                 {"_outro_time", 0},
+                 {"_dir", dir},
+                 {"_num_to_spawn", 1},
+                 {"_num_per_wave", 1},
+                 {"_od", 90},
+                 {"_do_scale", true},
+                 {"_block_color1", true}});
   }
   for (double dir : {0.0, 180.0}) {
     boss::Spawn(e, t1, "f02",
@@ -181,16 +182,16 @@ void F_Stop_prev(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
   for (double dir : {90.0, 220.0, 330.0}) {
     boss::Spawn(e, t0, "base",
-              {{"_intro_time", 0},
-               {"_outro_time", 0},
-               {"_num_to_spawn", 1},
-               {"_num_per_wave", 1},
-               {"_od", 100},
-               {"_clockwise", false},
-               {"_orbit_a_speed", 30},
-               {"_block_sprite", art::kFireMinion},
-               {"_block_color1", true},
-               {"_dir", dir}});
+                {{"_intro_time", 0},
+                 {"_outro_time", 0},
+                 {"_num_to_spawn", 1},
+                 {"_num_per_wave", 1},
+                 {"_od", 100},
+                 {"_clockwise", false},
+                 {"_orbit_a_speed", 30},
+                 {"_block_sprite", art::kFireMinion},
+                 {"_block_color1", true},
+                 {"_dir", dir}});
   }
 }
 

@@ -71,14 +71,13 @@ void Init(oEnemy& e) {
 
 void Orbit(oEnemy& e) {
   const Slot s = SlotOf(e);
-  boss::Circle(e, s.boss, s.radius, s.dir, s.orbit_a_speed, s.clockwise,
-               e.GetActionEndTime(), false);
+  boss::Circle(e, s.boss, s.radius, s.dir, s.orbit_a_speed, s.clockwise, e.GetActionEndTime(),
+               false);
 }
 
 void OrbitToTarget(oEnemy& e) {
   const Slot s = SlotOf(e);
-  boss::AddArc(e,
-               {s.boss, s.radius, s.dir, s.dir2, s.clockwise, s.orbit_time, EASE_OUT_BACK},
+  boss::AddArc(e, {s.boss, s.radius, s.dir, s.dir2, s.clockwise, s.orbit_time, EASE_OUT_BACK},
                e.GetActionEndTime());
 }
 
@@ -167,8 +166,8 @@ void TweenOut(oEnemy& e) {
   e._act_margin_x = 50;
   e._act_margin_y = 50;
   const double d = boss::DirectionTo(s.boss, {e.x, e.y});
-  oTween* tw = boss::MakeTween(e, oMoveAlongAngle::StaticType(), e.GetActionEndTime() + 100,
-                               false, CFG_FOREVER);
+  oTween* tw = boss::MakeTween(e, oMoveAlongAngle::StaticType(), e.GetActionEndTime() + 100, false,
+                               CFG_FOREVER);
   tw->SetPatternConfig(CFG_SPEED, 360);
   tw->SetPatternConfig(CFG_DIRECTION, d);
   e.AddTween(tw);

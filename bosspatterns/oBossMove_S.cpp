@@ -118,8 +118,7 @@ void C_03_S02(oEnemy& e) {
 // Comes down from its spawner's point and drifts off the field.
 void C_03_S03(oEnemy& e) {
   const Pt spot{e.x, e.y};
-  const double t =
-      Entrance(e, {spot.x, spot.y - CloudOffset(e)}, EASE_OUT_BACK, 2000) + 100;
+  const double t = Entrance(e, {spot.x, spot.y - CloudOffset(e)}, EASE_OUT_BACK, 2000) + 100;
   oTween* drift = boss::MakeTween(e, oMoveAlongAngle::StaticType(), t, false, CFG_FOREVER);
   drift->SetPatternConfig(CFG_DIRECTION, Heading(e));
   drift->SetPatternConfig(CFG_SPEED, 84);

@@ -124,7 +124,8 @@ void W_02_1(oEnemy& e) {
     if (dash) {
       boss::Look(e, t, A);
       boss::Look(e, t + 1000, N);
-      boss::Spawn(e, t, "swind01", {{"_intro_time", 300}, {"_num_to_spawn", 2}, {"_interval", 100}});
+      boss::Spawn(e, t, "swind01",
+                  {{"_intro_time", 300}, {"_num_to_spawn", 2}, {"_interval", 100}});
     }
     t = boss::Leg(e, pts[i], pts[i + 1], t, dash ? 800 : 3000, EASE_INOUT_BACK);
   }
@@ -159,15 +160,26 @@ void W_02_3(oEnemy& e) {
   double arc_start = h;
   for (std::size_t k = 0; k < kArcs.size(); ++k) {
     const ArcRow& r = kArcs[k];
-    boss::Arc arc{boss::OrbitCentre(p, r.radius, r.from), r.radius, r.from, r.to, r.clockwise,
-                  r.time, EASE_IN_QUAD};
+    boss::Arc arc{boss::OrbitCentre(p, r.radius, r.from),
+                  r.radius,
+                  r.from,
+                  r.to,
+                  r.clockwise,
+                  r.time,
+                  EASE_IN_QUAD};
     oTween* tw = boss::MakeArc(e, arc, arc_start);
     boss::Look(e, arc_start, A);
     boss::Look(e, arc_start + r.time, N);
     switch (k) {
-      case 0: gusts(e_end, 1300, 1, 150, boss::Numbers({180, 0})); break;
-      case 1: gusts(e_end, 2500, 2, 600, boss::Numbers({0, 0})); break;
-      case 2: gusts(e_end, 1500, 3, 600, boss::Numbers({0, 180, 0})); break;
+      case 0:
+        gusts(e_end, 1300, 1, 150, boss::Numbers({180, 0}));
+        break;
+      case 1:
+        gusts(e_end, 2500, 2, 600, boss::Numbers({0, 0}));
+        break;
+      case 2:
+        gusts(e_end, 1500, 3, 600, boss::Numbers({0, 180, 0}));
+        break;
       case 3:
         gusts(e_end, 1200, 2, 500, boss::Numbers({180, 0}));
         gusts(e_end, 2100, 2, 300, boss::Numbers({180, 0}));
@@ -229,11 +241,10 @@ void W_03_1(oEnemy& e) {
   double r = h;
   for (int set = 0; set < 3; ++set) {
     boss::Spawn(e, r, "swind04", {});
-    r = boss::Spawn(
-        e, r, "swind04",
-        {{"_pos", boss::Points({{300, 550}, {400, 550}, {500, -30}, {600, -30}})},
-         {"_intro_time", 5000},
-         {"_outro_time", 2000}});
+    r = boss::Spawn(e, r, "swind04",
+                    {{"_pos", boss::Points({{300, 550}, {400, 550}, {500, -30}, {600, -30}})},
+                     {"_intro_time", 5000},
+                     {"_outro_time", 2000}});
   }
   boss::Circle(e, {450, 300}, 80, 90, 24, true, h, false);
 }
@@ -247,7 +258,8 @@ void W_03_2(oEnemy& e) {
        {"_interval", 1500},
        {"_intro_time", 0},
        {"_outro_time", 3500},
-       {"_pos", boss::Points({{930, 470}, {930, 390}, {930, 310}, {930, 230}, {930, 150}, {930, 70}})},
+       {"_pos",
+        boss::Points({{930, 470}, {930, 390}, {930, 310}, {930, 230}, {930, 150}, {930, 70}})},
        {"_dir", 180}});
   boss::Spawn(
       e, second, "swind05",
@@ -255,7 +267,8 @@ void W_03_2(oEnemy& e) {
        {"_interval", 1500},
        {"_intro_time", 0},
        {"_outro_time", 3500},
-       {"_pos", boss::Points({{-30, 50}, {-30, 130}, {-30, 210}, {-30, 290}, {-30, 370}, {-30, 450}})},
+       {"_pos",
+        boss::Points({{-30, 50}, {-30, 130}, {-30, 210}, {-30, 290}, {-30, 370}, {-30, 450}})},
        {"_dir", 0}});
   const Pt low{450, 420}, high{450, 100};
   for (int k = 0; k <= 4; ++k) {

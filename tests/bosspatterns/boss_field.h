@@ -149,14 +149,15 @@ struct BossWorld {
   // A boss of `kind` at (x, y) from now with one entry.
   oTestBoss* Boss(std::string kind, double x, double y, const eng::TypeInfo& member,
                   double count = PATTERN_ONCE) {
-    auto* e = static_cast<oTestBoss*>(
-        g.world.CreateOnLayer(oTestBoss::StaticType(), x, y, "Instances"));
+    auto* e =
+        static_cast<oTestBoss*>(g.world.CreateOnLayer(oTestBoss::StaticType(), x, y, "Instances"));
     e->kind = std::move(kind);
     e->AddEnemyPattern(&member, count);
     return e;
   }
   // A minion of `boss` with its three entries, set up by `fields`.
-  oFireBall_XL_Follows* Minion(oEnemy& boss, const std::function<void(oFireBall_XL_Follows&)>& fields,
+  oFireBall_XL_Follows* Minion(oEnemy& boss,
+                               const std::function<void(oFireBall_XL_Follows&)>& fields,
                                const eng::TypeInfo& orbit, double count) {
     auto* m = static_cast<oFireBall_XL_Follows*>(
         g.world.CreateOnLayer(oFireBall_XL_Follows::StaticType(), boss.x, boss.y, "Instances"));

@@ -28,9 +28,9 @@ TEST_F(EndHooks, WhatAHitLeavesOfAPhasesSmallHazards) {
     const eng::TypeInfo& wait;
     double x, y;
     const eng::TypeInfo& hazard;
-    double hit;     // game ms
-    bool defeats;   // the third hit: no hook runs
-    bool left;      // hazards still in play after the hit
+    double hit;    // game ms
+    bool defeats;  // the third hit: no hook runs
+    bool left;     // hazards still in play after the hit
   };
   const Case cases[] = {
       {"small clouds go with the cloud's phase", oCloud_XL::StaticType(),

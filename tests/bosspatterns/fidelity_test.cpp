@@ -136,8 +136,8 @@ TEST_P(BossFidelity, EveryDeviceShowsTheSameFightFromTheSharedClock) {
       SCOPED_TRACE("client " + std::to_string(c) + " at " + std::to_string(t));
       const Shown client = Look(r.client(c).world);
       for (const auto& [key, v] : client) {
-        EXPECT_TRUE(host.count(key)) << "only on the client: " << std::get<0>(key) << " from "
-                                     << std::get<1>(key);
+        EXPECT_TRUE(host.count(key))
+            << "only on the client: " << std::get<0>(key) << " from " << std::get<1>(key);
       }
       ASSERT_EQ(host.size(), client.size());
       for (const auto& [key, mine] : host) {

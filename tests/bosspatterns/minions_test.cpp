@@ -99,8 +99,8 @@ TEST_F(Minions, AReleasedMinionFliesStraightAwayFromTheBoss) {
   struct Case {
     const char* name;
     double release_at;
-    double dir;       // its slot direction
-    double heading;   // of the departure
+    double dir;      // its slot direction
+    double heading;  // of the departure
   };
   const Case cases[] = {
       {"in the frame it comes out", 0, 90, 0},
@@ -170,8 +170,8 @@ TEST_F(Minions, TheHeartWaitReleasesOnlyAtTheHitHandOver) {
 // Phase hooks release every minion; the boss's wait puts out three.
 TEST_F(Minions, HeartHooksReleaseAndTheFirstWaitPutsOutThree) {
   oTestBoss* boss = Boss("fire", 450, 240, oBossMove_F_02_1::StaticType());
-  auto* m = Minion(*boss, [](oFireBall_XL_Follows&) {}, oBossMove_F_Follow_Orbit::StaticType(),
-                   PATTERN_REPEAT);
+  auto* m = Minion(
+      *boss, [](oFireBall_XL_Follows&) {}, oBossMove_F_Follow_Orbit::StaticType(), PATTERN_REPEAT);
   RunUntil(2000);
   ASSERT_FALSE(m->IsDeparting());
   boss->OnPatternEnd(*boss);

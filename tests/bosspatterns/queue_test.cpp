@@ -27,8 +27,8 @@ struct Queues : BossField {
         };
   }
   oTestBoss* Queued(const char* kind, double x, double y, std::vector<Entry> entries) {
-    auto* e = static_cast<oTestBoss*>(
-        g.world.CreateOnLayer(oTestBoss::StaticType(), x, y, "Instances"));
+    auto* e =
+        static_cast<oTestBoss*>(g.world.CreateOnLayer(oTestBoss::StaticType(), x, y, "Instances"));
     e->kind = kind;
     for (const Entry& en : entries) {
       e->AddEnemyPattern(&en.member, en.count);

@@ -46,13 +46,13 @@ TEST(BossMembers, TheBossPathsKeepTheirLimits) {
     std::size_t min, max;
   };
   const Case cases[] = {
-      {"path_cloud_main", 21, 2, 100},   {"path_cloud_wait", 4, 2, 100},
-      {"path_cloud_02_1", -1, 2, 100},   {"path_cloud_02_2", -1, 2, 100},
-      {"path_cloud_02_3", -1, 2, 100},   {"path_wind_01_1", -1, 2, 100},
-      {"path_wind_01_2", -1, 2, 100},    {"path_wind_01_3", -1, 2, 6},
-      {"path_wind_02_1", -1, 2, 100},    {"path_wind_02_2_a", -1, 4, 100},
-      {"path_wind_02_2_b", -1, 2, 14},   {"path_fire_01_1", -1, 2, 100},
-      {"path_fire_01_3", -1, 2, 100},    {"path_fire_02_2", -1, 2, 100},
+      {"path_cloud_main", 21, 2, 100}, {"path_cloud_wait", 4, 2, 100},
+      {"path_cloud_02_1", -1, 2, 100}, {"path_cloud_02_2", -1, 2, 100},
+      {"path_cloud_02_3", -1, 2, 100}, {"path_wind_01_1", -1, 2, 100},
+      {"path_wind_01_2", -1, 2, 100},  {"path_wind_01_3", -1, 2, 6},
+      {"path_wind_02_1", -1, 2, 100},  {"path_wind_02_2_a", -1, 4, 100},
+      {"path_wind_02_2_b", -1, 2, 14}, {"path_fire_01_1", -1, 2, 100},
+      {"path_fire_01_3", -1, 2, 100},  {"path_fire_02_2", -1, 2, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

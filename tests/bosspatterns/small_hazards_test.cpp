@@ -43,9 +43,9 @@ TEST_F(SmallHazards, EntrancesRunTheLineThenTheSlide) {
     const eng::TypeInfo& member;
     const char* kind;
     double x, warn;
-    double slide;       // the slide's length
-    double entry_x;     // where the line starts
-    double script;      // start of the first move after the entrance, or -1
+    double slide;    // the slide's length
+    double entry_x;  // where the line starts
+    double script;   // start of the first move after the entrance, or -1
   };
   const Case cases[] = {
       {"cloud S01", oBossMove_C_03_S01::StaticType(), "small_cloud", 300, 800, 800, FIELD_CENTER_X,
@@ -56,8 +56,8 @@ TEST_F(SmallHazards, EntrancesRunTheLineThenTheSlide) {
        FIELD_CENTER_X, 1600},
       {"cloud S03", oBossMove_C_03_S03::StaticType(), "small_cloud", 300, 800, 800, 300, 1600},
       {"fireball left", oBossMove_F_03_S03::StaticType(), "none", 150, 800, 800, -30, 1500},
-      {"fireball on the centre line", oBossMove_F_03_S03::StaticType(), "none", FIELD_CENTER_X,
-       800, 800, 930, 1500},
+      {"fireball on the centre line", oBossMove_F_03_S03::StaticType(), "none", FIELD_CENTER_X, 800,
+       800, 930, 1500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
