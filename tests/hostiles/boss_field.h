@@ -56,7 +56,8 @@ struct BossField : Field {
       if (base) base(sp, o, t);
       if (auto* e = dynamic_cast<oEnemy*>(g.world.Find(r.obj))) {
         spawns.back().body_dir = e->GetBodyConfig(CFG_DIRECTION, NAN);
-        for (const auto& en : e->enemy_pattern_list) spawns.back().queue.emplace_back(en->o_, en->c_);
+        for (const auto& en : e->enemy_pattern_list)
+          spawns.back().queue.emplace_back(en->o_, en->c_);
       }
     };
     s->BeforePatternInit = [this, base = s->BeforePatternInit](oSpawner& sp, eng::Instance* o,
