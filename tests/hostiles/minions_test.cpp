@@ -136,7 +136,8 @@ TEST_F(Minions, EachSpawnerTypeHandsOutItsSlots) {
     oSpawner* s = boss->CreateSpawner(g.GameTime(), c.type);
     EXPECT_EQ(s->_spawned_icon_1, KVL_NONE);
     EXPECT_EQ(s->_spawned_icon_2, KVL_NONE);
-    const auto spawns = Run(boss, s, s->CalculateEndTime() + 40);
+    // Until just after the last one: minions that orbit once fly away later.
+    const auto spawns = Run(boss, s, s->CalculateEndTime() - s->_outro_time + 40);
     for (const Slot& want : c.slots) {
       SCOPED_TRACE(want.idx);
       ASSERT_GT(spawns.size(), static_cast<std::size_t>(want.idx));
