@@ -339,10 +339,9 @@ void oScoreboard::NextWave() {
       health += e->_cur_health;
       threat += e->_threat_level;
     });
-    const double t = threat > 5 ? 5 * std::trunc(threat / 5) : 0;
-    const double w = _wave_index >= 5 ? std::trunc(_wave_index / 5) * 5 : 0;
-    _wave_score = t + w;
-    _wave_coins = get_wave_coins_extra(health);
+    const WavePay pay = NormalWavePay(health, threat, _wave_index);
+    _wave_score = pay.score;
+    _wave_coins = pay.coins;
   }
   _wave_health = health;
   world().log().Write("Got WAVE HEALTH ==========" + Num(health));
@@ -419,6 +418,12 @@ void oScoreboard::LoadBossOutro(double) {
   s->AddObjectPatternConfig(CFG_WRAP_MODE, 1);
   s->AddObjectPatternConfig(CFG_SPEED, 60);
   s->EnqueueDemand(_wave_start + 1500, 0, 174, &oHammer_BossOutro::StaticType());
+}
+
+WavePay oScoreboard::NormalWavePay(double health, double threat, double wave) {
+  const double t = threat > 5 ? 5 * std::trunc(threat / 5) : 0;
+  const double w = wave >= 5 ? std::trunc(wave / 5) * 5 : 0;
+  return {t + w, health, get_wave_coins_extra(health)};
 }
 
 std::string oScoreboard::GetBossName(int kind, int variant) {
