@@ -148,11 +148,15 @@ TEST(HammerAcrossDevices, OneCollectionFliesEverywhereFromItsTime) {
   }
 }
 
-// The flight is a function of game time: created late, it starts part-way
-// and reaches the target at the same game time as the others.
-TEST(HammerAcrossDevices, ALateMessageStartsTheFlightPartWay) {
+// The flight is a function of game time: on a slow link it still flies from
+// the collection's time and reaches the target 500 ms after it. (A flight
+// made after that time starts part-way: see the flight's own tests.)
+TEST(HammerAcrossDevices, ASlowLinkFliesFromTheCollectionsTime) {
   Room r;
+  // Both ways, so that the client's clock still agrees with the host's.
   r.n.net.SetLink(PlayNet::kHost, r.n.client(1).address, {250, 0, 0});
+  r.n.net.SetLink(r.n.client(1).address, PlayNet::kHost, {250, 0, 0});
+  r.n.Run(3000);  // its clock settles on the slower link
   r.n.On(r.n.client(0), [&] { r.HammerOn(r.n.client(0))->_collector_index = 1; });
   std::vector<double> created(3, -1), ended(3, -1), init(3, -1);
   std::vector<PlayNet::Device*> devices = r.n.all();
@@ -175,13 +179,8 @@ TEST(HammerAcrossDevices, ALateMessageStartsTheFlightPartWay) {
     ASSERT_GE(created[k], 0);
     ASSERT_GE(ended[k], 0);
     EXPECT_EQ(init[k], init[0]);
-    // The clients' clocks here are their own scoreboards', not the host's:
-    // each client's flight ends about 500 ms after the collection on its clock.
-    if (k > 0) {
-      EXPECT_NEAR(ended[k] - init[k], 500, 60);
-    }
+    EXPECT_NEAR(ended[k] - init[k], 500, 60);
   }
-  EXPECT_GT(created[2] - init[2], 200);  // the late client's flight starts part-way
 }
 
 TEST(HammerAcrossDevices, TwoPlayersTouchingOneHammerGiveOneHit) {
