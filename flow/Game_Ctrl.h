@@ -60,6 +60,10 @@ class Game_Ctrl : public eng::Instance {
   bool is_game_over = false;
   int fade_to_room = FADE_NONE;
   std::vector<std::vector<double>> team_items{{}};
+  // For the whole run, not saved: normal waves since the last special
+  // pickup, and games in a row without a boss key.
+  int waves_no_item = 0;
+  int games_no_boss = 0;
 };
 
 // The controller, or null.

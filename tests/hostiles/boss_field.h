@@ -6,13 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <utility>
 #include <vector>
 
 #include "field.h"
 #include "flow/oSpawner_Boss.h"
+#include "hostiles/oWarnedCircle.h"
 #include "objects/oEnemy.h"
-#include "objects/oObject.h"
 
 struct BossField : Field {
   struct Spawn {
@@ -23,9 +22,11 @@ struct BossField : Field {
     eng::InstanceId obj = KVL_NONE;
     std::map<int, double> cfg;  // what a timed object is given
     double oa = 0;              // its heading before the configuration
-    // An enemy's body heading and queue as it was put out: its patterns
-    // play on, and it may have flown off the field by the end of a run.
-    double body_dir = NAN;
+    // An enemy as its spawner left it (its own patterns may take it away).
+    bool enemy = false;
+    double body_dir = 0, warn = 0, bound_hammers = 0, max_health = 0, body_depth = 0;
+    bool effect = false, shake = false;
+    int sfx = -1;
     std::vector<std::pair<const eng::TypeInfo*, double>> queue;
   };
 
@@ -52,13 +53,22 @@ struct BossField : Field {
       r.w = sp.spawned_waves;
       r.i = sp.spawned_index_in_wave;
       r.obj = o->id();
-      spawns.push_back(r);
       if (base) base(sp, o, t);
       if (auto* e = dynamic_cast<oEnemy*>(g.world.Find(r.obj))) {
-        spawns.back().body_dir = e->GetBodyConfig(CFG_DIRECTION, NAN);
-        for (const auto& en : e->enemy_pattern_list)
-          spawns.back().queue.emplace_back(en->o_, en->c_);
+        r.enemy = true;
+        r.body_dir = e->GetBodyConfig(CFG_DIRECTION, std::nan(""));
+        r.warn = e->GetBodyConfig(CFG_WARN_TIME, -1);
+        r.bound_hammers = e->_bound_hammers;
+        r.max_health = e->_max_health;
+        for (const auto& entry : e->enemy_pattern_list) r.queue.emplace_back(entry->o_, entry->c_);
+        if (auto* body = dynamic_cast<oWarnedCircle*>(e->Body())) {
+          r.body_depth = body->depth;
+          r.effect = body->vfx_object_idx != nullptr;
+          r.shake = body->_active_screen_shake;
+          r.sfx = body->_active_sfx.value_or(-1);
+        }
       }
+      spawns.push_back(r);
     };
     s->BeforePatternInit = [this, base = s->BeforePatternInit](oSpawner& sp, eng::Instance* o,
                                                                double t) {

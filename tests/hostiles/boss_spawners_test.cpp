@@ -43,8 +43,7 @@ struct Row {
 struct Spawners : BossField {
   // Direction an object was given: an enemy's body's, a shot's configuration.
   double DirOf(const Spawn& s) {
-    if (!std::isnan(s.body_dir)) return s.body_dir;
-    if (auto* e = g.world.Find<oEnemy>(s.obj)) return e->GetBodyConfig(CFG_DIRECTION, kAny);
+    if (s.enemy) return s.body_dir;
     auto it = s.cfg.find(CFG_DIRECTION);
     if (it != s.cfg.end()) return it->second;
     // Else the heading the spawner gave it.

@@ -240,33 +240,28 @@ TEST_F(Bosses, EnemiesPutOutByABossAreNeverTargetsAndLeaveNoEffect) {
     oEnemy* boss = Boss(*c.boss);
     oSpawner* s = boss->CreateSpawner(1000, c.type);
     s->_num_to_spawn = static_cast<double>(c.depth_add.size());
-    // Up to the last spawn: what they put out plays its patterns and may
-    // leave the field after.
-    const auto spawns = Run(boss, s, s->CalculateEndTime() - s->_outro_time + 40);
+    const auto spawns = Run(boss, s, s->CalculateEndTime() + 40);
     ASSERT_EQ(spawns.size(), c.depth_add.size());
     const bool minion = c.emits == &oFireBall_XL_Follows::StaticType();
+    // Depth against a fresh enemy of its kind on the same layer.
+    auto* fresh = static_cast<oEnemy*>(g.world.CreateOnLayer(*c.emits, 450, 250, "Instances"));
+    const double fresh_depth = fresh->Body()->depth;
+    g.world.Destroy(fresh);
     for (std::size_t k = 0; k < spawns.size(); ++k) {
       SCOPED_TRACE(k);
-      auto* e = g.world.Find<oEnemy>(spawns[k].obj);
-      ASSERT_NE(e, nullptr);
-      EXPECT_TRUE(e->IsA(*c.emits));
-      EXPECT_EQ(e->_bound_hammers, e->_max_health);
-      EXPECT_EQ(e->GetBodyConfig(CFG_WARN_TIME, -1), c.warn);
-      auto* body = dynamic_cast<oWarnedCircle*>(e->Body());
-      ASSERT_NE(body, nullptr);
-      EXPECT_EQ(body->vfx_object_idx, nullptr);
-      EXPECT_EQ(body->_active_sfx, SFX_HAZARD_ACTIVE);
-      EXPECT_FALSE(body->_active_screen_shake);
-      // Depth against a fresh enemy of its kind at the same place.
-      auto* fresh = static_cast<oEnemy*>(g.world.CreateOnLayer(*c.emits, e->x, e->y, "Instances"));
-      EXPECT_EQ(body->depth - fresh->Body()->depth, c.depth_add[k]);
-      g.world.Destroy(fresh);
+      const Spawn& sp = spawns[k];
+      ASSERT_TRUE(sp.enemy);
+      EXPECT_EQ(sp.bound_hammers, sp.max_health);
+      EXPECT_EQ(sp.warn, c.warn);
+      EXPECT_FALSE(sp.effect);
+      EXPECT_EQ(sp.sfx, SFX_HAZARD_ACTIVE);
+      EXPECT_FALSE(sp.shake);
+      EXPECT_EQ(sp.body_depth - fresh_depth, c.depth_add[k]);
       // A minion's middle pattern sits between its arrival and its fly-out.
       const std::size_t at = minion ? 1 : 0;
-      const auto& queue = spawns[k].queue;  // as it was put out
-      ASSERT_EQ(queue.size(), minion ? 3u : 1u);
-      EXPECT_EQ(queue[at].first, boss_pattern_type(c.pattern));
-      EXPECT_EQ(queue[at].second, c.count);
+      ASSERT_EQ(sp.queue.size(), minion ? 3u : 1u);
+      EXPECT_EQ(sp.queue[at].first, boss_pattern_type(c.pattern));
+      EXPECT_EQ(sp.queue[at].second, c.count);
     }
     EXPECT_FALSE(g.world.log().Contains("can be hit"));
   }

@@ -136,7 +136,7 @@ TEST_F(Minions, EachSpawnerTypeHandsOutItsSlots) {
     oSpawner* s = boss->CreateSpawner(g.GameTime(), c.type);
     EXPECT_EQ(s->_spawned_icon_1, KVL_NONE);
     EXPECT_EQ(s->_spawned_icon_2, KVL_NONE);
-    // Up to the last spawn: a minion that orbits once flies off after.
+    // Until just after the last one: minions that orbit once fly away later.
     const auto spawns = Run(boss, s, s->CalculateEndTime() - s->_outro_time + 40);
     for (const Slot& want : c.slots) {
       SCOPED_TRACE(want.idx);
