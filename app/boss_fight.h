@@ -1,9 +1,11 @@
-// A solo boss fight in the play room, until the scoreboard's boss waves lead
-// into one: the heart boss of its first variant (Boss7) comes a second after
-// the game starts, slides in and plays its phases and waits with its minions.
+// The boss fight scene, a device alone: once its room has started a game
+// clock runs and the heart boss of its first variant (Boss7) slides in from
+// a second on and plays its phases and waits with its minions, as its boss
+// wave queues them.
 #pragma once
 
 #include "engine/world.h"
 
-// Made by the play room's creation; it brings the boss once.
-void AddPlayRoomBossFight(eng::World& world);
+inline constexpr int kBossFightRoom = 104;
+
+eng::RoomDef MakeBossFightRoom();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/boss_fight.h"
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
 #include "app/input_echo.h"
@@ -61,6 +62,7 @@ struct Scene {
 };
 constexpr Scene kScenes[] = {{"play", Game},
                               {"waves", kWavePreviewRoom},
+                              {"boss", kBossFightRoom},
                               {"effects", kShowcaseMenuRoom},
                               {"demo", kDemoRoom}};
 
@@ -74,7 +76,7 @@ const Scene* FindScene(std::string_view name) {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene play|waves|effects|demo]\n"
+               "           [--addr 127.0.0.N] [--lan] [--scene play|waves|boss|effects|demo]\n"
                "           [--input FILE] [--scan TEXT]\n");
 }
 
@@ -210,6 +212,7 @@ int main(int argc, char** argv) {
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
   rooms.push_back(MakeWavePreviewRoom());
+  rooms.push_back(MakeBossFightRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   if (opt.scene == "play") MakePlayRoom(rooms);
   world.SetRooms(std::move(rooms));
