@@ -1,7 +1,6 @@
 #include "bosspatterns/boss_blocks.h"
 
 #include <cmath>
-#include <memory>
 #include <numbers>
 
 #include "engine/paths.h"
@@ -13,7 +12,6 @@
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
 #include "objects/oTween.h"
-#include "objects/tween_peer.h"
 
 namespace boss {
 

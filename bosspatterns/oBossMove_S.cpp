@@ -202,7 +202,7 @@ void F_03_S02(oEnemy& e) {
 void F_03_S03(oEnemy& e) {
   const Pt entry{e.x < FIELD_CENTER_X ? -30.0 : 930.0, e.y};
   const double t = Entrance(e, entry, EASE_INOUT_SINE, 800);
-  e.AddTween(boss::MakeTween(e, oStatic::StaticType(), t, true, CFG_FOREVER));
+  boss::Hold(e, t, CFG_FOREVER);
 }
 
 }  // namespace
