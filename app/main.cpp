@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/boss_fight.h"
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
 #include "app/input_echo.h"
@@ -70,11 +71,12 @@ struct Scene {
   int room;
 };
 constexpr Scene kScenes[] = {{"lobby", Lobby},
-                             {"start", Init},
-                             {"play", Game},
-                             {"waves", kWavePreviewRoom},
-                             {"effects", kShowcaseMenuRoom},
-                             {"demo", kDemoRoom}};
+                              {"start", Init},
+                              {"play", Game},
+                              {"waves", kWavePreviewRoom},
+                              {"boss", kBossFightRoom},
+                              {"effects", kShowcaseMenuRoom},
+                              {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -87,7 +89,7 @@ void Usage(std::FILE* out) {
   std::fprintf(
       out,
       "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-      "           [--addr 127.0.0.N] [--lan] [--scene lobby|start|play|waves|effects|demo]\n"
+      "           [--addr 127.0.0.N] [--lan] [--scene lobby|start|play|waves|boss|effects|demo]\n"
       "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n"
       "           [--age N] [--agreement accept|settings]\n");
 }
@@ -258,6 +260,7 @@ int main(int argc, char** argv) {
   std::vector<eng::RoomDef> rooms = MakeRoomList();
   rooms.push_back(MakeDemoRoom());
   rooms.push_back(MakeWavePreviewRoom());
+  rooms.push_back(MakeBossFightRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   if (opt.scene == "play" || opt.scene == "lobby") MakePlayRoom(rooms);
   if (opt.scene == "lobby") MakePlainLobbyRooms(rooms);

@@ -1,6 +1,7 @@
 // The session controller's boosters, ads, scanned join code and the game
 // events the devices exchange during a game, with the host's checks and relay.
 #include <algorithm>
+#include <cmath>
 
 #include "core/audio_fn.h"
 #include "core/kvle_events.h"
@@ -253,7 +254,7 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code,
   switch (code) {
     case KNET_EVENT_COIN:
       if (!on_host || !sb) return true;
-      if (!sb->TryAddScoreRecord(At(v, 0), At(v, 2), At(v, 1))) {
+      if (!sb->TryAddScoreRecord(NetScore{At(v, 0), At(v, 2), At(v, 1)})) {
         w.log().Write("Score record invalidated:\n " + std::to_string(At(v, 0)) + " : " +
                       std::to_string(sb->_score_timestamp));
       }

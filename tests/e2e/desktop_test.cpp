@@ -204,6 +204,36 @@ TEST(Desktop, ThePlaySceneIsRoomGameWithTheAvatarAndTheDashButton) {
   }
 }
 
+// 900 frames in: the heart boss on its first phase's circle, its eyes, and
+// its minions sweeping about it.
+TEST(Desktop, TheBossSceneShowsTheHeartBossWithItsMinions) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "boss.png";
+  GameProcess p({"--headless", "--frames", "900", "--scene", "boss", "--screenshot", shot.string(),
+                 "--data", (dir.path() / "data").string(), "--addr", Address(77)},
+                dir.path() / "ruq.log");
+  ASSERT_TRUE(p.started());
+  ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+  EXPECT_NE(p.Log().find("oBossMove_F_01_2"), std::string::npos) << p.Log();
+  const std::optional<Picture> pic = LoadPicture(shot);
+  ASSERT_TRUE(pic) << IMG_GetError();
+  EXPECT_GE(pic->colours.size(), 16u);
+  struct Look {
+    const char* what;
+    std::uint32_t argb;
+    long at_least;
+  };
+  const Look looks[] = {
+      {"the boss's body", 0xFFFFFFFF, 2000},
+      {"its eyes", 0xFFD01010, 100},
+      {"the minions", 0xFFFFB02A, 300},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.what);
+    EXPECT_GT(pic->colours.count(l.argb) ? pic->colours.at(l.argb) : 0, l.at_least);
+  }
+}
+
 TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
   struct Case {
     const char* name;
