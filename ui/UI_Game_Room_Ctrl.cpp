@@ -1,6 +1,7 @@
 #include "ui/UI_Game_Room_Ctrl.h"
 
 #include "core/rooms.h"
+#include "flow/Game_Ctrl.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
 #include "ui/UI_Ctrl.h"
@@ -34,7 +35,19 @@ void ClearGameParticles(eng::World& w) {
 }
 
 void Pause(eng::World& w, bool on) {
-  if (const auto& fn = w.Get<ScreenLinks>().PauseGame) fn(on);
+  if (const auto& fn = w.Get<ScreenLinks>().PauseGame) {
+    fn(on);
+  } else if (Game_Ctrl* gc = game_ctrl()) {
+    gc->PauseGame(on);
+  }
+}
+
+void Leave(eng::World& w) {
+  if (const auto& fn = w.Get<ScreenLinks>().LeaveGame) {
+    fn();
+  } else if (Game_Ctrl* gc = game_ctrl()) {
+    gc->LeaveGame();
+  }
 }
 
 oUI_Text* InstructionText(eng::World& w, const char* name, const char* key, double x, double y,
@@ -162,7 +175,7 @@ void build_room_Game(eng::World& w) {
   ui_set_window_handling("UI_GamePause", [](UI_Ctrl& ui) {
     eng::World& w = ui.world();
     if (ui.clicked_element != UI_CLICK_NOTHING && ui.clicked_element == w.Named(kGamePauseLeave)) {
-      if (const auto& fn = w.Get<ScreenLinks>().LeaveGame) fn();
+      Leave(w);
       ClearGameParticles(w);
       return;
     }
