@@ -20,7 +20,6 @@
 #include "core/helper_fn.h"
 #include "core/init.h"
 #include "core/rooms.h"
-#include "flow/Game_Ctrl.h"
 #include "engine/backend/audio_input_setup.h"
 #include "engine/backend/headless/headless_graphics.h"
 #include "engine/backend/net/posix_sockets.h"
@@ -31,12 +30,14 @@
 #include "engine/frame_pacer.h"
 #include "engine/input_script.h"
 #include "engine/world.h"
+#include "flow/Game_Ctrl.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
 #include "services/desktop_extension.h"
 #include "ui/UI_Ctrl.h"
+#include "ui/ui_rooms.h"
 
 namespace {
 
@@ -64,10 +65,11 @@ struct Scene {
   int room;
 };
 constexpr Scene kScenes[] = {{"lobby", Lobby},
-                              {"play", Game},
-                              {"waves", kWavePreviewRoom},
-                              {"effects", kShowcaseMenuRoom},
-                              {"demo", kDemoRoom}};
+                             {"splash", Init},
+                             {"play", Game},
+                             {"waves", kWavePreviewRoom},
+                             {"effects", kShowcaseMenuRoom},
+                             {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -77,10 +79,11 @@ const Scene* FindScene(std::string_view name) {
 }
 
 void Usage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene lobby|play|waves|effects|demo]\n"
-               "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n");
+  std::fprintf(
+      out,
+      "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
+      "           [--addr 127.0.0.N] [--lan] [--scene lobby|splash|play|waves|effects|demo]\n"
+      "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -229,7 +232,10 @@ int main(int argc, char** argv) {
   rooms.push_back(MakeWavePreviewRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   if (opt.scene == "play" || opt.scene == "lobby") MakePlayRoom(rooms);
-  if (opt.scene == "lobby") MakePlainLobbyRooms(rooms);
+  if (opt.scene == "lobby" || opt.scene == "splash") MakePlainLobbyRooms(rooms);
+  // The phone's start: Init, Overlays, the splash, the title and the screens
+  // built so far; the plain lobby stands in for the lobby.
+  if (opt.scene == "splash") ui_fill_rooms(rooms);
   world.SetRooms(std::move(rooms));
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   {
@@ -242,7 +248,7 @@ int main(int argc, char** argv) {
     SetKvlExtension(world, extension);
     // The session controller starts discovery and the listener; it is there
     // before the saved record's merge, which restores the saved character.
-    if (opt.scene == "lobby" || opt.scene == "play") {
+    if (opt.scene == "lobby" || opt.scene == "play" || opt.scene == "splash") {
       Game_Ctrl* gc = world.Create<Game_Ctrl>();
       gc->lan_addresses = opt.lan;
       LobbyDrivers& drivers = world.Get<LobbyDrivers>();
@@ -274,7 +280,7 @@ int main(int argc, char** argv) {
   } else {
     world.StartRoom(FindScene(opt.scene)->room);
   }
-  if (opt.scene != "lobby" && opt.scene != "play") {
+  if (opt.scene != "lobby" && opt.scene != "play" && opt.scene != "splash") {
     eng::World::Scope scope(world);
     knet_start_discoverer();
   }

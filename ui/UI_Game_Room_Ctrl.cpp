@@ -4,6 +4,7 @@
 #include "flow/Game_Ctrl.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
+#include "objects/oVirtualStick.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/oUI.h"
 #include "ui/screen_links.h"
@@ -14,6 +15,7 @@
 #include "widgets/Btn_Blue.h"
 #include "widgets/Btn_Setting_Toggle.h"
 #include "widgets/Btn_panels.h"
+#include "widgets/Game_BG_Ctrl.h"
 #include "widgets/generic_displays.h"
 #include "widgets/oGold_display.h"
 #include "widgets/oUI_BG_Color.h"
@@ -98,9 +100,16 @@ void game_over_relayout(int msg_total_num) {
 }
 
 void build_room_Game(eng::World& w) {
+  w.Create<Game_BG_Ctrl>();
   // Game_Ctrl moves them onto their arc at room start.
   for (int index : {0, 2, 1, 3})
     w.CreateOnLayer<oPlayerSpawnPoint>(0, 0, "Instances")->player_index = index;
+  // The move stick first: it claims a touch both sticks could take.
+  w.CreateOnLayer<oVS_Move>(0, 0, "Instances");
+  w.CreateOnLayer<oVS_Attack>(0, 0, "Instances");
+  auto* dash = w.CreateOnLayer<Btn_Dash>(DESIGN_WIDTH - 72, DESIGN_HEIGHT - 72, "UI_Page");
+  ui_element_toggle_active(*dash, true);
+  w.CreateOnLayer<Btn_Dash_Drag>(DESIGN_WIDTH - 72, DESIGN_HEIGHT - 72, "UI_Page");
 
   // --- Heads-up page.
   auto* gold = w.CreateOnLayer<oGold_display>(DESIGN_WIDTH - 22, 24, "UI_Page");
@@ -132,10 +141,10 @@ void build_room_Game(eng::World& w) {
 
   // The dash texts stand where the player dragged the dash button.
   const auto [offx, offy] = read_dash_button_offsets();
-  auto* dash = InstructionText(w, kGameInstructions[1], "instruction_dash", DESIGN_WIDTH - 150,
-                               DESIGN_HEIGHT - 90, 8);
-  dash->ui_offset_x = offx;
-  dash->ui_offset_y = offy;
+  auto* dash_text = InstructionText(w, kGameInstructions[1], "instruction_dash", DESIGN_WIDTH - 150,
+                                    DESIGN_HEIGHT - 90, 8);
+  dash_text->ui_offset_x = offx;
+  dash_text->ui_offset_y = offy;
   auto* drag = InstructionText(w, kGameInstructions[2], "instruction_dash_drag", DESIGN_WIDTH - 150,
                                DESIGN_HEIGHT - 90, 8);
   drag->ui_offset_x = offx;
