@@ -115,6 +115,40 @@ bool InstallScreenArt() {
   Add(2624, "s_icon_start", 24, 24, [](Canvas& c, int) {
     c.Polygon({6, 3, 21, 12, 6, 21}, 0xFFFFFF);
   });
+  // The lobby's item tags: count tags (3-slices, plain and selected), the
+  // check marks, the unlimited icon, the ad tag and the side buttons' icons.
+  Corner(2630, "s_num_tag", 30, 18,
+         [](Canvas& c, int) { art::PaintFrame(c, 0x203048, 0x203048, 8, 0); });
+  Corner(2631, "s_num_tag_sel", 30, 18,
+         [](Canvas& c, int) { art::PaintFrame(c, 0x1AA050, 0x1AA050, 8, 0); });
+  Add(2632, "s_item_check", 20, 20, [](Canvas& c, int) { c.Ring(10, 10, 8, 2, 0xB8BEC8); });
+  Add(2633, "s_item_check_on", 20, 20, [](Canvas& c, int) {
+    c.Circle(10, 10, 9, 0x1AA050);
+    art::PaintIcon(c, art::kGlyphCheck, 0xFFFFFF);
+  });
+  Add(2634, "s_icon_unlimited", 16, 10, [](Canvas& c, int) {
+    c.Ring(4.5, 5, 3.5, 1.8, 0xFFFFFF);
+    c.Ring(11.5, 5, 3.5, 1.8, 0xFFFFFF);
+  });
+  Corner(2635, "s_tag_ad", 24, 16, [](Canvas& c, int) {
+    art::PaintFrame(c, 0xFFB000, 0xFFB000, 6, 0);
+    c.Polygon({9, 4, 17, 8, 9, 12}, 0xFFFFFF);
+  });
+  Add(2636, "s_icon_settings", 24, 24, [](Canvas& c, int) {
+    c.Ring(12, 12, 7, 4, 0xFFFFFF);
+    for (int k = 0; k < 4; ++k) c.Rect(10, 1 + k * 0, 14, 5, 0xFFFFFF);
+  });
+  Add(2637, "s_icon_leaderboard", 24, 24, [](Canvas& c, int) {
+    c.Rect(3, 12, 8, 21, 0xFFFFFF);
+    c.Rect(10, 5, 15, 21, 0xFFFFFF);
+    c.Rect(17, 9, 22, 21, 0xFFFFFF);
+  });
+  Add(2638, "s_icon_achievement", 24, 24,
+      [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphStar, 0xFFD23A); });
+  Add(2639, "s_icon_signin", 24, 24, [](Canvas& c, int) {
+    c.Circle(12, 8, 5, 0xFFFFFF);
+    c.Ellipse(12, 20, 9, 5, 0xFFFFFF);
+  });
   return true;
 }
 

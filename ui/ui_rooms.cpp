@@ -4,6 +4,7 @@
 #include "ui/UI_Cover_Ctrl.h"
 #include "ui/UI_Game_Room_Ctrl.h"
 #include "ui/UI_Kavel_Ctrl.h"
+#include "ui/UI_Lobby.h"
 #include "ui/UI_Privacy_Ctrl.h"
 #include "ui/coop_rooms.h"
 #include "widgets/Game_BG_Ctrl.h"
@@ -17,6 +18,9 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         break;
       case Cover:
         r.build = build_room_Cover;
+        break;
+      case Lobby:
+        r.build = build_room_Lobby;
         break;
       case Game:
         // The field's pale cyan, the first theme colour.
