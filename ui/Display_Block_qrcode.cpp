@@ -21,6 +21,9 @@ std::string DefaultOwnIp() {
   auto& w = eng::World::Current();
   for (oKVL_PeerDiscoverer* d : w.All<oKVL_PeerDiscoverer>())
     if (!d->device_ip.empty()) return d->device_ip;
+  // Before the first advert has come back, the address the sockets were given.
+  for (const std::string& ip : w.sockets().OwnAddresses())
+    if (!ip.empty()) return ip;
   return {};
 }
 

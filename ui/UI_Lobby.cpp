@@ -141,7 +141,7 @@ void Handle(UI_Ctrl& ui) {
 
 void build_room_Lobby(eng::World& w) {
   eng::Graphics& g = w.graphics();
-  auto* start = w.CreateOnLayer<Btn_Green>(kCx - 95, 150, "UI_Page");
+  auto* start = w.CreateOnLayer<Btn_Green>(kCx - 95, 134, "UI_Page");
   start->icon_spr = g.FindSprite("s_icon_start");
   start->ui_sound = KVL_NONE;
   w.NameInstance(kLobbyStart, start->id());
@@ -156,15 +156,15 @@ void build_room_Lobby(eng::World& w) {
   auto* ind = w.CreateOnLayer<Btn_player_indicator>(kCx - 2 * kSlotSep + 5, 120, "UI_Page");
   w.NameInstance(kLobbyIndicator, ind->id());
 
-  auto* name = w.CreateOnLayer<oUI_Text>(kCx, 222, "UI_Page");
+  auto* name = w.CreateOnLayer<oUI_Text>(kCx, 200, "UI_Page");
   name->inactive_offset_type = 1;
   w.NameInstance(kLobbyItemName, name->id());
-  auto* descr = w.CreateOnLayer<oUI_Text>(kCx, 242, "UI_Page");
+  auto* descr = w.CreateOnLayer<oUI_Text>(kCx, 220, "UI_Page");
   descr->inactive_offset_type = 1;
   descr->_font_size = 0;
   w.NameInstance(kLobbyItemDescr, descr->id());
 
-  auto* carousel = w.CreateOnLayer<oScroll_sprites>(kCx, 300, "UI_Page");
+  auto* carousel = w.CreateOnLayer<oScroll_sprites>(kCx, 316, "UI_Page");
   carousel->sprite_sep_x = 95;
   carousel->sprite_touch_half_wh = 47.5;
   carousel->scroll_half_w = 200;
@@ -175,7 +175,7 @@ void build_room_Lobby(eng::World& w) {
   carousel->renderSprite = RenderSideEntry;
   w.NameInstance(kLobbyCarousel, carousel->id());
 
-  auto* tile = w.CreateOnLayer<Btn_cover_Item>(kCx - 48, 300 - 48 - 16, "UI_Page");
+  auto* tile = w.CreateOnLayer<Btn_cover_Item>(kCx - 48, 316 - 48 - 16, "UI_Page");
   tile->name_label = name->id();
   tile->descr_label = descr->id();
   tile->ClickHandler = [](oUI& self) {

@@ -1,0 +1,114 @@
+// The screens as a player meets them, each pictured once its page settles.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/rooms.h"
+#include "engine/keys.h"
+#include "support/qr_read.h"
+#include "support/screen_device.h"
+#include "support/temp_dir.h"
+#include "ui/Display_Block_qrcode.h"
+#include "ui/UI_Lobby.h"
+#include "ui/coop_rooms.h"
+#include "ui/oPrivacyDriver.h"
+
+namespace {
+
+// Frames for a page to slide and fade in.
+constexpr int kSettle = 50;
+
+struct Tour : ::testing::Test {
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "a");
+    a = std::make_unique<ScreenDevice>(net, "127.0.0.2", dir.path() / "a");
+  }
+  // Pictures the screen, loosely checked: not blank, not the last picture.
+  void Picture(ScreenDevice& d, const std::string& name) {
+    SCOPED_TRACE(name);
+    d.Run(kSettle);
+    const auto file = dir.path() / (name + ".png");
+    ASSERT_TRUE(d.Shoot(file));
+    PictureStats now = ReadPicture(file);
+    ASSERT_TRUE(now.loaded);
+    EXPECT_GT(now.varied, 0.01) << "a blank picture";
+    if (last.loaded) {
+      EXPECT_GT(PictureDifference(now, last), 0.01) << "the same picture as before";
+    }
+    last = std::move(now);
+    shots.push_back(name);
+    // Kept for a look by hand when asked for.
+    if (const char* keep = std::getenv("RUQ_TOUR_PICTURES")) {
+      std::error_code ec;
+      std::filesystem::create_directories(keep, ec);
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+  }
+
+  TempDir dir;
+  eng::SimNetwork net;
+  std::unique_ptr<ScreenDevice> a;
+  PictureStats last;
+  std::vector<std::string> shots;
+};
+
+TEST_F(Tour, EveryScreenThroughItsOwnControls) {
+  ScreenDevice& d = *a;
+  ASSERT_TRUE(d.RunUntilRoom(Kavel));
+  d.Run(20);
+  Picture(d, "Kavel");
+
+  // A desktop asks the privacy question at every start; an adult answers.
+  ASSERT_TRUE(d.RunUntilRoom(Privacy));
+  Picture(d, "Privacy_Win_Age");
+  {
+    eng::World::Scope s(d.world);
+    privacy_driver_start(20, std::string("accept"));
+  }
+  ASSERT_TRUE(d.RunUntilRoom(Cover, 900));
+  Picture(d, "Cover");
+
+  d.TapGui(30, 380);  // nothing there
+  ASSERT_TRUE(d.RunUntilRoom(Lobby));
+  Picture(d, "Lobby");
+
+  // An empty team slot: the notice the first time.
+  ASSERT_TRUE(d.TapNamed(kLobbySlots[1]));
+  ASSERT_TRUE(d.RunUntilRoom(Coop_notice));
+  Picture(d, "Coop_notice");
+  d.Key(eng::kKeySpace);
+  ASSERT_TRUE(d.RunUntilRoom(Coop_start));
+  Picture(d, "Coop_start");
+  ASSERT_TRUE(d.TapNamed(kCoopStartFound));
+  ASSERT_TRUE(d.RunUntilRoom(Coop_join));
+  Picture(d, "Coop_join");
+  d.Key(eng::kKeyBackspace);
+  ASSERT_TRUE(d.RunUntilRoom(Coop_start));
+  d.Run(kSettle);
+  ASSERT_TRUE(d.TapNamed(kCoopStartCode));
+  ASSERT_TRUE(d.RunUntilRoom(Coop_qrcode));
+  Picture(d, "Coop_qrcode");
+  // A camera reads the block on the screen as the exact join code.
+  auto* block = d.world.FindNamed<Display_Block_qrcode>(kCoopQrBlock);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->qr_text.rfind("kvl-ruq://", 0), 0u) << block->qr_text;
+  EXPECT_EQ(ReadQrCodes(dir.path() / "Coop_qrcode.png"), std::vector<std::string>{block->qr_text});
+  EXPECT_EQ(ReadQrCodes(dir.path() / "a" / "temp_qrcode.png"),
+            std::vector<std::string>{block->qr_text});
+
+  d.Key(eng::kKeyBackspace);
+  ASSERT_TRUE(d.RunUntilRoom(Coop_start));
+  d.Key(eng::kKeyBackspace);
+  ASSERT_TRUE(d.RunUntilRoom(Lobby));
+  d.Run(kSettle);
+  // Alone, the start goes straight into a game.
+  ASSERT_TRUE(d.TapNamed(kLobbyStart));
+  ASSERT_TRUE(d.RunUntilRoom(Game, 300));
+  Picture(d, "Game");
+}
+
+}  // namespace
