@@ -7,6 +7,7 @@
 #include "ui/UI_Lobby.h"
 #include "ui/UI_Privacy_Ctrl.h"
 #include "ui/coop_rooms.h"
+#include "ui/join_window.h"
 #include "widgets/Game_BG_Ctrl.h"
 #include "widgets/oUI_BG_Color.h"
 
@@ -54,6 +55,7 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
       case Overlays:
         r.build = [](eng::World& w) {
           place_window_age(w);
+          place_window_join(w);
           // The menu backdrop lives across rooms with the shared windows;
           // rooms switch it, not pages.
           auto* bg = w.Create<oUI_BG_With_Block>(0, 0, 100);
