@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,11 @@
 #include "ui/ui_rooms.h"
 
 struct ScreenDevice {
-  ScreenDevice(eng::SimNetwork& net, const std::string& address, std::filesystem::path data)
-      : world(Options(&clock, std::move(data), address)), scope(world) {
+  // The devices of `group` take every frame together, the network with them.
+  ScreenDevice(eng::SimNetwork& net, std::vector<eng::World*>& group, const std::string& address,
+               std::filesystem::path data)
+      : net_(net), group_(group), world(Options(&clock, std::move(data), address)), scope(world) {
+    group_.push_back(&world);
     std::string error;
     auto g = eng::MakeHeadlessGraphics(750, 414, &error);
     gfx = g.get();
@@ -65,11 +69,10 @@ struct ScreenDevice {
     world.StartRoom(Init);
   }
 
+  ~ScreenDevice() { std::erase(group_, &world); }
+
   void Run(int frames = 1) {
-    for (int k = 0; k < frames; ++k) {
-      eng::World::Scope s(world);
-      world.RunFrame(1.0 / 60);
-    }
+    for (int k = 0; k < frames; ++k) net_.Step(group_, 1.0 / 60);
   }
   bool RunUntil(const std::function<bool()>& done, int limit = 600) {
     for (int k = 0; k < limit && !done(); ++k) Run();
@@ -113,6 +116,8 @@ struct ScreenDevice {
     return ok;
   }
 
+  eng::SimNetwork& net_;
+  std::vector<eng::World*>& group_;
   eng::ManualClock* clock = nullptr;
   eng::World world;
   eng::World::Scope scope;
@@ -131,6 +136,8 @@ struct ScreenDevice {
     o.data_dir = std::move(data);
     o.os_type = eng::OsType::kLinux;
     o.name = "[" + address + "] ";
+    // Each device its own random stream, so two never share a device id.
+    o.seed = std::hash<std::string>{}(address);
     return o;
   }
 };
