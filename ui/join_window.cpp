@@ -17,7 +17,8 @@ void place_window_join(eng::World& w) {
   title->set_text_key(std::string("coop_title_join_u"));
   title->anchor = 1;
   // The asker alone, in a one-slot pill.
-  auto* who = w.CreateOnLayer<Btn_player_group>(cx - 38, 130, kJoinWindow);
+  // Placed as four slots would stand; the one slot centres itself.
+  auto* who = w.CreateOnLayer<Btn_player_group>(cx - 146, 130, kJoinWindow);
   who->display_only = true;
   w.NameInstance(kJoinRequestDisplay, who->id());
   auto* accept = w.CreateOnLayer<Btn_Green>(cx - 95, 250, kJoinWindow);

@@ -53,16 +53,16 @@ bool InstallScreenArt() {
     Add(2601 + i, std::string("s_letter_off_") + letter, 48, 48,
         [letter](Canvas& c, int) { art::PaintLetter(c, letter, 0xB8BEC8); });
   }
-  // The host pill's segments: an end or separator of 4 px before each 64 px
-  // slot, so slot i is centred 36 + 72 i from the pill's corner.
+  // The host pill's segments: an end or separator of 4 px before each 68 px
+  // slot, 72 px a slot; the character stands 36 + 72 i from the corner.
   Corner(2610, "s_pill_left", 4, 72, [](Canvas& c, int) {
     c.Rect(0, 4, 4, 68, kPill);
     c.Rect(0, 4, 2, 68, kPillEdge);
   });
-  Corner(2611, "s_pill_slot", 64, 72, [](Canvas& c, int) {
-    c.Rect(0, 4, 64, 68, kPill);
-    c.Rect(0, 4, 64, 6, kPillEdge);
-    c.Rect(0, 66, 64, 68, kPillEdge);
+  Corner(2611, "s_pill_slot", 68, 72, [](Canvas& c, int) {
+    c.Rect(0, 4, 68, 68, kPill);
+    c.Rect(0, 4, 68, 6, kPillEdge);
+    c.Rect(0, 66, 68, 68, kPillEdge);
     c.Circle(32, 36, 24, 0x2A4060);
   });
   Corner(2612, "s_pill_sep", 4, 72, [](Canvas& c, int) {
