@@ -149,6 +149,30 @@ bool InstallScreenArt() {
     c.Circle(12, 8, 5, 0xFFFFFF);
     c.Ellipse(12, 20, 9, 5, 0xFFFFFF);
   });
+  // The settings cards' icons: frame 0 off, 1 on where the card toggles.
+  Add(
+      2640, "s_icon_sound", 24, 24,
+      [](Canvas& c, int f) {
+        c.Polygon({3, 9, 9, 9, 15, 3, 15, 21, 9, 15, 3, 15}, 0xFFFFFF);
+        if (f == 1) {
+          c.Ring(15, 12, 5, 2, 0xFFFFFF);
+        } else {
+          c.Line(17, 8, 23, 16, 2, 0xFF5A5A);
+        }
+      },
+      true, 2);
+  Add(2641, "s_icon_lang", 24, 24, [](Canvas& c, int) {
+    c.Ring(12, 12, 9, 2, 0xFFFFFF);
+    c.Rect(3, 11, 21, 13, 0xFFFFFF);
+    c.Ellipse(12, 12, 4, 9, 0xFFFFFF, 0.5);
+  });
+  Add(2642, "s_icon_credit", 24, 24,
+      [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphHeart, 0xFFFFFF); });
+  Add(2643, "s_icon_more", 24, 24, [](Canvas& c, int) {
+    for (int k = 0; k < 3; ++k) c.Circle(5 + k * 7, 12, 2.5, 0xFFFFFF);
+  });
+  Add(2644, "s_icon_privacy", 24, 24,
+      [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphShield, 0xFFFFFF); });
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/UI_Privacy_Ctrl.h"
 #include "ui/coop_rooms.h"
 #include "ui/join_window.h"
+#include "ui/setting_rooms.h"
 #include "widgets/Game_BG_Ctrl.h"
 #include "widgets/oUI_BG_Color.h"
 
@@ -19,6 +20,15 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         break;
       case Cover:
         r.build = build_room_Cover;
+        break;
+      case Setting:
+        r.build = build_room_Setting;
+        break;
+      case Setting_lang:
+        r.build = build_room_Setting_lang;
+        break;
+      case Credit:
+        r.build = build_room_Credit;
         break;
       case Lobby:
         r.build = build_room_Lobby;

@@ -19,6 +19,7 @@
 #include "ui/coop_rooms.h"
 #include "ui/join_window.h"
 #include "ui/oPrivacyDriver.h"
+#include "ui/setting_rooms.h"
 #include "ui/ui_screen_fn.h"
 
 namespace {
@@ -114,6 +115,26 @@ TEST_F(Tour, EveryScreenThroughItsOwnControls) {
 
   d.Key(eng::kKeyBackspace);
   ASSERT_TRUE(d.RunUntilRoom(Coop_start));
+  d.Key(eng::kKeyBackspace);
+  ASSERT_TRUE(d.RunUntilRoom(Lobby));
+  d.Run(kSettle);
+
+  // The settings and the two screens behind them.
+  ASSERT_TRUE(d.TapNamed(kLobbySettings));
+  ASSERT_TRUE(d.RunUntilRoom(Setting));
+  Picture(d, "Setting");
+  ASSERT_TRUE(d.TapNamed(kSettingLang));
+  ASSERT_TRUE(d.RunUntilRoom(Setting_lang));
+  Picture(d, "Setting_lang");
+  d.Key(eng::kKeyBackspace);
+  ASSERT_TRUE(d.RunUntilRoom(Setting));
+  d.Run(kSettle);
+  ASSERT_TRUE(d.TapNamed(kSettingCredit));
+  ASSERT_TRUE(d.RunUntilRoom(Credit));
+  Picture(d, "Credit");
+  d.Key(eng::kKeyBackspace);
+  ASSERT_TRUE(d.RunUntilRoom(Setting));
+  d.Run(kSettle);
   d.Key(eng::kKeyBackspace);
   ASSERT_TRUE(d.RunUntilRoom(Lobby));
   d.Run(kSettle);
