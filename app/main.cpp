@@ -36,7 +36,9 @@
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
 #include "services/desktop_extension.h"
+#include "services/oConsentManager.h"
 #include "ui/UI_Ctrl.h"
+#include "ui/oPrivacyDriver.h"
 #include "ui/ui_rooms.h"
 
 namespace {
@@ -56,6 +58,9 @@ struct Options {
   std::optional<std::string> scan;  // what the camera scanner reads
   bool accept_joins = false;        // the host accepts each join request shown
   int start_with = 0;               // the lobby's start action at N slots
+  bool scene_given = false;
+  std::optional<int> age;                // the age question's answer
+  std::optional<std::string> agreement;  // "accept" or "settings"
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -65,6 +70,7 @@ struct Scene {
   int room;
 };
 constexpr Scene kScenes[] = {{"lobby", Lobby},
+                             {"start", Init},
                              {"splash", Init},
                              {"play", Game},
                              {"waves", kWavePreviewRoom},
@@ -82,8 +88,9 @@ void Usage(std::FILE* out) {
   std::fprintf(
       out,
       "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-      "           [--addr 127.0.0.N] [--lan] [--scene lobby|splash|play|waves|effects|demo]\n"
-      "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n");
+      "           [--addr 127.0.0.N] [--lan] [--scene lobby|start|splash|play|waves|effects|demo]\n"
+      "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n"
+      "           [--age N] [--agreement accept|settings]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -112,6 +119,24 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.start_with = static_cast<int>(n);
+    } else if (a == "--age") {
+      const char* v = next("--age");
+      if (!v) return false;
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (*end || n < 0 || n > 80) {
+        std::fprintf(stderr, "ruq: --age takes a whole number of 0 to 80\n");
+        return false;
+      }
+      o.age = static_cast<int>(n);
+    } else if (a == "--agreement") {
+      const char* v = next("--agreement");
+      if (!v) return false;
+      if (std::string_view(v) != "accept" && std::string_view(v) != "settings") {
+        std::fprintf(stderr, "ruq: --agreement takes accept or settings\n");
+        return false;
+      }
+      o.agreement = v;
     } else if (a == "--frames") {
       const char* v = next("--frames");
       if (!v) return false;
@@ -141,6 +166,7 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.scene = v;
+      o.scene_given = true;
     } else if (a == "--input") {
       const char* v = next("--input");
       if (!v) return false;
@@ -173,6 +199,9 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
+  // The privacy drivers answer the start-up's screens: they start there.
+  if ((opt.age || opt.agreement) && !opt.scene_given) opt.scene = "start";
+  const bool start_up = opt.scene == "start" || opt.scene == "splash";
   eng::InputScript script;
   if (!opt.input.empty()) {
     std::string error;
@@ -232,10 +261,8 @@ int main(int argc, char** argv) {
   rooms.push_back(MakeWavePreviewRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   if (opt.scene == "play" || opt.scene == "lobby") MakePlayRoom(rooms);
-  if (opt.scene == "lobby" || opt.scene == "splash") MakePlainLobbyRooms(rooms);
-  // The phone's start: Init, Overlays, the splash, the title and the screens
-  // built so far; the plain lobby stands in for the lobby.
-  if (opt.scene == "splash") ui_fill_rooms(rooms);
+  if (opt.scene == "lobby") MakePlainLobbyRooms(rooms);
+  if (start_up) ui_fill_rooms(rooms);
   world.SetRooms(std::move(rooms));
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   {
@@ -246,9 +273,11 @@ int main(int argc, char** argv) {
     auto extension = std::make_shared<DesktopKvlExtension>(world);
     if (opt.scan) extension->SetScanText(*opt.scan);
     SetKvlExtension(world, extension);
+    // Reads the consent form's state from the extension just installed.
+    consent_manager_init();
     // The session controller starts discovery and the listener; it is there
     // before the saved record's merge, which restores the saved character.
-    if (opt.scene == "lobby" || opt.scene == "play" || opt.scene == "splash") {
+    if (opt.scene == "lobby" || opt.scene == "play" || start_up) {
       Game_Ctrl* gc = world.Create<Game_Ctrl>();
       gc->lan_addresses = opt.lan;
       LobbyDrivers& drivers = world.Get<LobbyDrivers>();
@@ -268,6 +297,7 @@ int main(int argc, char** argv) {
     world.Create<UI_Ctrl>();
     if (opt.scene == "effects") StartShowcase(world);
     if (opt.scene == "play") StartPlayRoom(world);
+    privacy_driver_start(opt.age, opt.agreement);
     if (scripted) world.Create<oInputEcho>();
   }
   if (opt.scene == "waves") {
@@ -280,7 +310,7 @@ int main(int argc, char** argv) {
   } else {
     world.StartRoom(FindScene(opt.scene)->room);
   }
-  if (opt.scene != "lobby" && opt.scene != "play" && opt.scene != "splash") {
+  if (opt.scene != "lobby" && opt.scene != "play" && !start_up) {
     eng::World::Scope scope(world);
     knet_start_discoverer();
   }

@@ -77,14 +77,6 @@ void kvl_ads_init(bool allow_personalised) {
   if (m->IsBannerEnabled()) m->LoadBanner();
 }
 
-void kvl_ads_load_event(int id, eng::Value params) {
-  kvle_dispatchEvent(id, std::move(params), oKVL_AdManager::StaticType());
-}
-
-void kvl_ads_show_event(int id, eng::Value params) {
-  kvle_dispatchEvent(id, std::move(params), oKVL_Ads::StaticType());
-}
-
 void kvl_ads_set_volume(double v) {
   if (oKVL_Ads* m = kvl_ads_manager()) m->SetAppVolume(v);
 }

@@ -20,8 +20,6 @@ oKVL_Ads* kvl_ads_prep();
 // The manager when there is one, without making it.
 oKVL_Ads* kvl_ads_manager();
 void kvl_ads_init(bool allow_personalised = false);
-void kvl_ads_load_event(int id, eng::Value params = {});
-void kvl_ads_show_event(int id, eng::Value params = {});
 void kvl_ads_set_volume(double v);
 void kvl_ads_enable(bool on);
 bool kvl_is_ads_enabled();

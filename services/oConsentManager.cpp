@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/init.h"
 #include "engine/json.h"
 #include "engine/world.h"
 #include "services/kvl_extension.h"
@@ -19,11 +18,6 @@ std::string MessageOf(const eng::Value& data) {
   const eng::Value& m = data.Get("message");
   return m.IsText() ? m.AsText() : std::string("reason unknown");
 }
-
-[[maybe_unused]] const bool init_step_registered = [] {
-  init_register_step(&consent_manager_init);
-  return true;
-}();
 }  // namespace
 
 void consent_manager_init() {

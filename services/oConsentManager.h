@@ -44,5 +44,6 @@ class oConsentManager : public eng::Instance {
   void OnResult(const std::string& type, const eng::Value& data);
 };
 
-// Makes the one consent manager when there is none.
+// Makes the one consent manager when there is none; the start-up does it
+// once the device's extension is installed, before the first room.
 void consent_manager_init();

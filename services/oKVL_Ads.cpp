@@ -1,7 +1,7 @@
 #include "services/oKVL_Ads.h"
 
+#include "core/kvle_events.h"
 #include "engine/world.h"
-#include "services/kvl_ads_fn.h"
 
 ENG_REGISTER(oKVL_AdManager);
 ENG_REGISTER(oKVL_Ads);
@@ -51,6 +51,14 @@ void oKVL_Ads::SetAllowPersonalizedAds(bool on) {
 void oKVL_Ads::SetUnderAgeOfConsent(bool on) {
   Log(std::string("Setting tfua to: ") + (on ? "1" : "0"));
   _tfua_tag = on ? 1 : 0;
+}
+
+void kvl_ads_load_event(int id, eng::Value params) {
+  kvle_dispatchEvent(id, std::move(params), oKVL_AdManager::StaticType());
+}
+
+void kvl_ads_show_event(int id, eng::Value params) {
+  kvle_dispatchEvent(id, std::move(params), oKVL_Ads::StaticType());
 }
 
 std::string ad_rating_text(int code) {

@@ -79,6 +79,10 @@ class oKVL_Ads : public eng::Instance {
   void Log(const std::string& line);
 };
 
+// Raise a load result on oKVL_AdManager and a show stage on oKVL_Ads.
+void kvl_ads_load_event(int id, eng::Value params = {});
+void kvl_ads_show_event(int id, eng::Value params = {});
+
 // The rating text the ad client takes for a code, and back.
 std::string ad_rating_text(int code);
 int ad_rating_code(const std::string& text);

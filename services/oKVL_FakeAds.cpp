@@ -8,7 +8,6 @@
 #include "engine/input.h"
 #include "engine/keys.h"
 #include "engine/world.h"
-#include "services/kvl_ads_fn.h"
 
 ENG_REGISTER(oKVL_FakeAds);
 

@@ -5,7 +5,6 @@
 #include "engine/graphics.h"
 #include "engine/json.h"
 #include "engine/world.h"
-#include "services/kvl_ads_fn.h"
 #include "services/oKVL_GameServicesManager.h"
 
 ENG_REGISTER(oKVL_GoogleMobileAds);

@@ -158,7 +158,7 @@ void build_room_Setting_ads(eng::World& w) {
     // The choice counts the moment it is made.
     card->AfterToggle = [](Btn_Setting_Toggle& t) { SetPrivacyData(t.ppdata_key, t._v); };
   }
-  auto* save = Named<Btn_Green>(w, kCx - 95, 320, L, kAdsSave);
+  auto* save = Named<Btn_Green>(w, kCx - 95, 290, L, kAdsSave);
   save->text_key = "save";
   save->icon_spr = ui_sprite("s_icon_confirm");
   save->icon_spr_offset_x = -70;

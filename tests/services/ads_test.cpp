@@ -368,6 +368,32 @@ TEST(Ads, AResultOfTheWrongKindCountsAsMissing) {
   EXPECT_TRUE(p.gma->IsInitialized());
 }
 
+TEST(Ads, TheWaitIsABlackBlockWithLoading) {
+  UiDevice d(Lobby, eng::OsType::kIos);
+  MobileAdsClientOf(d.world) = std::make_shared<ScriptedMobileAds>();
+  auto* gma = dynamic_cast<oKVL_GoogleMobileAds*>(kvl_ads_prep());
+  ASSERT_NE(gma, nullptr);
+  Kavelin_ShowRewardedVideo();
+  d.gfx->shapes.clear();
+  d.gfx->texts.clear();
+  d.Run();
+  ASSERT_EQ(d.gfx->shapes.size(), 1u);
+  const DrawnShape& block = d.gfx->shapes[0];
+  EXPECT_EQ((std::vector<double>{block.x1, block.y1, block.x2, block.y2}),
+            (std::vector<double>{0, 0, 552, 414}));
+  EXPECT_EQ(block.color, eng::kBlack);
+  EXPECT_DOUBLE_EQ(block.alpha, 0.5);
+  ASSERT_EQ(d.gfx->texts.size(), 1u);
+  EXPECT_EQ(d.gfx->texts[0].text, "LOADING");
+  EXPECT_EQ(d.gfx->texts[0].color, eng::kWhite);
+  EXPECT_DOUBLE_EQ(d.gfx->texts[0].x, 276);
+  EXPECT_TRUE(gma->show_screen_block);
+  d.Run(5 * 60 + 5);
+  d.gfx->shapes.clear();
+  d.Run();
+  EXPECT_TRUE(d.gfx->shapes.empty());
+}
+
 // The desktop imitation on a device with the interface and scripted input.
 struct FakeAdsDevice : UiDevice {
   FakeAdsDevice() : UiDevice(Lobby) {
