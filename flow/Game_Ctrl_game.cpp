@@ -363,7 +363,7 @@ void Game_Ctrl::ShowGameDisplays() {
   oScoreboard* sb = scoreboard(world());
   GameCtrlCalls& calls = world().Get<GameCtrlCalls>();
   if (calls.show_score) calls.show_score(sb->_score_earned);
-  if (calls.show_time) calls.show_time(sb->GetTimeRemaining());
+  if (calls.show_time) calls.show_time(static_cast<int>(sb->GetTimeRemaining()));
 }
 
 void Game_Ctrl::GameOver() {
