@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Data_Ctrl.h"
 #include "core/rooms.h"
 #include "engine/backend/net/sim_network.h"
 #include "flow/Game_Ctrl.h"
 #include "net/oKVL_GameClient.h"
 #include "net/oKVL_GameServer.h"
 #include "net/oKVL_PeerDiscoverer.h"
+#include "services/data_ctrl_links.h"
 #include "support/play_net.h"
 #include "support/play_world.h"
 
@@ -37,6 +39,9 @@ struct LobbyNet {
       PlayWorld::Setup setup;
       setup.StartIn(Lobby).Before([this, addr = d->address](eng::World& w) {
         w.set_sockets(net.Join(addr));
+        // A saved record of its own, as the app makes one.
+        InstallDataCtrlLinks(w);
+        w.Create<Data_Ctrl>();
         // Back to what the creation starts, now on this network.
         w.First<Game_Ctrl>()->LeaveServer();
         w.First<Game_Ctrl>()->host_status = HOST_STATUS_IDLE;
