@@ -20,7 +20,6 @@
 #include "core/helper_fn.h"
 #include "core/init.h"
 #include "core/rooms.h"
-#include "flow/Game_Ctrl.h"
 #include "engine/backend/audio_input_setup.h"
 #include "engine/backend/headless/headless_graphics.h"
 #include "engine/backend/net/posix_sockets.h"
@@ -31,6 +30,7 @@
 #include "engine/frame_pacer.h"
 #include "engine/input_script.h"
 #include "engine/world.h"
+#include "flow/Game_Ctrl.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
@@ -64,10 +64,10 @@ struct Scene {
   int room;
 };
 constexpr Scene kScenes[] = {{"lobby", Lobby},
-                              {"play", Game},
-                              {"waves", kWavePreviewRoom},
-                              {"effects", kShowcaseMenuRoom},
-                              {"demo", kDemoRoom}};
+                             {"play", Game},
+                             {"waves", kWavePreviewRoom},
+                             {"effects", kShowcaseMenuRoom},
+                             {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {

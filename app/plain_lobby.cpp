@@ -10,9 +10,9 @@
 #include "net/knet_tables.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/oUI.h"
+#include "ui/ui_element_fn.h"
 #include "ui/ui_names.h"
 #include "ui/ui_screen_fn.h"
-#include "ui/ui_element_fn.h"
 
 namespace {
 
@@ -214,7 +214,9 @@ class oPlainLobby : public eng::Instance {
 };
 ENG_REGISTER(oPlainLobby);
 
-void BuildLobby(eng::World& w) { w.Create<oPlainLobby>(); }
+void BuildLobby(eng::World& w) {
+  w.Create<oPlainLobby>();
+}
 
 }  // namespace
 

@@ -157,7 +157,7 @@ class Game_Ctrl : public eng::Instance {
   double fade_progress = 0;
   double fade_start = 0;
   double fade_time = FADE_TIME_MS;
-  int fade_screen = -1;  // a picture of the old room's last frame; -1: none
+  int fade_screen = -1;      // a picture of the old room's last frame; -1: none
   bool fade_shader = false;  // this build draws no fade shader
 
   // Boosters.

@@ -223,8 +223,7 @@ void Game_Ctrl::OnScannedCode(const std::string& text) {
 
 // --- Game events.
 
-bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code,
-                                const std::vector<double>& in) {
+bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code, const std::vector<double>& in) {
   eng::World& w = world();
   std::vector<double> v = in;
   if (on_host) {
@@ -311,8 +310,8 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code,
       const bool start = At(v, 0) != 0;
       const bool success = At(v, 3) != 0;
       if (sb) {
-        const bool changed = sb->ToggleBossMode(start, success, start ? At(v, 0) : At(v, 1),
-                                                At(v, 2));
+        const bool changed =
+            sb->ToggleBossMode(start, success, start ? At(v, 0) : At(v, 1), At(v, 2));
         w.log().Write(std::string("Boss mode ") + (start ? "on" : "off") +
                       (success ? ", success" : ", failure") + (changed ? "" : " (no change)"));
       }
@@ -328,8 +327,8 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code,
         }
         taken = true;
         p->savior_index = At(v, 5);
-        w.log().Write("Player " + std::to_string(static_cast<int>(At(v, 1))) +
-                      " rescued by " + std::to_string(static_cast<int>(At(v, 5))));
+        w.log().Write("Player " + std::to_string(static_cast<int>(At(v, 1))) + " rescued by " +
+                      std::to_string(static_cast<int>(At(v, 5))));
       }
       relay();
       return true;

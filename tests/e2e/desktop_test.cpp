@@ -177,8 +177,8 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
 TEST(Desktop, ThePlaySceneIsRoomGameWithTheAvatarAndTheDashButton) {
   TempDir dir;
   const fs::path shot = dir.path() / "p.png";
-  GameProcess p({"--headless", "--scene", "play", "--frames", "60", "--screenshot", shot.string(), "--data",
-                 (dir.path() / "data").string(), "--addr", Address(76)},
+  GameProcess p({"--headless", "--scene", "play", "--frames", "60", "--screenshot", shot.string(),
+                 "--data", (dir.path() / "data").string(), "--addr", Address(76)},
                 dir.path() / "ruq.log");
   ASSERT_TRUE(p.started());
   ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
@@ -219,7 +219,7 @@ TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
       {"the wave preview", {"--scene", "waves", "--frames", "600"}, false, 500},
   };
   const std::uint32_t path_colour = 0xFF88BEC8;  // rgb 136, 190, 200
-  const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255
+  const std::uint32_t title = 0xFF82F5FF;        // rgb 130, 245, 255
   TempDir dir;
   int k = 0;
   for (const Case& c : cases) {

@@ -52,9 +52,9 @@ TEST(Lobby, TwoToFourCopiesFormATeamAndAllStart) {
     std::vector<std::unique_ptr<GameProcess>> clients;
     for (int i = 1; i < copies; ++i) {
       // Each after the one before has joined: the host admits one at a time.
-      clients.push_back(Copy(dir.path(), "client" + std::to_string(i),
-                             {"--addr", Address(101 + i), "--scan",
-                              "kvl-ruq://" + host + "/team=601"}));
+      clients.push_back(
+          Copy(dir.path(), "client" + std::to_string(i),
+               {"--addr", Address(101 + i), "--scan", "kvl-ruq://" + host + "/team=601"}));
       ASSERT_TRUE(clients.back()->started());
       EXPECT_TRUE(clients.back()->WaitForLog("Room start: Lobby", Ms(20000)))
           << clients.back()->Log();
@@ -74,26 +74,16 @@ TEST(Lobby, StartingWithOnePlaysAlone) {
 // The README's layouts of what this peer reads: type/code -> field widths.
 const std::map<std::pair<int, int>, std::vector<int>>& ReadmeLayouts() {
   static const std::map<std::pair<int, int>, std::vector<int>> t = {
-      {{1, 255}, {}},
-      {{1, 254}, {}},
-      {{4, 255}, {1, 1}},
-      {{2, 197}, {1, 1, 2, 2, 2, 2, 1, 1, 1, 1}},
-      {{4, 200}, {1, 2}},
-      {{2, 245}, {}},
-      {{2, 244}, {}},
-      {{2, 255}, {}},
-      {{2, 254}, {}},
-      {{2, 198}, {1}},
-      {{2, 88}, {1}},
-      {{2, 89}, {4, 1, 1, 2, 2, 1}},
-      {{2, 90}, {4, 4, 1, 1}},
-      {{2, 93}, {1, 2, 2, 2, 2, 2}},
-      {{2, 94}, {4, 2, 1}},
-      {{2, 97}, {4, 1, 1, 2, 2, 1}},
-      {{2, 98}, {4, 2, 1, 1}},
-      {{2, 99}, {4, 2, 1, 1}},
-      {{4, 250}, {4}},
-      {{4, 254}, {1}},
+      {{1, 255}, {}},          {{1, 254}, {}},
+      {{4, 255}, {1, 1}},      {{2, 197}, {1, 1, 2, 2, 2, 2, 1, 1, 1, 1}},
+      {{4, 200}, {1, 2}},      {{2, 245}, {}},
+      {{2, 244}, {}},          {{2, 255}, {}},
+      {{2, 254}, {}},          {{2, 198}, {1}},
+      {{2, 88}, {1}},          {{2, 89}, {4, 1, 1, 2, 2, 1}},
+      {{2, 90}, {4, 4, 1, 1}}, {{2, 93}, {1, 2, 2, 2, 2, 2}},
+      {{2, 94}, {4, 2, 1}},    {{2, 97}, {4, 1, 1, 2, 2, 1}},
+      {{2, 98}, {4, 2, 1, 1}}, {{2, 99}, {4, 2, 1, 1}},
+      {{4, 250}, {4}},         {{4, 254}, {1}},
       {{2, 243}, {}},
   };
   return t;
@@ -123,7 +113,9 @@ class ReadmePeer {
         timeout);
   }
   // One packet: header (u32 time, u16 0), then the messages.
-  void Send(const std::vector<std::pair<std::pair<int, int>, std::vector<std::pair<int, std::uint32_t>>>>& msgs) {
+  void Send(
+      const std::vector<std::pair<std::pair<int, int>, std::vector<std::pair<int, std::uint32_t>>>>&
+          msgs) {
     std::vector<std::uint8_t> p(6, 0);
     for (const auto& [tc, fields] : msgs) {
       p.push_back(static_cast<std::uint8_t>(tc.first));

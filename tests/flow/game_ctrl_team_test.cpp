@@ -6,7 +6,9 @@
 
 namespace {
 
-int CharacterSprite(int id) { return knet_player_spr_index(id); }
+int CharacterSprite(int id) {
+  return knet_player_spr_index(id);
+}
 
 TEST(Team, AnAcceptedJoinGivesBothSidesTheTeam) {
   LobbyNet n(2);
@@ -24,10 +26,7 @@ TEST(Team, AnAcceptedJoinGivesBothSidesTheTeam) {
   EXPECT_EQ(client.team_sprites, host.team_sprites);
   EXPECT_EQ(n.dev(1).world().room(), Lobby);
   EXPECT_EQ(n.host().world().room(), Lobby);
-  n.On(n.host(), [&] {
-    EXPECT_EQ(host.DiscoveryData(),
-              (std::vector<double>{2, 1, 1, 0, 0}));
-  });
+  n.On(n.host(), [&] { EXPECT_EQ(host.DiscoveryData(), (std::vector<double>{2, 1, 1, 0, 0})); });
 }
 
 TEST(Team, RefusedJoinsLeaveTheJoinerAHostAgain) {
