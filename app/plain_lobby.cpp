@@ -6,6 +6,7 @@
 #include "core/l10n.h"
 #include "core/rooms.h"
 #include "engine/graphics.h"
+#include "engine/input.h"
 #include "flow/Game_Ctrl.h"
 #include "net/knet_tables.h"
 #include "ui/UI_Ctrl.h"
@@ -222,6 +223,13 @@ void BuildLobby(eng::World& w) {
 
 void MakePlainLobbyRooms(std::vector<eng::RoomDef>& rooms) {
   for (eng::RoomDef& r : rooms) {
+    if (r.number == Game) {
+      r.build = [play = r.build](eng::World& w) {
+        if (play) play(w);
+        w.Create<oPlainGameOver>();
+      };
+      continue;
+    }
     if (r.number != Lobby && r.number != Coop_wait && r.number != Coop_qrcode &&
         r.number != Coop_join) {
       continue;
