@@ -219,6 +219,32 @@ void BuildLobby(eng::World& w) {
   w.Create<oPlainLobby>();
 }
 
+// The game-over page's least form in room Game: its text, and a tap
+// continues to the lobby.
+class oPlainGameOver : public eng::Instance {
+  ENG_OBJECT(oPlainGameOver, eng::Instance)
+ public:
+  void OnUpdate() override {
+    if (!ui_overlay_is_active("UI_GameOverLayer")) return;
+    if (world().input().TouchPressed(0)) ui_room_goto(Lobby, true);
+  }
+  void OnDraw() override {
+    if (!ui_overlay_is_active("UI_GameOverLayer")) return;
+    eng::Graphics& g = world().graphics();
+    if (ui_surface().size() < 2 || !g.SetTarget(ui_surface()[1])) return;
+    const double s = world().Get<RuqGlobals>().display_scale;
+    g.SetFont("s1_en");
+    g.SetColor(eng::kBlack);
+    g.SetHAlign(eng::HAlign::kCenter);
+    g.SetVAlign(eng::VAlign::kMiddle);
+    g.DrawText(DESIGN_WIDTH / 2 * s, DESIGN_HEIGHT / 2 * s, "GAME OVER\ntap to continue");
+    g.SetHAlign(eng::HAlign::kLeft);
+    g.SetVAlign(eng::VAlign::kTop);
+    g.ResetTarget();
+  }
+};
+ENG_REGISTER(oPlainGameOver);
+
 }  // namespace
 
 void MakePlainLobbyRooms(std::vector<eng::RoomDef>& rooms) {

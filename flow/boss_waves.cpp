@@ -70,64 +70,97 @@ void Run(const BossWave& b, bool own_hammer_setup) {
   }
 }
 
-EnemyKind Cloud() { return &oCloud_XL::StaticType(); }
-EnemyKind Wind() { return &oWind_XL::StaticType(); }
-EnemyKind Heart() { return &oFireBall_XL::StaticType(); }
+EnemyKind Cloud() {
+  return &oCloud_XL::StaticType();
+}
+EnemyKind Wind() {
+  return &oWind_XL::StaticType();
+}
+EnemyKind Heart() {
+  return &oFireBall_XL::StaticType();
+}
 
 }  // namespace
 
 void Boss1() {
   const eng::PathDef* p = eng::PathRegistry::FindWithNodes(kCloudMainPath);
   const double x = p ? p->Node(0).x : 450, y = p ? p->Node(0).y : 220;
-  Run({Cloud(), x, y, 3000,
+  Run({Cloud(),
+       x,
+       y,
+       3000,
        {{{"oBossMove_C_01_3", 5000}, {"oBossMove_C_01_2", 10000}, {"oBossMove_C_01_1", 27000}}},
        "oHammer_Kiss"},
       false);
 }
 void Boss2() {
-  Run({Cloud(), 450, 220, 3000,
+  Run({Cloud(),
+       450,
+       220,
+       3000,
        {{{"oBossMove_C_02_1", 5000}, {"oBossMove_C_02_2", 10000}, {"oBossMove_C_02_3", 27000}}},
        "oHammer_Kiss"},
       true);
 }
 void Boss3() {
-  Run({Cloud(), 450, 250, 6000,
+  Run({Cloud(),
+       450,
+       250,
+       6000,
        {{{"oBossMove_C_03_2", 5000}, {"oBossMove_C_03_1", 12000}, {"oBossMove_C_03_3", 24000}}},
        "oHammer_Kiss"},
       true);
 }
 void Boss4() {
-  Run({Wind(), 450, 250, 6000,
+  Run({Wind(),
+       450,
+       250,
+       6000,
        {{{"oBossMove_W_01_2", 12000}, {"oBossMove_W_01_1", 12000}, {"oBossMove_W_01_3", 27000}}},
        "oHammer_Icecream"},
       true);
 }
 void Boss5() {
-  Run({Wind(), 450, 220, 6000,
+  Run({Wind(),
+       450,
+       220,
+       6000,
        {{{"oBossMove_W_02_2", 12000}, {"oBossMove_W_02_1", 12000}, {"oBossMove_W_02_3", 27000}}},
        "oHammer_Icecream"},
       true);
 }
 void Boss6() {
-  Run({Wind(), 450, 220, 6000,
+  Run({Wind(),
+       450,
+       220,
+       6000,
        {{{"oBossMove_W_03_3", 12000}, {"oBossMove_W_03_1", 12000}, {"oBossMove_W_03_2", 27000}}},
        "oHammer_Icecream"},
       true);
 }
 void Boss7() {
-  Run({Heart(), 450, 220, 5000,
+  Run({Heart(),
+       450,
+       220,
+       5000,
        {{{"oBossMove_F_01_2", 8000}, {"oBossMove_F_01_1", 10000}, {"oBossMove_F_01_3", 20000}}},
        "oHammer_lollipop"},
       true);
 }
 void Boss8() {
-  Run({Heart(), 450, 220, 5000,
+  Run({Heart(),
+       450,
+       220,
+       5000,
        {{{"oBossMove_F_02_2", 8000}, {"oBossMove_F_02_3", 12000}, {"oBossMove_F_02_1", 20000}}},
        "oHammer_lollipop"},
       true);
 }
 void Boss9() {
-  Run({Heart(), 450, 220, 5000,
+  Run({Heart(),
+       450,
+       220,
+       5000,
        {{{"oBossMove_F_03_2", 8000}, {"oBossMove_F_03_3", 12000}, {"oBossMove_F_03_1", 20000}}},
        "oHammer_lollipop"},
       true);

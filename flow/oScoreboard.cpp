@@ -78,10 +78,9 @@ void oScoreboard::OfferCalls() {
   calls.AddScore = with([](oScoreboard& s, double n) { s.AddScore(n); });
   calls.DoWaveEndEffects =
       with([](oScoreboard& s, eng::InstanceId i, double p) { s.DoWaveEndEffects(i, p); });
-  calls.EnqueueHammerDemand = with([](oScoreboard& s, double t, const eng::Value& hx,
-                                      const eng::Value& hy, const eng::Value& object) {
-    s.EnqueueHammerDemandFor(t, hx, hy, object);
-  });
+  calls.EnqueueHammerDemand =
+      with([](oScoreboard& s, double t, const eng::Value& hx, const eng::Value& hy,
+              const eng::Value& object) { s.EnqueueHammerDemandFor(t, hx, hy, object); });
   calls.EnqueueProgress = with([](oScoreboard& s, double id, double hits, double ts, double p) {
     s.EnqueueProgress(id, hits, ts, p);
   });

@@ -40,6 +40,14 @@ struct QueuedProgress {
   double player_idx = 0;
 };
 
+// What a wave pays when it ends and the hits it takes.
+struct WavePay {
+  double score = 0;
+  double health = 0;
+  double coins = 0;
+  bool operator==(const WavePay&) const = default;
+};
+
 class oScoreboard : public oknet_game, public KnetEntity {
   ENG_OBJECT(oScoreboard, oknet_game)
  public:
@@ -90,6 +98,8 @@ class oScoreboard : public oknet_game, public KnetEntity {
   void LoadBoss(double n);
   void LoadBossOutro(double n);
   static std::string GetBossName(int kind, int variant);
+  // A normal wave's pay from its enemies' summed health and threat.
+  static WavePay NormalWavePay(double health, double threat, double wave);
   int GetRandomLetter(int kind);
   void SetBossLetter(double v) { _boss_letter = v > 0 ? v : KVL_NONE; }
   double GetBossLetter() const { return _boss_letter > 0 ? _boss_letter : 0; }

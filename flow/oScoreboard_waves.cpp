@@ -202,8 +202,8 @@ void oScoreboard::SpawnCoins(double cx, double cy, double n, bool tweened) {
   world().log().Write("Spawning " + Num(n) + (tweened ? " tweened" : " static") +
                       " coins for wave#" + Num(_wave_index));
   for (int i = 0; i < n; ++i) {
-    auto* coin = dynamic_cast<oCoin*>(
-        SpawnCollectible(kFieldMidX, kFieldMidY, oCoin::StaticType()));
+    auto* coin =
+        dynamic_cast<oCoin*>(SpawnCollectible(kFieldMidX, kFieldMidY, oCoin::StaticType()));
     if (!coin || !tweened) continue;
     const double spot_x = coin->x, spot_y = coin->y;
     coin->x = coin->xstart = cx;
@@ -235,16 +235,15 @@ eng::Instance* oScoreboard::SpawnPassenger(const eng::TypeInfo& object, double t
   o->InitPattern(&oMoveAlongAngle::StaticType());
   o->InitPattern(&oPatrolOrthoAngle::StaticType());
   o->init_timestamp = ts;
-  o->SetPatternConfig(CFG_DIRECTION, std::fmod(DirectionTo(px, py, kFieldMidX, kFieldMidY) +
-                                                   rng.Range(-20, 20) + 360,
-                                               360));
+  o->SetPatternConfig(
+      CFG_DIRECTION,
+      std::fmod(DirectionTo(px, py, kFieldMidX, kFieldMidY) + rng.Range(-20, 20) + 360, 360));
   return o;
 }
 
 eng::Instance* oScoreboard::SpawnHammer(double hx, double hy, const eng::TypeInfo* object) {
   if (knet_is_client()) return nullptr;
-  eng::Instance* h =
-      CreateNetworked(hx, hy, "Instances", object ? *object : oHammer::StaticType());
+  eng::Instance* h = CreateNetworked(hx, hy, "Instances", object ? *object : oHammer::StaticType());
   if (!h) return nullptr;
   AimHammer(h);
   return h;
@@ -326,8 +325,8 @@ void oScoreboard::NextWave() {
     health = 3;
     _wave_coins = 10;
     world().ForEach<oEnemy>([&](oEnemy* e) {
-      world().log().Write(e->GetDebugName() + " patterns: " +
-                          std::to_string(e->enemy_pattern_list.size()));
+      world().log().Write(e->GetDebugName() +
+                          " patterns: " + std::to_string(e->enemy_pattern_list.size()));
     });
   } else if (outro) {
     _wave_score = 100;
@@ -340,10 +339,9 @@ void oScoreboard::NextWave() {
       health += e->_cur_health;
       threat += e->_threat_level;
     });
-    const double t = threat > 5 ? 5 * std::trunc(threat / 5) : 0;
-    const double w = _wave_index >= 5 ? std::trunc(_wave_index / 5) * 5 : 0;
-    _wave_score = t + w;
-    _wave_coins = get_wave_coins_extra(health);
+    const WavePay pay = NormalWavePay(health, threat, _wave_index);
+    _wave_score = pay.score;
+    _wave_coins = pay.coins;
   }
   _wave_health = health;
   world().log().Write("Got WAVE HEALTH ==========" + Num(health));
@@ -422,6 +420,12 @@ void oScoreboard::LoadBossOutro(double) {
   s->EnqueueDemand(_wave_start + 1500, 0, 174, &oHammer_BossOutro::StaticType());
 }
 
+WavePay oScoreboard::NormalWavePay(double health, double threat, double wave) {
+  const double t = threat > 5 ? 5 * std::trunc(threat / 5) : 0;
+  const double w = wave >= 5 ? std::trunc(wave / 5) * 5 : 0;
+  return {t + w, health, get_wave_coins_extra(health)};
+}
+
 std::string oScoreboard::GetBossName(int kind, int variant) {
   const char* names[] = {"Unknown", "Cloud", "Wind", "Heart"};
   return std::string(kind >= 1 && kind <= 3 ? names[kind] : names[0]) + std::to_string(variant);
@@ -430,10 +434,14 @@ std::string oScoreboard::GetBossName(int kind, int variant) {
 int oScoreboard::GetRandomLetter(int kind) {
   const bool first = world().random().Next01() < 0.5;
   switch (kind) {
-    case BOSS_KIND_CLOUD: return first ? 9 : 12;
-    case BOSS_KIND_WIND: return first ? 10 : 12;
-    case BOSS_KIND_HEART: return first ? 11 : 13;
-    default: return 13;
+    case BOSS_KIND_CLOUD:
+      return first ? 9 : 12;
+    case BOSS_KIND_WIND:
+      return first ? 10 : 12;
+    case BOSS_KIND_HEART:
+      return first ? 11 : 13;
+    default:
+      return 13;
   }
 }
 
@@ -447,8 +455,7 @@ void oScoreboard::SpawnDueClockAndItem() {
     SpawnPassenger(oClock::StaticType(), now);
     _clock_timestamp = now;
   }
-  if (_wave_special_item && now >= _wave_item_time &&
-      world().Count(*_wave_special_item) == 0) {
+  if (_wave_special_item && now >= _wave_item_time && world().Count(*_wave_special_item) == 0) {
     world().log().Write("wave special item ================= " + _wave_special_item->name);
     SpawnPassenger(*_wave_special_item, now);
     if (_wave_special_item == &oCollectible_BossKey::StaticType()) _wave_boss_key_shown = true;
