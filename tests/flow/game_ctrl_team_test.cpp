@@ -179,3 +179,20 @@ TEST(Team, AnAdvertFromAKnownAddressWithANewIdKeepsOneCandidate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Team, TheSavedRecordsMergeBringsTheSavedCharacterBack) {
+  PlayWorld w(PlayWorld::Setup{}.StartIn(Lobby));
+  ASSERT_EQ(w.gc->my_sprite, CharacterSprite(1));
+  eng::Value record = eng::Value::NewMap();
+  record.Set("char_id", 5);
+  eng::Value p = eng::Value::NewMap();
+  p.Set("record", record);
+  kvle_dispatchEvent(EV_RECORD_MERGED, p, Data_Ctrl::StaticType());
+  EXPECT_EQ(w.gc->my_sprite, CharacterSprite(5));
+  EXPECT_EQ(w.gc->team_sprites[0], CharacterSprite(5));
+  EXPECT_EQ(w.gc->my_char_id, 5);
+}
+
+}  // namespace
