@@ -219,17 +219,26 @@ void BuildLobby(eng::World& w) {
   w.Create<oPlainLobby>();
 }
 
-// The game-over page's least form in room Game: its text, and a tap
-// continues to the lobby.
-class oPlainGameOver : public eng::Instance {
-  ENG_OBJECT(oPlainGameOver, eng::Instance)
+// Room Game's least pause control and game-over page: the back key (Escape)
+// pauses and resumes the team's game; after the game a tap continues to the
+// lobby.
+class oPlainGameControls : public eng::Instance {
+  ENG_OBJECT(oPlainGameControls, eng::Instance)
  public:
   void OnUpdate() override {
-    if (!ui_overlay_is_active("UI_GameOverLayer")) return;
-    if (world().input().TouchPressed(0)) ui_room_goto(Lobby, true);
+    const eng::Input& in = world().input();
+    if (ui_overlay_is_active("UI_GameOverLayer")) {
+      if (in.TouchPressed(0)) ui_room_goto(Lobby, true);
+      return;
+    }
+    Game_Ctrl* gc = game_ctrl();
+    if (gc && gc->is_game_started && !gc->IsGameOver() && in.BackReleased()) {
+      gc->PauseGame(!ui_overlay_is_active("UI_GamePause"));
+    }
   }
   void OnDraw() override {
-    if (!ui_overlay_is_active("UI_GameOverLayer")) return;
+    const bool over = ui_overlay_is_active("UI_GameOverLayer");
+    if (!over && !ui_overlay_is_active("UI_GamePause")) return;
     eng::Graphics& g = world().graphics();
     if (ui_surface().size() < 2 || !g.SetTarget(ui_surface()[1])) return;
     const double s = world().Get<RuqGlobals>().display_scale;
@@ -237,13 +246,14 @@ class oPlainGameOver : public eng::Instance {
     g.SetColor(eng::kBlack);
     g.SetHAlign(eng::HAlign::kCenter);
     g.SetVAlign(eng::VAlign::kMiddle);
-    g.DrawText(DESIGN_WIDTH / 2 * s, DESIGN_HEIGHT / 2 * s, "GAME OVER\ntap to continue");
+    g.DrawText(DESIGN_WIDTH / 2 * s, DESIGN_HEIGHT / 2 * s,
+               over ? "GAME OVER\ntap to continue" : "PAUSED\nEscape resumes");
     g.SetHAlign(eng::HAlign::kLeft);
     g.SetVAlign(eng::VAlign::kTop);
     g.ResetTarget();
   }
 };
-ENG_REGISTER(oPlainGameOver);
+ENG_REGISTER(oPlainGameControls);
 
 }  // namespace
 
@@ -252,7 +262,7 @@ void MakePlainLobbyRooms(std::vector<eng::RoomDef>& rooms) {
     if (r.number == Game) {
       r.build = [play = r.build](eng::World& w) {
         if (play) play(w);
-        w.Create<oPlainGameOver>();
+        w.Create<oPlainGameControls>();
       };
       continue;
     }
