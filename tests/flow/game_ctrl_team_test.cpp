@@ -196,3 +196,18 @@ TEST(Team, TheSavedRecordsMergeBringsTheSavedCharacterBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Team, AJoinerThatGoesTakesItsRequestAndTheWindowWithIt) {
+  LobbyNet n(2);
+  n.AskToJoin(1);
+  ASSERT_TRUE(n.host().ui().OverlayIsActive("May_I_Join_U"));
+  n.net.Disconnect(n.dev(1).address, n.host().address);
+  n.Run(400);
+  EXPECT_FALSE(n.host().ui()._join_shown);
+  EXPECT_FALSE(n.host().ui().OverlayIsActive("May_I_Join_U"));
+  EXPECT_EQ(n.host().gc().team_sockets.size(), 1u);
+}
+
+}  // namespace
