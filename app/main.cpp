@@ -275,6 +275,11 @@ int main(int argc, char** argv) {
     SetKvlExtension(world, extension);
     // Reads the consent form's state from the extension just installed.
     consent_manager_init();
+    // Wire sprite ids and character ids resolve through the art table.
+    knet_set_sprite_resolver(world, [](std::string_view name) {
+      const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
+      return s ? s->number : -1;
+    });
     // The session controller starts discovery and the listener; it is there
     // before the saved record's merge, which restores the saved character.
     if (opt.scene == "lobby" || opt.scene == "play" || start_up) {
@@ -287,11 +292,6 @@ int main(int argc, char** argv) {
     // Its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();
-    // Wire sprite ids and character ids resolve through the art table.
-    knet_set_sprite_resolver(world, [](std::string_view name) {
-      const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
-      return s ? s->number : -1;
-    });
     world.Create<oCam>();
     // Lives across rooms; its creation makes the particle systems.
     world.Create<UI_Ctrl>();

@@ -1,7 +1,6 @@
 #include "app/play_room.h"
 
-#include <cmath>
-#include <numbers>
+#include <string>
 
 #include "core/rooms.h"
 #include "engine/world.h"
@@ -9,11 +8,7 @@
 #include "flow/oScoreboard.h"
 #include "net/oKVL_GameServer.h"
 #include "net/oKVL_PeerDiscoverer.h"
-#include "net/oknet_game.h"
 #include "objects/Btn_Dash.h"
-#include "objects/oClock.h"
-#include "objects/oCoin.h"
-#include "objects/oMovePatterns.h"
 #include "objects/oPlayerSpawnPoint.h"
 #include "objects/oVirtualStick.h"
 #include "widgets/Game_BG_Ctrl.h"
@@ -23,37 +18,28 @@
 
 namespace {
 
-constexpr double kFirstPickup = 5000;  // game ms
-constexpr double kPickupEvery = 5000;
-
-// Brings pickups onto the field as the scoreboard will: a coin somewhere on
-// it and a clock crossing it toward the centre.
-class oPlayTestPickups : public eng::Instance {
-  ENG_OBJECT(oPlayTestPickups, eng::Instance)
+// A game alone: once the room's scoreboard exists it sets up the start gate
+// and its hammer, and the timer shows what the scoreboard has left, as the
+// session controller will once it draws the game's displays.
+class oPlayRoomGame : public eng::Instance {
+  ENG_OBJECT(oPlayRoomGame, eng::Instance)
  public:
   void OnUpdate() override {
     oScoreboard* sb = world().Last<oScoreboard>();
-    if (!sb || !sb->IsGameRunning()) return;
-    const double now = knet_game_time(world(), 0);
-    // As if the first wave had begun, so that the view follows the avatar.
-    if (sb->_game_start <= 0) sb->_game_start = std::max(now, 1.0);
-    if (now < next_) return;
-    next_ = std::max(next_, now) + kPickupEvery;
-    eng::Random& rng = world().random();
-    world().CreateOnLayer<oCoin>(rng.Range(80, PLAY_FIELD_WIDTH - 80),
-                                 rng.Range(60, PLAY_FIELD_HEIGHT - 60), "Instances");
-    const double x = rng.Next01() < 0.5 ? -16 : PLAY_FIELD_WIDTH + 16;
-    const double y = rng.Range(20, 480);
-    auto* clock = world().CreateOnLayer<oClock>(x, y, "Instances");
-    const double to_centre =
-        std::atan2(-(FIELD_CENTER_Y - y), FIELD_CENTER_X - x) * 180 / std::numbers::pi;
-    clock->SetPatternConfig(CFG_DIRECTION, std::fmod(to_centre + rng.Range(-20, 20) + 360, 360));
+    if (!sb) return;
+    if (!set_up_) {
+      set_up_ = true;
+      if (!world().Exists(sb->_wave_focal_inst)) sb->InitWave();
+    }
+    const std::string left = std::to_string(static_cast<int>(sb->GetTimeRemaining()));
+    world().ForEach<oUI_Display_Number_Time>(
+        [&](oUI_Display_Number_Time* t) { t->_number_text = left; });
   }
 
  private:
-  double next_ = kFirstPickup;
+  bool set_up_ = false;
 };
-ENG_REGISTER(oPlayTestPickups);
+ENG_REGISTER(oPlayRoomGame);
 
 void BuildPlayRoom(eng::World& w) {
   w.Create<Game_BG_Ctrl>();
@@ -80,7 +66,7 @@ void BuildPlayRoom(eng::World& w) {
   auto* timer = w.CreateOnLayer<oUI_Display_Number_Time>(276, 24, "UI_Page");
   timer->anchor = 1;
   ui_element_toggle_active(*timer, true);
-  w.CreateOnLayer<oPlayTestPickups>(0, 0, "Instances");
+  w.CreateOnLayer<oPlayRoomGame>(0, 0, "Instances");
 }
 
 }  // namespace

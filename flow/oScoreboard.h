@@ -1,54 +1,167 @@
-// The scoreboard, as far as the characters and pickups need it so far: the
-// game clock it derives from, the start and end of the game, boss mode, and
-// the object identifiers. Scores, coins, the play timer, waves and their
-// replicated state come with the scoreboard itself; until then the operations
-// that would change them do nothing.
+// The object of one game: the play timer, the team's coins and score, the
+// object identifiers, and the rules of the waves, the hammers and boss mode.
+// The host (or a device that plays alone) decides; a client keeps a
+// replicated copy and follows the host's messages.
 #pragma once
 
-#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "core/helper_fn.h"
+#include "engine/value.h"
+#include "net/knet_entity_state.h"
 #include "net/oknet_game.h"
 
-class oScoreboard : public oknet_game {
+inline constexpr int THEME_NORMAL = 0;
+inline constexpr int THEME_BOSS = 1;
+
+inline constexpr int BOSS_KIND_CLOUD = 1;
+inline constexpr int BOSS_KIND_WIND = 2;
+inline constexpr int BOSS_KIND_HEART = 3;
+
+class oSpawner;
+
+// One coin claim a client reported.
+struct NetScore {
+  double timestamp = 0;
+  double player_idx = 0;
+  double coin_index = 0;
+  bool ConflictsWith(const NetScore& other) const { return coin_index == other.coin_index; }
+  std::string ToString() const;
+};
+
+// One hammer hit waiting to be applied.
+struct QueuedProgress {
+  double _v = 0;  // hits
+  double _t = 0;  // due game time
+  double _e = 0;  // object identifier of the enemy hit
+  double player_idx = 0;
+};
+
+// What a wave pays when it ends and the hits it takes.
+struct WavePay {
+  double score = 0;
+  double health = 0;
+  double coins = 0;
+  bool operator==(const WavePay&) const = default;
+};
+
+class oScoreboard : public oknet_game, public KnetEntity {
   ENG_OBJECT(oScoreboard, oknet_game)
  public:
-  // Offers its operations to the objects through their seams.
   void OnCreate() override;
   void OnCleanUp() override;
+  void OnEarlyUpdate() override;
+  void OnLateUpdate() override;
 
+  void EntityInit(EntityState& st) override;
+  void EntitySnapshot(EntityState& st) override;
+  void EntityApply(const EntityState& st, double timestamp) override;
+
+  // --- Clock, score and coins.
+  double GetTimeRemaining() const;
+  void AddTime(double seconds, double ts);
+  bool IsTimerFrozen() const { return _time_frozen; }
+  void FreezeTimer();
+  void UnfreezeTimer();
+  void AddCoin(double n, bool from_sync = false);
+  void AddScore(double n);
+  // The host's arbitration of a client's claim; true when it waits now.
+  bool TryAddScoreRecord(NetScore record);
+  double NewObjectId();
+  bool IsGameEnded() const { return _game_end > _game_start; }
+
+  // --- Waves, hammers and boss mode.
   bool IsWaveStarted() const { return _game_start > 0; }
   bool IsInBossMode() const { return _boss_timestamp != 0; }
-  bool IsGameEnded() const { return _game_end > _game_start; }
-  // On or off at game time `ts` (now when not given); true when it changed.
-  bool ToggleBossMode(bool on, bool success = true);
-  // The next identifier, 1..65535 and round again (0 means none).
-  double NewObjectId();
-  void AddCoin(double coins) {}
-  void AddTime(double seconds, double ts) {}
-  void ClearWave(double player, double time) {}
+  int GetTheme() const { return _game_theme; }
+  void InitWave();
+  void EnqueueProgress(double hammer_id, double hits, double ts, double player);
+  bool WaveProgress(double hits, double player);
+  void NextWave();
+  void ClearWave(double player, double time, bool success = true);
+  // `toggler` is given for a peer's message (the session controller passes
+  // the slot it came from); a local change passes none and is announced.
+  bool ToggleBossMode(bool on, bool success = true, std::optional<double> ts = std::nullopt,
+                      std::optional<double> toggler = std::nullopt);
+  void ChangeTheme(int theme);
+  void DoWaveEndEffects(eng::InstanceId inst, double player);
+  void OnHammerSpawned(oSpawner& spawner, eng::Instance* hammer, double ts);
+  eng::Instance* SpawnHammer(double x, double y, const eng::TypeInfo* object = nullptr);
+  void SpawnCoins(double x, double y, double n, bool tweened = true);
+  eng::Instance* SpawnCollectible(double x, double y, const eng::TypeInfo& object);
+  eng::Instance* SpawnPassenger(const eng::TypeInfo& object, double ts);
+  void SetFocalObject(eng::InstanceId inst) { _wave_focal_inst = inst; }
+  void LoadWave(double n);
+  void LoadBoss(double n);
+  void LoadBossOutro(double n);
+  static std::string GetBossName(int kind, int variant);
+  // A normal wave's pay from its enemies' summed health and threat.
+  static WavePay NormalWavePay(double health, double threat, double wave);
+  int GetRandomLetter(int kind);
+  void SetBossLetter(double v) { _boss_letter = v > 0 ? v : KVL_NONE; }
+  double GetBossLetter() const { return _boss_letter > 0 ? _boss_letter : 0; }
 
-  // --- Least stand-ins until the scoreboard's score, coins, timer and waves
-  // land: they change nothing.
-  void InitWave() {}
-  void ChangeTheme(int) {}
-  void EnqueueProgress(double, double, double, double) {}
-  bool TryAddScoreRecord(double, double, double) { return true; }
-  // Whole seconds left: the full time until the start gate is hit.
-  int GetTimeRemaining() const {
-    double left = _time_total;
-    if (_time_start != 0 && _game_start > 0) left -= (GetGameTime() - _game_start) / 1000;
-    return left > 0 ? static_cast<int>(std::ceil(left)) : 0;
-  }
+  // --- Clock, score and coins.
   double _time_total = 30;
-  double _score_earned = 0;
+  bool _time_frozen = false;
+  double _freeze_start = 0;
+  double _frozen_total = 0;
+  double _clock_timestamp = 0;
   double _coins_collected = 0;
+  double _score_earned = 0;
+  int _game_players = 1;
+  std::vector<NetScore> _score_records;  // ascending claim time
   double _score_timestamp = 0;
-  int _boss_spawned = 0;
-
-  double _game_start = 0;
+  double _score_timeout = 200;
+  std::size_t _score_records_max = 128;
+  double next_object_id = 1;
   double _game_end = 0;
+
+  // --- Waves.
+  double _wave_index = 0;
+  double _wave_health = 1;
+  double _wave_score = 0;
+  double _wave_coins = 3;
+  double _wave_start = 0;
+  double _game_start = 0;
+  eng::InstanceId _wave_focal_inst = eng::kNoInstance;
+  eng::InstanceId _wave_hammer_spawner = eng::kNoInstance;
+  eng::InstanceId _wave_transition_spawner = eng::kNoInstance;
+  eng::InstanceId _wave_path_manager = eng::kNoInstance;
+  std::vector<QueuedProgress> _wave_prog_records;  // latest due first
+  const eng::TypeInfo* _wave_special_item = nullptr;
+  double _wave_item_time = 0;
+  double _clock_interval = 5000;
+  const eng::TypeInfo* _game_main_enemy_obj = nullptr;
   double _boss_timestamp = 0;
   double _boss_endtime = 0;
-  int _game_players = 1;
-  double _obj_id_next = 1;
+  double _boss_index = 0;
+  eng::Value _boss_wave_success;  // undefined outside a finished boss wave
+  std::string _boss_name;         // empty: none
+  double _boss_letter = KVL_NONE;
+  int _boss_spawned = 0;
+  int _game_theme = THEME_NORMAL;
+  // A boss key came onto the field in the running wave: the one way a peer's
+  // entry into boss mode can be genuine.
+  bool _wave_boss_key_shown = false;
+  // Hammers whose hit was counted once, so a repeated message counts nothing.
+  std::set<eng::InstanceId> _hammers_counted;
+
+ private:
+  void CommitScoreRecord(std::size_t index);
+  void ApplyDueHits();
+  void SpawnDueClockAndItem();
+  bool PeerBossToggleHonoured(bool on, bool success, double toggler) const;
+  void AnnounceBossMode(double toggler, bool success);
+  void OfferCalls();
+  void AimHammer(eng::Instance* hammer);
+  // A boss phase orders its hammer from the wave's hammer spawner.
+  void EnqueueHammerDemandFor(double t, const eng::Value& x, const eng::Value& y,
+                              const eng::Value& object);
 };
+
+// The game's scoreboard, or null.
+oScoreboard* find_scoreboard(eng::World& w);

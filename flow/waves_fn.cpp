@@ -1,11 +1,23 @@
 #include "flow/waves_fn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "core/helper_fn.h"
 #include "engine/paths.h"
 #include "engine/world.h"
+#include "flow/networked_create.h"
+#include "flow/oPathManager.h"
+#include "flow/oScoreboard.h"
+#include "hostiles/oLoopCircle.h"
+#include "hostiles/oLoopPath.h"
+#include "hostiles/oSlideIn.h"
+#include "hostiles/regular_enemies.h"
+#include "net/knet_codecs.h"
+#include "objects/oEnemy.h"
+#include "objects/oObject.h"
 
 namespace {
 
@@ -99,4 +111,232 @@ std::array<double, 2> get_circle_center_xy(double path) {
 double get_circle_radius(double path) {
   const eng::PathDef* p = eng::PathRegistry::FindWithNodes(path);
   return p && p->length > 0 ? p->length : 50;
+}
+
+// --- Enemy kinds.
+
+namespace {
+
+eng::Random& Rng() {
+  return eng::World::Current().random();
+}
+
+oPathManager* Registry() {
+  eng::World& w = eng::World::Current();
+  const oScoreboard* sb = find_scoreboard(w);
+  oPathManager* m = sb ? w.Find<oPathManager>(sb->_wave_path_manager) : nullptr;
+  return m ? m : w.Last<oPathManager>();
+}
+
+EnemyKind Draw(const KindChoice& kinds) {
+  if (kinds.empty()) return nullptr;
+  return kinds.size() == 1 ? kinds[0] : kinds[Rng().Index(kinds.size())];
+}
+
+// The value of `key` in a flat key/value list.
+std::optional<double> ConfigValue(const EnemyConfig& c, int key) {
+  for (std::size_t i = 0; i + 1 < c.size(); i += 2) {
+    if (c[i] == key) return c[i + 1];
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<EnemyKind>& get_base_enemy_types() {
+  static const std::vector<EnemyKind> kinds = {&oCloud_s::StaticType(), &oWind_s::StaticType(),
+                                               &oFireBall_s::StaticType()};
+  return kinds;
+}
+
+EnemyKind init_random_main_enemy_type() {
+  const auto& kinds = get_base_enemy_types();
+  return kinds[Rng().Index(kinds.size())];
+}
+
+EnemyKind choose_enemy_type(const std::vector<EnemyKind>& kinds, int main_index, double w, int i) {
+  EnemyKind kind = kinds.at(static_cast<std::size_t>(main_index));
+  const double d = std::clamp(w / 10, 0.0, 1.0);
+  const double p = 100 - std::min(5 * w, 60.0) - std::round(5 * i * d);
+  eng::Random& rng = Rng();
+  if (rng.Real(100) > p) {
+    for (int k = 0; k < 5; ++k) {
+      kind = kinds[rng.Index(kinds.size())];
+      if (kind != kinds[static_cast<std::size_t>(main_index)]) break;
+    }
+  }
+  return kind;
+}
+
+std::vector<EnemyKind> get_enemy_types(int n, const std::vector<EnemyKind>& kinds, int main_index,
+                                       double w) {
+  std::vector<EnemyKind> out;
+  for (int i = 0; i < n; ++i) out.push_back(choose_enemy_type(kinds, main_index, w, i));
+  if (w >= 5) array_shuffle(out, Rng());
+  return out;
+}
+
+std::vector<EnemyKind> random_enemy_types(int n) {
+  const auto& kinds = get_base_enemy_types();
+  const oScoreboard* sb = find_scoreboard(eng::World::Current());
+  EnemyKind main = sb && sb->_game_main_enemy_obj ? sb->_game_main_enemy_obj : kinds[0];
+  int index = 0;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (kinds[i] == main) index = static_cast<int>(i);
+  }
+  eng::World::Current().log().Write("============= Main === index " + std::to_string(index));
+  return get_enemy_types(n, kinds, index, CurrentWaveIndex());
+}
+
+EnemyKind MutateEnemy(EnemyKind kind) {
+  static const std::pair<EnemyKind, EnemyKind> mutations[] = {
+      {&oWind_s::StaticType(), &oWind_m::StaticType()},
+      {&oFireBall_s::StaticType(), &oFireBall_m::StaticType()},
+      {&oCloud_s::StaticType(), &oCloud_m::StaticType()}};
+  const double w = CurrentWaveIndex();
+  for (const auto& [from, to] : mutations) {
+    if (from != kind) continue;
+    if (w >= 3 && Rng().Real(12) < w) return to;
+    return kind;
+  }
+  return kind;
+}
+
+// --- Making enemies.
+
+oEnemy* SpawnEnemy(double x, double y, EnemyKind kind, std::optional<bool> boss, bool mutate) {
+  if (!kind) return nullptr;
+  const oScoreboard* sb = find_scoreboard(eng::World::Current());
+  const bool is_boss = boss.value_or(sb && sb->IsInBossMode());
+  if (!is_boss && mutate) kind = MutateEnemy(kind);
+  auto* e = dynamic_cast<oEnemy*>(CreateNetworked(x, y, "Instances", *kind));
+  if (e && is_boss) e->SetHealth(3);
+  return e;
+}
+
+oEnemy* SpawnWithTransition(double x, double y, EnemyKind kind, double time,
+                            const eng::TypeInfo& pattern) {
+  oEnemy* e = SpawnEnemy(x, y, kind);
+  if (!e) return nullptr;
+  e->SetBodyConfig(CFG_WARN_TIME, time);
+  e->AddEnemyPattern(&pattern, PATTERN_ONCE);
+  return e;
+}
+
+oEnemy* SpawnSlideIn(double x, double y, EnemyKind kind, double time) {
+  return SpawnWithTransition(x, y, kind, time, oSlideIn::StaticType());
+}
+
+// --- Placement.
+
+int irandom_range_except(int lo, int hi, const std::set<int>* used, int step) {
+  if (hi <= lo) return lo;
+  step = std::clamp(step, 1, hi - lo);
+  auto taken = [&](int v) { return used && used->count(v) > 0; };
+  eng::Random& rng = Rng();
+  if (step == 1) {
+    const int n = hi - lo + 1;
+    const int first = static_cast<int>(rng.IntRange(lo, hi));
+    int c = first;
+    for (int probes = 0; taken(c) && probes < n; ++probes) c = c == hi ? lo : c + 1;
+    return taken(c) ? first : c;
+  }
+  const int k_count = (hi - lo) / step;
+  const int first = static_cast<int>(rng.IntRange(0, k_count - 1));
+  int k = first;
+  for (int probes = 0; taken(lo + k * step) && probes < k_count; ++probes) k = (k + 1) % k_count;
+  return taken(lo + k * step) ? lo + first * step : lo + k * step;
+}
+
+int get_random_spawn_point_on_path(int path, const EnemyConfig& configs) {
+  oPathManager* reg = Registry();
+  std::set<int>* used = nullptr;
+  if (reg) {
+    reg->AddPath(path);
+    used = reg->GetNodesMap(path);
+  }
+  std::optional<double> wish = ConfigValue(configs, CFG_PATH_NODE);
+  if (wish && used && used->count(static_cast<int>(*wish))) wish.reset();
+  const eng::PathDef* p = eng::PathRegistry::FindWithNodes(path);
+  const int count = p ? p->node_count() : 0;
+  const int node = wish ? static_cast<int>(*wish) : irandom_range_except(0, count - 1, used);
+  if (used) used->insert(node);
+  return node;
+}
+
+oEnemy* SpawnOnPath(int path, const KindChoice& kinds, const EnemyConfig& configs) {
+  if (is_a_circle(path)) {
+    const auto c = get_circle_center_xy(path);
+    return SpawnOnCircle(c[0], c[1], get_circle_radius(path), kinds, configs);
+  }
+  EnemyKind kind = Draw(kinds);
+  const eng::PathDef* p = eng::PathRegistry::FindWithNodes(path);
+  if (!p) {
+    const eng::PathDef* named = eng::PathRegistry::Find(path);
+    eng::World::Current().log().Write(
+        "FATAL ERROR: can't spawn, failing to find a valid spawn_point on path: " +
+        (named ? named->name : std::to_string(path)));
+    return nullptr;
+  }
+  int node = get_random_spawn_point_on_path(path, configs);
+  const eng::PathPoint at = p->Node(node);
+  oEnemy* e = SpawnSlideIn(at.x, at.y, kind, GetSlideInTime());
+  if (!e) return nullptr;
+  e->SetBodyConfig(CFG_PATH, path);
+  e->SetBodyConfig(CFG_PATH_EASE, 20);
+  if (!configs.empty()) e->BatchSetBodyConfig(configs);
+  if (const auto other = ConfigValue(configs, CFG_PATH); other && *other != path) {
+    if (const eng::PathDef* q = eng::PathRegistry::FindWithNodes(*other)) {
+      node = static_cast<int>(Rng().IntRange(0, q->node_count() - 1));
+    }
+  }
+  e->SetBodyConfig(CFG_PATH_NODE, node);
+  e->AddEnemyPattern(&oLoopPath::StaticType(), PATTERN_REPEAT);
+  return e;
+}
+
+int get_random_spawn_angle_on_circle(double cx, double cy, double r, const EnemyConfig& configs) {
+  oPathManager* reg = Registry();
+  std::set<int>* used = reg ? reg->GetAnglesMap(reg->AddCircle(cx, cy, r)) : nullptr;
+  std::optional<double> wish = ConfigValue(configs, CFG_ANGLE_FROM);
+  if (wish && used && used->count(static_cast<int>(*wish))) wish.reset();
+  const int angle = wish ? static_cast<int>(*wish) : irandom_range_except(0, 359, used, 45);
+  if (used) used->insert(angle);
+  return angle;
+}
+
+oEnemy* SpawnOnCircle(double cx, double cy, double r, const KindChoice& kinds,
+                      const EnemyConfig& configs) {
+  EnemyKind kind = Draw(kinds);
+  const int angle = get_random_spawn_angle_on_circle(cx, cy, r, configs);
+  const double rad = angle * std::numbers::pi / 180;
+  oEnemy* e = SpawnSlideIn(cx + r * std::cos(rad), cy - r * std::sin(rad), kind, GetSlideInTime());
+  if (!e) return nullptr;
+  if (!configs.empty()) e->BatchSetBodyConfig(configs);
+  e->BatchSetBodyConfig({CFG_CENTER_X, to_unsigned_x(cx), CFG_CENTER_Y, to_unsigned_y(cy),
+                         CFG_RADIUS, r, CFG_ANGLE_FROM, static_cast<double>(angle)});
+  e->AddEnemyPattern(&oLoopCircle::StaticType(), PATTERN_REPEAT);
+  return e;
+}
+
+int GetWaveEnemyCap() {
+  if (!find_scoreboard(eng::World::Current())) return 3;
+  const int w = static_cast<int>(CurrentWaveIndex());
+  return (w - 1) / 2 + 1;
+}
+
+void SpawnWave(const std::vector<int>& paths, const std::vector<KindChoice>& kinds,
+               const WaveConfigs& configs) {
+  const int n = std::clamp(static_cast<int>(paths.size()), 1, std::max(GetWaveEnemyCap(), 1));
+  EnemyConfig config;
+  for (int i = 0; i < n && i < static_cast<int>(paths.size()); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (!configs.flat.empty()) {
+      config = configs.flat;
+    } else if (at < configs.per_enemy.size() && !configs.per_enemy[at].empty()) {
+      config = configs.per_enemy[at];
+    }
+    const KindChoice kind = kinds.empty() ? KindChoice{} : kinds[std::min(at, kinds.size() - 1)];
+    SpawnOnPath(paths[at], kind, config);
+  }
 }

@@ -31,3 +31,25 @@ struct MissionRow {
 };
 // Both tables are the same.
 const std::vector<MissionRow>& mission_table(bool live);
+
+// --- What a wave pays. The counters live with the game (the scoreboard's
+// boss keys of this game) and the session (waves since a special pickup,
+// games in a row without a boss key); a missing one counts as 0 and is
+// left alone.
+namespace eng {
+class Random;
+struct TypeInfo;
+}  // namespace eng
+struct WaveItemCounters {
+  int* boss_spawned = nullptr;
+  int* waves_no_item = nullptr;
+  int* games_no_boss = nullptr;
+};
+// The special pickup of wave `wave` (the boss key or the wave clear), or null
+// for none; only every fourth wave can bring one. Updates the counters.
+const eng::TypeInfo* get_wave_special_item(double wave, WaveItemCounters counters,
+                                           eng::Random& rng);
+// Coins spilled where a wave ends: the wave index held to 5..12.
+double get_wave_coins_base(double wave);
+// Coins a cleared wave pays: 10 for a boss wave, else the count.
+double get_wave_coins_extra(double count, bool boss = false);

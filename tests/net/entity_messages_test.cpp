@@ -190,8 +190,8 @@ TEST(EntityMessages, StatesThatCannotBeReadMakeNothingAndEndOnlyTheirPacket) {
       {"a count past the end", past_the_end, nullptr},
       {"type 999", Once(7, 999, {1, 0, 2}), "### knet entity type 999 is not in the entity table"},
       {"type 8", Once(7, 8, {1, 0, 2}), "### knet entity type 8 (oknet_spare) has no state list"},
-      {"a type not built", Once(7, 24, {1, 0, 2}),
-       "### knet entity type 24 (oCloud_XL) is not built"},
+      // Every type of the table is built now: the boss's list asks for more.
+      {"a boss's states cut short", Once(7, 24, {1, 0, 2}), nullptr},
   };
   for (std::size_t cut = 1; cut < whole.size(); ++cut) {
     cases.push_back({"cut at " + std::to_string(cut),

@@ -2,8 +2,8 @@
 // a PlayWorld, the clients joined over the game link. Every device records the
 // events raised on the two link namespaces, so a test sees the messages that
 // arrived with their decoded values. Client i plays slot i + 1, every slot in
-// the game; each client gets a scoreboard of its own, standing in for the
-// host's replicated one, so that its game starts.
+// the game. Unreplicated, each client gets a scoreboard of its own, standing
+// in for the host's, so that its game starts; replicated, the host's reaches it.
 //
 // Replicated, the devices start in the lobby, the clients are told their
 // owner numbers (the join answer sent by hand, as the session controller
@@ -94,10 +94,7 @@ struct PlayNet {
       }
       Run(200);
     }
-    for (auto& c : this->clients) {
-      eng::World::Scope s(c->world());
-      c->world().CreateOnLayer<oScoreboard>(0, 0, "Instances");
-    }
+    // The host's scoreboard reaches every client as an entity.
     Run(100);
   }
 

@@ -1,0 +1,13 @@
+#include "hostiles/oFireBall_XL.h"
+
+#include "engine/world.h"
+#include "net/knet_tables.h"
+#include "objects/oObject.h"
+
+ENG_REGISTER(oFireBall_XL);
+
+void oFireBall_XL::OnCreate() {
+  oEnemy::OnCreate();
+  sprite_index = mask_index = world().graphics().FindSprite("s_fireball_xl");
+  SetBodyConfig(CFG_SPRITE, static_cast<double>(knet_spr_id(sprite_index)));
+}
