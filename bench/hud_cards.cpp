@@ -38,19 +38,27 @@
 #include "widgets/oUI_Display_Number_Score.h"
 #include "widgets/oUI_Display_Number_Time.h"
 
+// The counting allocator hands out malloc's blocks; the optimiser cannot see
+// that its delete is the matching free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 std::atomic<long> g_allocs{0};
 }
 
-void* operator new(std::size_t n) {
+// All out of line, so that the optimiser never sees malloc and free behind
+// new and delete and calls them mismatched.
+[[gnu::noinline]] void* operator new(std::size_t n) {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 

@@ -117,8 +117,7 @@ void place_window_age(eng::World& w) {
   Named<oUI_Slider>(w, kCx - 140, 210, L, kAgeSlider);
   auto* notice = Text(w, kCx, 250, L, "pp_age_notice", 0, 420);
   notice->_color = eng::MakeColor(128, 128, 128);
-  auto* ok = Named<Btn_Age>(w, kCx - 95, 300, L, kAgeButton);
-  ok->text_key = "ok";
+  Named<Btn_Age>(w, kCx - 95, 300, L, kAgeButton);
   auto* close = Named<Btn_close_Age>(w, DESIGN_WIDTH - 60, 20, L, kAgeClose);
   close->anchor = 2;
 }

@@ -33,6 +33,11 @@ void oMsg_card_host::bind_record(eng::Value record) {
   refresh_layout();
 }
 
+bool oMsg_card_host::build_card(const eng::Value& record) {
+  bind_record(record);
+  return olayout != nullptr;
+}
+
 void oMsg_card_host::clear_layout_data() {
   // What the last layout set goes, its text hook and particles included.
   olayout = nullptr;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "services/oMsg_ui_view.h"
 #include "ui/oUI.h"
-#include "widgets/oPartEffectInterface.h"
 
 class oMsg_card_host;
 
@@ -22,7 +22,7 @@ struct CardLayout {
   void (*draw)(oMsg_card_host& card);
 };
 
-class oMsg_card_host : public oUI, public oPartEffectInterface {
+class oMsg_card_host : public oUI, public oMsg_ui_view {
   ENG_OBJECT(oMsg_card_host, oUI)
  public:
   void OnCreate() override;
@@ -31,9 +31,11 @@ class oMsg_card_host : public oUI, public oPartEffectInterface {
   void OnUserEvent(int number) override;
   void OnUIStateChanged(int new_state) override;
 
-  // --- What the message tile gives the card.
-  // The feed index the card shows; the feed controller binds its record.
-  void create_msg_loader(int index) { msg_index = index; }
+  // --- What the message tile gives the card: its loader (create_msg_loader)
+  // binds each record through build_card.
+  oUI& msg_tile() override { return *this; }
+  bool build_card(const eng::Value& record) override;
+  void clear_card_fields() override { clear_layout_data(); }
   // Shows the record: the layout of its id, or nothing for an unknown id.
   void bind_record(eng::Value record);
   void refresh_layout();
@@ -48,7 +50,6 @@ class oMsg_card_host : public oUI, public oPartEffectInterface {
   double get_center_spr_xoffset(int sprite) const;
   double get_center_spr_yoffset(int sprite) const;
 
-  int msg_index = KVL_NONE;
   eng::Value msg;  // the record shown
   const CardLayout* olayout = nullptr;
   bool display_only_default = false;

@@ -128,6 +128,21 @@ TEST(PrivacyScreens, TheButtonStaysHiddenBelowThree) {
   ASSERT_TRUE(p.d.RunUntilRoom(Cover));
 }
 
+TEST(PrivacyScreens, TheQuestionCannotBeSkippedOnThePrivacyScreen) {
+  TempDir dir;
+  PrivacyDevice p(dir);
+  ASSERT_TRUE(p.ToAgeQuestion());
+  EXPECT_FALSE(p.d.world.FindNamed<oUI>(kAgeClose)->visible);
+  for (int key : {eng::kKeyEscape, eng::kKeyBackspace, eng::kKeySpace}) {
+    SCOPED_TRACE(key);
+    p.d.Key(key);
+    p.d.Run(3);
+    EXPECT_EQ(p.d.world.room(), Privacy);
+    EXPECT_EQ(p.d.ui->overlay_curr, "Win_Age");
+  }
+  EXPECT_FALSE(isPrivacyAsked());
+}
+
 TEST(PrivacyScreens, TheAgeNumberShowsThePlusAtTheTop) {
   TempDir dir;
   PrivacyDevice p(dir);
