@@ -72,6 +72,7 @@ struct Scene {
 };
 constexpr Scene kScenes[] = {{"lobby", Lobby},
                               {"start", Init},
+                              {"splash", Init},
                               {"play", Game},
                               {"waves", kWavePreviewRoom},
                               {"boss", kBossFightRoom},
@@ -89,7 +90,7 @@ void Usage(std::FILE* out) {
   std::fprintf(
       out,
       "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-      "           [--addr 127.0.0.N] [--lan] [--scene lobby|start|play|waves|boss|effects|demo]\n"
+      "           [--addr 127.0.0.N] [--lan] [--scene lobby|start|splash|play|waves|boss|effects|demo]\n"
       "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n"
       "           [--age N] [--agreement accept|settings]\n");
 }
@@ -202,7 +203,7 @@ int main(int argc, char** argv) {
   }
   // The privacy drivers answer the start-up's screens: they start there.
   if ((opt.age || opt.agreement) && !opt.scene_given) opt.scene = "start";
-  const bool start_up = opt.scene == "start";
+  const bool start_up = opt.scene == "start" || opt.scene == "splash";
   eng::InputScript script;
   if (!opt.input.empty()) {
     std::string error;
@@ -277,6 +278,11 @@ int main(int argc, char** argv) {
     SetKvlExtension(world, extension);
     // Reads the consent form's state from the extension just installed.
     consent_manager_init();
+    // Wire sprite ids and character ids resolve through the art table.
+    knet_set_sprite_resolver(world, [](std::string_view name) {
+      const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
+      return s ? s->number : -1;
+    });
     // The session controller starts discovery and the listener; it is there
     // before the saved record's merge, which restores the saved character.
     if (opt.scene == "lobby" || opt.scene == "play" || start_up) {
@@ -289,11 +295,6 @@ int main(int argc, char** argv) {
     // Its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();
-    // Wire sprite ids and character ids resolve through the art table.
-    knet_set_sprite_resolver(world, [](std::string_view name) {
-      const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
-      return s ? s->number : -1;
-    });
     world.Create<oCam>();
     // Lives across rooms; its creation makes the particle systems.
     world.Create<UI_Ctrl>();

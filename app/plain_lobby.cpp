@@ -6,13 +6,14 @@
 #include "core/l10n.h"
 #include "core/rooms.h"
 #include "engine/graphics.h"
+#include "engine/input.h"
 #include "flow/Game_Ctrl.h"
 #include "net/knet_tables.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/oUI.h"
+#include "ui/ui_element_fn.h"
 #include "ui/ui_names.h"
 #include "ui/ui_screen_fn.h"
-#include "ui/ui_element_fn.h"
 
 namespace {
 
@@ -214,12 +215,57 @@ class oPlainLobby : public eng::Instance {
 };
 ENG_REGISTER(oPlainLobby);
 
-void BuildLobby(eng::World& w) { w.Create<oPlainLobby>(); }
+void BuildLobby(eng::World& w) {
+  w.Create<oPlainLobby>();
+}
+
+// Room Game's least pause control and game-over page: the back key (Escape)
+// pauses and resumes the team's game; after the game a tap continues to the
+// lobby.
+class oPlainGameControls : public eng::Instance {
+  ENG_OBJECT(oPlainGameControls, eng::Instance)
+ public:
+  void OnUpdate() override {
+    const eng::Input& in = world().input();
+    if (ui_overlay_is_active("UI_GameOverLayer")) {
+      if (in.TouchPressed(0)) ui_room_goto(Lobby, true);
+      return;
+    }
+    Game_Ctrl* gc = game_ctrl();
+    if (gc && gc->is_game_started && !gc->IsGameOver() && in.BackReleased()) {
+      gc->PauseGame(!ui_overlay_is_active("UI_GamePause"));
+    }
+  }
+  void OnDraw() override {
+    const bool over = ui_overlay_is_active("UI_GameOverLayer");
+    if (!over && !ui_overlay_is_active("UI_GamePause")) return;
+    eng::Graphics& g = world().graphics();
+    if (ui_surface().size() < 2 || !g.SetTarget(ui_surface()[1])) return;
+    const double s = world().Get<RuqGlobals>().display_scale;
+    g.SetFont("s1_en");
+    g.SetColor(eng::kBlack);
+    g.SetHAlign(eng::HAlign::kCenter);
+    g.SetVAlign(eng::VAlign::kMiddle);
+    g.DrawText(DESIGN_WIDTH / 2 * s, DESIGN_HEIGHT / 2 * s,
+               over ? "GAME OVER\ntap to continue" : "PAUSED\nEscape resumes");
+    g.SetHAlign(eng::HAlign::kLeft);
+    g.SetVAlign(eng::VAlign::kTop);
+    g.ResetTarget();
+  }
+};
+ENG_REGISTER(oPlainGameControls);
 
 }  // namespace
 
 void MakePlainLobbyRooms(std::vector<eng::RoomDef>& rooms) {
   for (eng::RoomDef& r : rooms) {
+    if (r.number == Game) {
+      r.build = [play = r.build](eng::World& w) {
+        if (play) play(w);
+        w.Create<oPlainGameControls>();
+      };
+      continue;
+    }
     if (r.number != Lobby && r.number != Coop_wait && r.number != Coop_qrcode &&
         r.number != Coop_join) {
       continue;

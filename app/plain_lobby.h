@@ -2,7 +2,9 @@
 // drawing of the team slots (each picture in its player colour, its state,
 // the own slot marked), the hosts discovery found (a click joins), the join
 // window (tick, cross), messages (OK) and a start button. It stands in rooms
-// Lobby, Coop_wait, Coop_qrcode and Coop_join; the game itself is room Game.
+// Lobby, Coop_wait, Coop_qrcode and Coop_join; the game itself is room Game,
+// where the back key (Escape) pauses and resumes and the game-over page
+// continues to the lobby with a tap.
 //
 // Test drivers run the same code as a tap: accepting each join request as
 // its window shows, and the lobby's start action once the team has N slots.

@@ -8,7 +8,6 @@
 #include "flow/oScoreboard.h"
 #include "net/oKVL_GameServer.h"
 #include "net/oKVL_PeerDiscoverer.h"
-#include "net/oknet_game.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
 #include "objects/oVirtualStick.h"

@@ -141,6 +141,8 @@ class Game_Ctrl : public eng::Instance {
   bool _graceful_leave = false;
   // A join code may name an address outside 127.0.0.0/8 (the desktop's --lan).
   bool lan_addresses = false;
+  // For the whole run, not saved: normal waves since the last special
+  // pickup, and games in a row without a boss key.
   int waves_no_item = 0;
   int games_no_boss = 0;
 
@@ -155,7 +157,7 @@ class Game_Ctrl : public eng::Instance {
   double fade_progress = 0;
   double fade_start = 0;
   double fade_time = FADE_TIME_MS;
-  int fade_screen = -1;  // a picture of the old room's last frame; -1: none
+  int fade_screen = -1;      // a picture of the old room's last frame; -1: none
   bool fade_shader = false;  // this build draws no fade shader
 
   // Boosters.

@@ -223,8 +223,7 @@ void Game_Ctrl::OnScannedCode(const std::string& text) {
 
 // --- Game events.
 
-bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code,
-                                const std::vector<double>& in) {
+bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code, const std::vector<double>& in) {
   eng::World& w = world();
   std::vector<double> v = in;
   if (on_host) {
@@ -254,8 +253,8 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code,
   switch (code) {
     case KNET_EVENT_COIN:
       if (!on_host || !sb) return true;
-      if (!sb->TryAddScoreRecord(NetScore{At(v, 0), At(v, 2), At(v, 1)})) {
-        w.log().Write("Score record invalidated:\n " + std::to_string(At(v, 0)) + " : " +
+      if (NetScore record{At(v, 0), At(v, 2), At(v, 1)}; !sb->TryAddScoreRecord(record)) {
+        w.log().Write("Score record invalidated:\n " + record.ToString() + " : " +
                       std::to_string(sb->_score_timestamp));
       }
       return true;
@@ -306,13 +305,15 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code,
       relay();
       return true;
     case KNET_EVENT_BOSS_MODE: {
-      relay();
+      // The scoreboard passes on what it honours, with the times it applied,
+      // so the host relays nothing itself here.
       const bool start = At(v, 0) != 0;
       const bool success = At(v, 3) != 0;
       if (sb) {
-        sb->ToggleBossMode(start, success);
+        const bool changed =
+            sb->ToggleBossMode(start, success, start ? At(v, 0) : At(v, 1), At(v, 2));
         w.log().Write(std::string("Boss mode ") + (start ? "on" : "off") +
-                      (success ? ", success" : ", failure"));
+                      (success ? ", success" : ", failure") + (changed ? "" : " (no change)"));
       }
       return true;
     }
@@ -326,8 +327,8 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code,
         }
         taken = true;
         p->savior_index = At(v, 5);
-        w.log().Write("Player " + std::to_string(static_cast<int>(At(v, 1))) +
-                      " rescued by " + std::to_string(static_cast<int>(At(v, 5))));
+        w.log().Write("Player " + std::to_string(static_cast<int>(At(v, 1))) + " rescued by " +
+                      std::to_string(static_cast<int>(At(v, 5))));
       }
       relay();
       return true;

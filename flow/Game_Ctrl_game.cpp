@@ -47,7 +47,9 @@ bool NoBanner(int room) {
   return room == Game || room == Init || room == Kavel || room == Privacy || room == Cover;
 }
 
-oScoreboard* scoreboard(eng::World& w) { return w.Last<oScoreboard>(); }
+oScoreboard* scoreboard(eng::World& w) {
+  return w.Last<oScoreboard>();
+}
 
 void SetRecordNumber(const char* field, double value) {
   eng::Value record = progress_record();
@@ -99,8 +101,8 @@ void Game_Ctrl::StepFade() {
   const double now = w.clock().LocalMs();
   fade_progress = std::clamp((now - fade_start) / fade_time, 0.0, 1.0);
   const bool to_dark = fade_target == 1;
-  const double e = twerp(to_dark ? EASE_OUT_CUBIC : EASE_IN_CUBIC, fade_from, fade_target,
-                         fade_progress);
+  const double e =
+      twerp(to_dark ? EASE_OUT_CUBIC : EASE_IN_CUBIC, fade_from, fade_target, fade_progress);
   fade_value = 1.3 * e - 0.3;
   if (w.room() != fade_to_room && fade_screen < 0) {
     if (oCam* cam = w.First<oCam>()) {
@@ -184,7 +186,8 @@ void Game_Ctrl::OnRoomStart() {
     // The host and a device playing alone keep the game's clock; a client's
     // arrives by replication.
     if (!knet_is_client()) {
-      auto* sb = static_cast<oScoreboard*>(CreateNetworked(x, y, "Instances", oScoreboard::StaticType()));
+      auto* sb =
+          static_cast<oScoreboard*>(CreateNetworked(x, y, "Instances", oScoreboard::StaticType()));
       if (sb) {
         sb->_time_start = 0;
         sb->_time_total = 30;
@@ -271,7 +274,8 @@ void Game_Ctrl::StartGameAction() {
   };
   if (knet_is_client()) {
     if (IsTeamReady() && !IsFadingTo(Game) && !IsFadingTo(FADE_WAIT_FOR_HOST)) {
-      if (UI_Ctrl* ui = w.First<UI_Ctrl>()) ui->ui_freeze_timer = std::max(ui->ui_freeze_timer, 0.5);
+      if (UI_Ctrl* ui = w.First<UI_Ctrl>())
+        ui->ui_freeze_timer = std::max(ui->ui_freeze_timer, 0.5);
       knet_client_emit(KNET_OPERATION, KNET_OP_START_GAME, {2});
       FadeTo(FADE_WAIT_FOR_HOST);
     } else {
@@ -363,7 +367,7 @@ void Game_Ctrl::ShowGameDisplays() {
   oScoreboard* sb = scoreboard(world());
   GameCtrlCalls& calls = world().Get<GameCtrlCalls>();
   if (calls.show_score) calls.show_score(sb->_score_earned);
-  if (calls.show_time) calls.show_time(sb->GetTimeRemaining());
+  if (calls.show_time) calls.show_time(static_cast<int>(sb->GetTimeRemaining()));
 }
 
 void Game_Ctrl::GameOver() {

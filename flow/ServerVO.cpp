@@ -29,7 +29,8 @@ bool ServerVO::TryApplyUpdate(const ServerVO& other) {
 DiscMessage::DiscMessage(const eng::Buffer& advert) {
   const std::size_t size = advert.size();
   std::size_t pos = 0;
-  while (pos < size && advert.PeekU8(pos) != 0) uuid.push_back(static_cast<char>(advert.PeekU8(pos++)));
+  while (pos < size && advert.PeekU8(pos) != 0)
+    uuid.push_back(static_cast<char>(advert.PeekU8(pos++)));
   ++pos;  // the NUL
   if (pos >= size) return;
   // No device of the game sends more than four players, and an advert holds

@@ -17,9 +17,13 @@ namespace {
 constexpr double kFramePad = 8;
 
 std::string DefaultOwnIp() {
+  if (std::string own = coop_own_ip(); !own.empty()) return own;
   auto& w = eng::World::Current();
   for (oKVL_PeerDiscoverer* d : w.All<oKVL_PeerDiscoverer>())
     if (!d->device_ip.empty()) return d->device_ip;
+  // Before the first advert has come back, the address the sockets were given.
+  for (const std::string& ip : w.sockets().OwnAddresses())
+    if (!ip.empty()) return ip;
   return {};
 }
 

@@ -1,8 +1,10 @@
 #include "ui/UI_Game_Room_Ctrl.h"
 
 #include "core/rooms.h"
+#include "flow/Game_Ctrl.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
+#include "objects/oVirtualStick.h"
 #include "services/oMsg_Ctrl.h"
 #include "services/oMsg_ui_loader.h"
 #include "ui/UI_Ctrl.h"
@@ -16,6 +18,7 @@
 #include "widgets/Btn_Setting_Toggle.h"
 #include "widgets/Btn_gameover.h"
 #include "widgets/Btn_panels.h"
+#include "widgets/Game_BG_Ctrl.h"
 #include "widgets/generic_displays.h"
 #include "widgets/oGold_display.h"
 #include "widgets/oUI_BG_Color.h"
@@ -37,7 +40,19 @@ void ClearGameParticles(eng::World& w) {
 }
 
 void Pause(eng::World& w, bool on) {
-  if (const auto& fn = w.Get<ScreenLinks>().PauseGame) fn(on);
+  if (const auto& fn = w.Get<ScreenLinks>().PauseGame) {
+    fn(on);
+  } else if (Game_Ctrl* gc = game_ctrl()) {
+    gc->PauseGame(on);
+  }
+}
+
+void Leave(eng::World& w) {
+  if (const auto& fn = w.Get<ScreenLinks>().LeaveGame) {
+    fn();
+  } else if (Game_Ctrl* gc = game_ctrl()) {
+    gc->LeaveGame();
+  }
 }
 
 oUI_Text* InstructionText(eng::World& w, const char* name, const char* key, double x, double y,
@@ -88,9 +103,16 @@ void game_over_relayout(int msg_total_num) {
 }
 
 void build_room_Game(eng::World& w) {
+  w.Create<Game_BG_Ctrl>();
   // Game_Ctrl moves them onto their arc at room start.
   for (int index : {0, 2, 1, 3})
     w.CreateOnLayer<oPlayerSpawnPoint>(0, 0, "Instances")->player_index = index;
+  // The move stick first: it claims a touch both sticks could take.
+  w.CreateOnLayer<oVS_Move>(0, 0, "Instances");
+  w.CreateOnLayer<oVS_Attack>(0, 0, "Instances");
+  auto* dash = w.CreateOnLayer<Btn_Dash>(DESIGN_WIDTH - 72, DESIGN_HEIGHT - 72, "UI_Page");
+  ui_element_toggle_active(*dash, true);
+  w.CreateOnLayer<Btn_Dash_Drag>(DESIGN_WIDTH - 72, DESIGN_HEIGHT - 72, "UI_Page");
 
   // --- Heads-up page.
   auto* gold = w.CreateOnLayer<oGold_display>(DESIGN_WIDTH - 22, 24, "UI_Page");
@@ -122,10 +144,10 @@ void build_room_Game(eng::World& w) {
 
   // The dash texts stand where the player dragged the dash button.
   const auto [offx, offy] = read_dash_button_offsets();
-  auto* dash = InstructionText(w, kGameInstructions[1], "instruction_dash", DESIGN_WIDTH - 150,
-                               DESIGN_HEIGHT - 90, 8);
-  dash->ui_offset_x = offx;
-  dash->ui_offset_y = offy;
+  auto* dash_text = InstructionText(w, kGameInstructions[1], "instruction_dash", DESIGN_WIDTH - 150,
+                                    DESIGN_HEIGHT - 90, 8);
+  dash_text->ui_offset_x = offx;
+  dash_text->ui_offset_y = offy;
   auto* drag = InstructionText(w, kGameInstructions[2], "instruction_dash_drag", DESIGN_WIDTH - 150,
                                DESIGN_HEIGHT - 90, 8);
   drag->ui_offset_x = offx;
@@ -179,7 +201,7 @@ void build_room_Game(eng::World& w) {
   ui_set_window_handling("UI_GamePause", [](UI_Ctrl& ui) {
     eng::World& w = ui.world();
     if (ui.clicked_element != UI_CLICK_NOTHING && ui.clicked_element == w.Named(kGamePauseLeave)) {
-      if (const auto& fn = w.Get<ScreenLinks>().LeaveGame) fn();
+      Leave(w);
       ClearGameParticles(w);
       return;
     }

@@ -60,16 +60,17 @@ void UI_Kavel_Ctrl::Leave() {
   if (left_) return;
   left_ = true;
   ScreenLinks& links = world().Get<ScreenLinks>();
-  if (!links.isPrivacyAsked || !links.isPrivacyAsked()) {
+  const bool asked = links.isPrivacyAsked ? links.isPrivacyAsked() : isPrivacyAsked();
+  if (!asked) {
     ui_room_goto(Privacy);
     return;
   }
-  if (links.GetPrivacyData && links.SetPrivacyData) {
-    for (int slot : {PRIVACY_ANALYTICS, PRIVACY_PERSONALIZED_ADS})
-      links.SetPrivacyData(slot, links.GetPrivacyData(slot));
+  for (int slot : {PRIVACY_ANALYTICS, PRIVACY_PERSONALIZED_ADS}) {
+    const double v = links.GetPrivacyData ? links.GetPrivacyData(slot) : GetPrivacyData(slot);
+    links.SetPrivacyData ? links.SetPrivacyData(slot, v) : SetPrivacyData(slot, v);
   }
-  if (links.InitAnalytics) links.InitAnalytics();
-  if (links.InitAds) links.InitAds();
+  links.InitAnalytics ? links.InitAnalytics() : privacy_init_analytics();
+  links.InitAds ? links.InitAds() : privacy_init_ads();
   ui_room_goto(Cover);
 }
 

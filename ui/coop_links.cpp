@@ -4,7 +4,9 @@
 
 #include "engine/world.h"
 #include "flow/Game_Ctrl.h"
+#include "net/knet_protocol.h"
 #include "net/knet_tables.h"
+#include "net/oKVL_GameClient.h"
 
 namespace {
 
@@ -16,20 +18,61 @@ CoopLinks& Links() {
 
 std::vector<int> coop_team_sprites() {
   std::vector<int> team;
-  if (Links().team_sprites) team = Links().team_sprites();
-  if (team.empty()) {
-    const Game_Ctrl* gc = game_ctrl();
-    team.push_back(gc ? gc->my_sprite : knet_player_spr_index(1));
+  const Game_Ctrl* gc = game_ctrl();
+  if (Links().team_sprites) {
+    team = Links().team_sprites();
+  } else if (gc) {
+    team = gc->team_sprites;
   }
+  if (team.empty()) team.push_back(gc ? gc->my_sprite : knet_player_spr_index(1));
   return team;
 }
 
 std::string coop_host_ip() {
-  return Links().host_ip ? Links().host_ip() : std::string();
+  if (Links().host_ip) return Links().host_ip();
+  const Game_Ctrl* gc = game_ctrl();
+  return gc ? gc->host_ip : std::string();
+}
+
+std::string coop_own_ip() {
+  const Game_Ctrl* gc = game_ctrl();
+  return gc ? gc->_my_ip : std::string();
 }
 
 std::vector<CoopHost> coop_server_candidates() {
-  return Links().server_candidates ? Links().server_candidates() : std::vector<CoopHost>{};
+  if (Links().server_candidates) return Links().server_candidates();
+  std::vector<CoopHost> hosts;
+  if (const Game_Ctrl* gc = game_ctrl()) {
+    for (const ServerVO& s : gc->server_candidates) hosts.push_back({s.ip, s.player_sprites});
+  }
+  return hosts;
+}
+
+std::vector<int> coop_server_team_sprites() {
+  if (Links().server_team_sprites) return Links().server_team_sprites();
+  const Game_Ctrl* gc = game_ctrl();
+  return gc && gc->server_team_sprites ? *gc->server_team_sprites : std::vector<int>{};
+}
+
+void coop_join_server(const std::string& ip) {
+  if (Links().JoinServer) {
+    Links().JoinServer(ip);
+  } else if (Game_Ctrl* gc = game_ctrl()) {
+    gc->JoinServer(ip);
+  }
+}
+
+void coop_restart_discovery() {
+  // The game controller does it itself when the host list's room starts.
+  if (Links().RestartDiscovery) Links().RestartDiscovery();
+}
+
+void coop_send_leave() {
+  if (Links().SendLeave) {
+    Links().SendLeave();
+  } else {
+    knet_client_emit(KNET_OPERATION, KNET_OP_LEAVE);
+  }
 }
 
 bool coop_in_team() {

@@ -1,7 +1,6 @@
 // What the co-op screens read of the game controller's team and discovery
-// and which of its operations they call. The controller fills these per
-// world (world.Get<CoopLinks>()); unset, the team is the own character alone,
-// no host is known or found, and the operations do nothing.
+// and which of its operations they call: the controller's own unless a test
+// stands in for it here (world.Get<CoopLinks>()).
 #pragma once
 
 #include <functional>
@@ -30,7 +29,13 @@ struct CoopLinks {
 // The team's character images, at least the own one.
 std::vector<int> coop_team_sprites();
 std::string coop_host_ip();
+// This device's own address as the controller knows it; empty when unknown.
+std::string coop_own_ip();
 std::vector<CoopHost> coop_server_candidates();
+std::vector<int> coop_server_team_sprites();
+void coop_join_server(const std::string& ip);
+void coop_restart_discovery();
+void coop_send_leave();
 // Whether the own player is in a team of more than one.
 bool coop_in_team();
 // A character number from outside (a peer, a scanned code) as drawn: the

@@ -106,7 +106,7 @@ void build_room_Coop_join(eng::World& w) {
   auto* none = Text(w, "coop_title_wait", 200, 1, 4);
   list->empty_label = none->id();
   BackButton(w);
-  if (const auto& restart = w.Get<CoopLinks>().RestartDiscovery) restart();
+  coop_restart_discovery();
   ui_set_screen_refresh(Coop_join, [](UI_Ctrl& ui) {
     auto* list = ui.world().FindNamed<Btn_player_group_ctrl>(kCoopHostList);
     if (!list) return;
@@ -126,7 +126,7 @@ void build_room_Coop_join(eng::World& w) {
     }
     auto* entry = ui.world().Find<Btn_player_group>(ui.clicked_element);
     if (ui.clicked_element == UI_CLICK_NOTHING || !entry || !entry->ip) return;
-    if (const auto& join = ui.world().Get<CoopLinks>().JoinServer) join(*entry->ip);
+    coop_join_server(*entry->ip);
   });
 }
 
@@ -176,15 +176,12 @@ void build_room_Coop_wait(eng::World& w) {
       found = true;
       break;
     }
-    if (!found) {
-      const auto& scanned = ui.world().Get<CoopLinks>().server_team_sprites;
-      if (scanned) sprites = scanned();
-    }
+    if (!found) sprites = coop_server_team_sprites();
     pill->player_sprites = sprites;
   });
   ui_set_screen_handling(Coop_wait, [](UI_Ctrl& ui) {
     if (!Back(ui)) return;
-    if (const auto& leave = ui.world().Get<CoopLinks>().SendLeave) leave();
+    coop_send_leave();
     ui_room_goto(Lobby);
   });
 }

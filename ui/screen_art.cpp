@@ -53,16 +53,16 @@ bool InstallScreenArt() {
     Add(2601 + i, std::string("s_letter_off_") + letter, 48, 48,
         [letter](Canvas& c, int) { art::PaintLetter(c, letter, 0xB8BEC8); });
   }
-  // The host pill's segments: an end or separator of 4 px before each 64 px
-  // slot, so slot i is centred 36 + 72 i from the pill's corner.
+  // The host pill's segments: an end or separator of 4 px before each 68 px
+  // slot, 72 px a slot; the character stands 36 + 72 i from the corner.
   Corner(2610, "s_pill_left", 4, 72, [](Canvas& c, int) {
     c.Rect(0, 4, 4, 68, kPill);
     c.Rect(0, 4, 2, 68, kPillEdge);
   });
-  Corner(2611, "s_pill_slot", 64, 72, [](Canvas& c, int) {
-    c.Rect(0, 4, 64, 68, kPill);
-    c.Rect(0, 4, 64, 6, kPillEdge);
-    c.Rect(0, 66, 64, 68, kPillEdge);
+  Corner(2611, "s_pill_slot", 68, 72, [](Canvas& c, int) {
+    c.Rect(0, 4, 68, 68, kPill);
+    c.Rect(0, 4, 68, 6, kPillEdge);
+    c.Rect(0, 66, 68, 68, kPillEdge);
     c.Circle(32, 36, 24, 0x2A4060);
   });
   Corner(2612, "s_pill_sep", 4, 72, [](Canvas& c, int) {
@@ -115,6 +115,64 @@ bool InstallScreenArt() {
   Add(2624, "s_icon_start", 24, 24, [](Canvas& c, int) {
     c.Polygon({6, 3, 21, 12, 6, 21}, 0xFFFFFF);
   });
+  // The lobby's item tags: count tags (3-slices, plain and selected), the
+  // check marks, the unlimited icon, the ad tag and the side buttons' icons.
+  Corner(2630, "s_num_tag", 30, 18,
+         [](Canvas& c, int) { art::PaintFrame(c, 0x203048, 0x203048, 8, 0); });
+  Corner(2631, "s_num_tag_sel", 30, 18,
+         [](Canvas& c, int) { art::PaintFrame(c, 0x1AA050, 0x1AA050, 8, 0); });
+  Add(2632, "s_item_check", 20, 20, [](Canvas& c, int) { c.Ring(10, 10, 8, 2, 0xB8BEC8); });
+  Add(2633, "s_item_check_on", 20, 20, [](Canvas& c, int) {
+    c.Circle(10, 10, 9, 0x1AA050);
+    art::PaintIcon(c, art::kGlyphCheck, 0xFFFFFF);
+  });
+  Add(2634, "s_icon_unlimited", 16, 10, [](Canvas& c, int) {
+    c.Ring(4.5, 5, 3.5, 1.8, 0xFFFFFF);
+    c.Ring(11.5, 5, 3.5, 1.8, 0xFFFFFF);
+  });
+  Corner(2635, "s_tag_ad", 24, 16, [](Canvas& c, int) {
+    art::PaintFrame(c, 0xFFB000, 0xFFB000, 6, 0);
+    c.Polygon({9, 4, 17, 8, 9, 12}, 0xFFFFFF);
+  });
+  Add(2636, "s_icon_settings", 24, 24, [](Canvas& c, int) {
+    c.Ring(12, 12, 7, 4, 0xFFFFFF);
+    for (int k = 0; k < 4; ++k) c.Rect(10, 1 + k * 0, 14, 5, 0xFFFFFF);
+  });
+  Add(2637, "s_icon_leaderboard", 24, 24, [](Canvas& c, int) {
+    c.Rect(3, 12, 8, 21, 0xFFFFFF);
+    c.Rect(10, 5, 15, 21, 0xFFFFFF);
+    c.Rect(17, 9, 22, 21, 0xFFFFFF);
+  });
+  Add(2638, "s_icon_achievement", 24, 24,
+      [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphStar, 0xFFD23A); });
+  Add(2639, "s_icon_signin", 24, 24, [](Canvas& c, int) {
+    c.Circle(12, 8, 5, 0xFFFFFF);
+    c.Ellipse(12, 20, 9, 5, 0xFFFFFF);
+  });
+  // The settings cards' icons: frame 0 off, 1 on where the card toggles.
+  Add(
+      2640, "s_icon_sound", 24, 24,
+      [](Canvas& c, int f) {
+        c.Polygon({3, 9, 9, 9, 15, 3, 15, 21, 9, 15, 3, 15}, 0xFFFFFF);
+        if (f == 1) {
+          c.Ring(15, 12, 5, 2, 0xFFFFFF);
+        } else {
+          c.Line(17, 8, 23, 16, 2, 0xFF5A5A);
+        }
+      },
+      true, 2);
+  Add(2641, "s_icon_lang", 24, 24, [](Canvas& c, int) {
+    c.Ring(12, 12, 9, 2, 0xFFFFFF);
+    c.Rect(3, 11, 21, 13, 0xFFFFFF);
+    c.Ellipse(12, 12, 4, 9, 0xFFFFFF, 0.5);
+  });
+  Add(2642, "s_icon_credit", 24, 24,
+      [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphHeart, 0xFFFFFF); });
+  Add(2643, "s_icon_more", 24, 24, [](Canvas& c, int) {
+    for (int k = 0; k < 3; ++k) c.Circle(5 + k * 7, 12, 2.5, 0xFFFFFF);
+  });
+  Add(2644, "s_icon_privacy", 24, 24,
+      [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphShield, 0xFFFFFF); });
   return true;
 }
 

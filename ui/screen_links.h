@@ -1,7 +1,7 @@
-// What the screens ask of parts built beside them: the privacy gate, the
-// starts of analytics and ads, and the game controller's pause and leave. Those fill these per
-// world (world.Get<ScreenLinks>()) when they exist; unset, the privacy question counts as not asked
-// (a desktop asks at every start) and the starts do nothing.
+// What the splash and the game room call of the parts beside them: the
+// privacy gate, the starts of analytics and ads, and the game controller's
+// pause and leave. Unset, the real ones run; tests stand in for them here
+// (world.Get<ScreenLinks>()).
 #pragma once
 
 #include <functional>

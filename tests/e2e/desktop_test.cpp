@@ -177,8 +177,8 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
 TEST(Desktop, ThePlaySceneIsRoomGameWithTheAvatarAndTheDashButton) {
   TempDir dir;
   const fs::path shot = dir.path() / "p.png";
-  GameProcess p({"--headless", "--scene", "play", "--frames", "60", "--screenshot", shot.string(), "--data",
-                 (dir.path() / "data").string(), "--addr", Address(76)},
+  GameProcess p({"--headless", "--scene", "play", "--frames", "60", "--screenshot", shot.string(),
+                 "--data", (dir.path() / "data").string(), "--addr", Address(76)},
                 dir.path() / "ruq.log");
   ASSERT_TRUE(p.started());
   ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
@@ -249,7 +249,7 @@ TEST(Desktop, EachSceneShowsInAHeadlessScreenshot) {
       {"the wave preview", {"--scene", "waves", "--frames", "600"}, false, 500},
   };
   const std::uint32_t path_colour = 0xFF88BEC8;  // rgb 136, 190, 200
-  const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255
+  const std::uint32_t title = 0xFF82F5FF;        // rgb 130, 245, 255
   TempDir dir;
   int k = 0;
   for (const Case& c : cases) {
@@ -381,3 +381,30 @@ TEST(Desktop, ABadInputFileStopsBeforeAnythingStarts) {
 }
 
 }  // namespace
+
+TEST(Desktop, TheStartSceneIsTheLobbyWithItsSlots) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "l.png";
+  GameProcess p({"--headless", "--frames", "60", "--screenshot", shot.string(), "--data",
+                 (dir.path() / "data").string(), "--addr", Address(100)},
+                dir.path() / "ruq.log");
+  ASSERT_TRUE(p.started());
+  ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+  EXPECT_NE(p.Log().find("Room start: Lobby"), std::string::npos) << p.Log();
+  const std::optional<Picture> pic = LoadPicture(shot);
+  ASSERT_TRUE(pic) << IMG_GetError();
+  struct Look {
+    const char* what;
+    std::uint32_t argb;
+    long at_least;
+  };
+  const Look looks[] = {
+      {"the own slot", 0xFF1E283C, 2000},
+      {"player 0's colour around the character", 0xFF0084FF, 500},
+      {"the start button", 0xFF28A03C, 2000},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.what);
+    EXPECT_GT(pic->colours.count(l.argb) ? pic->colours.at(l.argb) : 0, l.at_least);
+  }
+}

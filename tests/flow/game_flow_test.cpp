@@ -29,8 +29,8 @@ struct Game : ::testing::Test {
           gc->team_states.assign(static_cast<std::size_t>(team), TEAM_STATE_GAME);
         })) {
     w.Run(1);
+    // The room start has made the scoreboard and its first wave.
     sb = w.scoreboard();
-    sb->InitWave();
     w.Run(1);
   }
   // The own player takes the hammer; it counts at its next late update.

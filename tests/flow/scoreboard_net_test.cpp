@@ -41,7 +41,7 @@ TEST(ScoreboardNet, AClientsHitEndsTheGateWaveAndItsCopyAndTheThemeFollow) {
   PlayNet n(1, {}, true);
   PlayNet::Device& cl = n.client(0);
   for (PlayNet::Device* d : n.all()) n.On(*d, [&] { d->world().Create<oScoreboardRelay>(); });
-  n.On(*n.host, [&] { n.host->world().Last<oScoreboard>()->InitWave(); });
+  // The host's room start has begun the first wave.
   n.Run(300);
   oScoreboard* host = n.On(*n.host, [&] { return n.host->world().Last<oScoreboard>(); });
   oScoreboard* copy = n.On(cl, [&] { return cl.world().Last<oScoreboard>(); });

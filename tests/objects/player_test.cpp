@@ -115,6 +115,9 @@ TEST(Avatar, DashWithoutChargeWarnsUntilTheChargeIsBack) {
   // left only in its own frame (see the row below).
   EXPECT_TRUE(a.me().IsWarningDue());
   const double dashed = a.me()._attack_timestamp;
+  // Seven seconds in a game: the wave's drifting obstacles must not end this
+  // avatar before its charge is back.
+  a.me()._invincible_until_timestamp = 1e12;
   a.RunFor(100, kFrameMs);
   a.input->KeyDown(eng::kKeySpace);
   a.Run(1, kFrameMs);

@@ -100,8 +100,8 @@ struct SoloGame {
     gc->games_no_boss = 2;
     world.StartRoom(Game);
     Frame();
+    // The room start has made the scoreboard and its first wave.
     sb = world.Last<oScoreboard>();
-    sb->InitWave();
     saved_at_start = progress_number("coins");
   }
 

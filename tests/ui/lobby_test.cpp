@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Data_Ctrl.h"
+#include "core/kvle_events.h"
+#include "core/rooms.h"
+#include "engine/keys.h"
+#include "flow/Game_Ctrl.h"
+#include "net/knet_tables.h"
+#include "services/data_ctrl_links.h"
+#include "services/item_fn.h"
+#include "services/kvl_ads_fn.h"
+#include "services/oKVL_Ads.h"
+#include "support/ui_device.h"
+#include "ui/Btn_player_add.h"
+#include "ui/UI_Lobby.h"
+#include "ui/coop_links.h"
+#include "ui/oScroll_sprites.h"
+#include "ui/ui_rooms.h"
+#include "ui/ui_screen_fn.h"
+#include "widgets/Btn_cover_Item.h"
+
+namespace {
+
+// An ad client whose interstitial is loaded or not, as the test says.
+class oTestAds : public oKVL_Ads {
+  ENG_OBJECT(oTestAds, oKVL_Ads)
+ public:
+  bool IsInterstitialLoaded() override { return loaded; }
+  void ShowInterstitial() override { ++shown; }
+  bool loaded = true;
+  int shown = 0;
+};
+ENG_REGISTER(oTestAds);
+
+struct Lobby_ {
+  Lobby_() : d(-1) {
+    InstallDataCtrlLinks(d.world);
+    d.world.Create<Data_Ctrl>();
+    std::vector<eng::RoomDef> rooms = MakeRoomList();
+    ui_fill_rooms(rooms);
+    d.world.SetRooms(rooms);
+    d.world.Get<CoopLinks>().team_sprites = [this] { return team; };
+  }
+  void Enter() {
+    d.world.StartRoom(Lobby);
+    d.Run(45);
+  }
+  Btn_cover_Item* Tile() { return d.world.FindNamed<Btn_cover_Item>(kLobbyItemTile); }
+  oUI* Named(const char* n) { return d.world.FindNamed<oUI>(n); }
+  void TapOn(oUI* u) {
+    ASSERT_NE(u, nullptr);
+    d.Tap(u->x + 6, u->y + 6);
+  }
+
+  UiDevice d;
+  std::vector<int> team;
+};
+
+TEST(Lobby, TheFirstEntryStartsOnItemTwoWithOneScrollReport) {
+  Lobby_ l;
+  l.Enter();
+  auto* c = l.d.world.FindNamed<oScroll_sprites>(kLobbyCarousel);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->curr_index, 2);
+  EXPECT_EQ(c->sprite_list_len, 5);
+  EXPECT_EQ(l.Tile()->item_idx, 2);
+  EXPECT_EQ(*l.Named(kLobbyItemName)->_text, get_item_name_text(2).AsText());
+  EXPECT_EQ(get_ui_cookie("i_idx").AsNumber(), 2);
+}
+
+TEST(Lobby, TheItemTileTagsFollowCountSelectionAndUnlimited) {
+  struct Case {
+    const char* name;
+    double count;
+    bool selected;
+    bool unlimited;
+    bool count_tag;
+    std::string text;
+    bool ad;
+    bool clickable;
+    eng::Color frame;
+  };
+  const Case cases[] = {
+      {"three, not selected", 3, false, false, true, "3", false, true, kItemFrameUnselected},
+      {"three, selected", 3, true, false, true, "2", false, true, kItemFrameSelected},
+      {"one, selected: nothing left", 1, true, false, false, "", false, true, kItemFrameSelected},
+      {"none: the ad offer", 0, false, false, false, "", true, true, kItemFrameUnselected},
+      {"unlimited", ITEM_UNLIMITED, false, true, true, "", false, false, kItemFrameUnselected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lobby_ l;
+    set_item_num(2, c.count);
+    set_item_unlimited_num(2, c.unlimited);
+    set_item_is_selected(2, c.selected);
+    l.Enter();
+    Btn_cover_Item* t = l.Tile();
+    EXPECT_EQ(t->num_tag_spr != KVL_NONE, c.count_tag);
+    EXPECT_EQ(t->num_text, c.text);
+    EXPECT_EQ(t->is_ad, c.ad);
+    EXPECT_EQ(!t->display_only, c.clickable);
+    EXPECT_EQ(t->frame_color, t->item_is_selected ? kItemFrameSelected : kItemFrameUnselected);
+    if (!c.unlimited) {
+      EXPECT_EQ(t->frame_color, c.frame);
+    }
+    eng::Graphics& g = l.d.world.graphics();
+    if (c.unlimited) {
+      EXPECT_EQ(t->num_tag_width, g.SpriteWidth(g.FindSprite("s_icon_unlimited")) + 11);
+    } else if (c.count_tag) {
+      g.SetFont("number");
+      EXPECT_EQ(t->num_tag_width, g.TextWidth(c.text) + 14);
+    }
+    // Without an interstitial the ad offer is grey.
+    EXPECT_EQ(t->is_disabled, c.ad);
+  }
+}
+
+TEST(Lobby, SelectingACountOfZeroDoesNothingAndTheAdRewardSelectsOne) {
+  Lobby_ l;
+  set_item_num(2, 0);
+  auto* ads = l.d.world.Create<oTestAds>();
+  kvl_ads_init();
+  l.Enter();
+  Btn_cover_Item* t = l.Tile();
+  t->toggle(true);
+  EXPECT_FALSE(t->item_is_selected);
+  // A failed show pays nothing.
+  l.TapOn(t);
+  EXPECT_EQ(ads->shown, 1);
+  kvle_dispatchEvent(EV_ADSHOW_INTERSTITIAL_FAILED, {}, oKVL_Ads::StaticType());
+  EXPECT_EQ(get_item_num(2), 0);
+  l.d.Run(20);
+  l.TapOn(t);
+  EXPECT_EQ(ads->shown, 2);
+  kvle_dispatchEvent(EV_ADSHOW_INTERSTITIAL_CLOSED, {}, oKVL_Ads::StaticType());
+  EXPECT_EQ(get_item_num(2), 1);
+  EXPECT_EQ(get_item_is_selected(2), 1);
+  EXPECT_TRUE(t->item_is_selected);
+  EXPECT_FALSE(t->is_ad);
+  // A second close after the reward pays nothing more.
+  kvle_dispatchEvent(EV_ADSHOW_INTERSTITIAL_CLOSED, {}, oKVL_Ads::StaticType());
+  EXPECT_EQ(get_item_num(2), 1);
+}
+
+TEST(Lobby, NoInterstitialGreysTheOfferAndKeepsTheCount) {
+  Lobby_ l;
+  set_item_num(2, 0);
+  l.d.world.Create<oTestAds>()->loaded = false;
+  l.Enter();
+  l.TapOn(l.Tile());
+  EXPECT_TRUE(l.Tile()->is_disabled);
+  EXPECT_EQ(get_item_num(2), 0);
+}
+
+TEST(Lobby, TeamSlotsLeadToTheCoopScreensOrTheCharacters) {
+  struct Case {
+    const char* name;
+    int slot;
+    bool seen_notice;
+    std::vector<int> team;
+    int expect;  // the room afterwards
+  };
+  const Case cases[] = {
+      {"an empty slot, the first time", 1, false, {}, Coop_notice},
+      {"an empty slot later, alone", 1, true, {}, Coop_start},
+      {"an empty slot later, in a team", 2, true, {1, 2}, Coop_invite},
+      {"the own slot", 0, false, {}, Character},
+      {"another's slot", 1, false, {1, 2}, Lobby},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lobby_ l;
+    for (int id : c.team) l.team.push_back(knet_player_spr_index(id));
+    l.Enter();
+    if (c.seen_notice) set_ui_cookie("wifi_info_display", eng::Value(true));
+    l.d.ui->ScreenRefresh();
+    l.d.Run(2);
+    l.TapOn(l.Named(kLobbySlots[c.slot]));
+    l.d.Run(3);
+    EXPECT_EQ(l.d.world.room(), c.expect);
+    if (c.expect == Coop_notice) {
+      EXPECT_TRUE(get_ui_cookie("wifi_info_display").AsBool());
+    }
+  }
+}
+
+TEST(Lobby, BackAloneGoesToTheTitleAndInATeamAsks) {
+  for (bool in_team : {false, true}) {
+    SCOPED_TRACE(in_team ? "in a team" : "alone");
+    Lobby_ l;
+    if (in_team) l.team = {knet_player_spr_index(1), knet_player_spr_index(2)};
+    l.Enter();
+    l.d.Key(eng::kKeyBackspace);
+    l.d.Run(3);
+    if (in_team) {
+      EXPECT_EQ(l.d.world.room(), Lobby);
+      EXPECT_TRUE(ui_overlay_is_active("Win_yn"));
+    } else {
+      EXPECT_EQ(l.d.world.room(), Cover);
+    }
+  }
+}
+
+}  // namespace
