@@ -131,7 +131,8 @@ void oHammer::OnDestroy() {
   eng::InstanceId inst = KVL_NONE;
   double tx = vfx->x, ty = -100;
   bool finishes = true;
-  if (target != KVL_NONE) {
+  // 0 is none on the wire too.
+  if (target > 0) {
     for (oEnemy* e : w.All<oEnemy>()) {
       if (e->_obj_id != target || e->_destroyed) continue;
       inst = e->id();

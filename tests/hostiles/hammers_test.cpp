@@ -273,6 +273,7 @@ TEST_F(Flights, TheTargetIsFoundOnThisDevice) {
       {"nothing of that id", 99, 450, -100, true,
        "oHammer found no oObstacle nor oEnemy with _obj_id=99"},
       {"no target", KVL_NONE, 450, -100, true, "Found oHammer with GetTargetId() == noone"},
+      {"none as it travels", 0, 450, -100, true, "Found oHammer with GetTargetId() == noone"},
   };
   g.SetGameTime(1000);
   auto* one = static_cast<oEnemy*>(g.world.Create(oEnemy::StaticType(), 200, 100, 0));
