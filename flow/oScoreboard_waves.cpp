@@ -93,6 +93,7 @@ void oScoreboard::InitWave() {
     if (gate->_obj_id <= 0) gate->_obj_id = NewObjectId();
     gate->sprite_index = world().graphics().FindSprite("s_go_rainbow");
     gate->image_blend = eng::kWhite;
+    gate->_shadow_y_offset = 8;
     SetFocalObject(gate->id());
     if (auto* hammer = dynamic_cast<oHammer*>(SpawnHammer(450, 200))) {
       hammer->SetTargetId(gate->_obj_id);
