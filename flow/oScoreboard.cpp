@@ -100,6 +100,11 @@ void oScoreboard::OfferCalls() {
   calls.AddCoin = with([](oScoreboard& s, double n) { s.AddCoin(n); });
   calls.AddTime = with([](oScoreboard& s, double sec, double ts) { s.AddTime(sec, ts); });
   calls.ClearWave = with([](oScoreboard& s, double p, double t) { s.ClearWave(p, t); });
+  auto& director = w.Get<WaveDirectorLinks>();
+  director.main_kind = with([](oScoreboard& s) { return s._game_main_enemy_obj; });
+  director.in_boss_mode = with([](oScoreboard& s) { return s.IsInBossMode(); });
+  director.path_manager = with([](oScoreboard& s) { return s._wave_path_manager; });
+  director.hammer_spawner = with([](oScoreboard& s) { return s._wave_hammer_spawner; });
   if (!knet_is_client()) {
     w.Get<ObjectIdSource>().NewObjectId = with([](oScoreboard& s) { return s.NewObjectId(); });
   }
@@ -112,6 +117,7 @@ void oScoreboard::OnCleanUp() {
   // A newer scoreboard keeps the seams it offered.
   if (world().Last<oScoreboard>() != this && world().Last<oScoreboard>() != nullptr) return;
   world().Get<ScoreboardCalls>() = ScoreboardCalls{};
+  world().Get<WaveDirectorLinks>() = WaveDirectorLinks{};
   world().Get<ObjectIdSource>().NewObjectId = nullptr;
 }
 
