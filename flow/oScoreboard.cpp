@@ -258,7 +258,12 @@ void oScoreboard::EntityApply(const EntityState& st, double) {
   const std::vector<double>& v = st.state_values;
   if (v.size() < 9) return;
   auto finite = [](double d) { return std::isfinite(d) ? d : 0.0; };
-  if (finite(v[0]) > _time_start) _time_start = finite(v[0]);
+  if (finite(v[0]) > _time_start) {
+    // A copy that never ran runs from the host's start (network time), so
+    // its game time is the host's and not late by the trip of this state.
+    if (_time_start == 0 && _time_paused) _time_paused = false;
+    _time_start = finite(v[0]);
+  }
   _time_total = std::max(finite(v[1]), _time_total);
   const double before = _game_start;
   _game_start = finite(v[2]);

@@ -17,10 +17,6 @@
 inline constexpr int THEME_NORMAL = 0;
 inline constexpr int THEME_BOSS = 1;
 
-inline constexpr int BOSS_KIND_CLOUD = 1;
-inline constexpr int BOSS_KIND_WIND = 2;
-inline constexpr int BOSS_KIND_HEART = 3;
-
 class oSpawner;
 
 // One coin claim a client reported.

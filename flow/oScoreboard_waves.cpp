@@ -19,6 +19,7 @@
 #include "flow/oSpawner_presets.h"
 #include "flow/wave_layouts.h"
 #include "flow/waves_fn.h"
+#include "hostiles/oBoss.h"
 #include "hostiles/oGate.h"
 #include "hostiles/oHammer.h"
 #include "hostiles/oObstacle.h"
