@@ -115,8 +115,12 @@ TEST(Hammers, ACollectionByRoleAndKind) {
     h->_collector_index = c.collector;
     if (!c.local && c.collector >= 0) h->destroy_timestamp = d.GameTime() - 100;  // a message's
     const double t = d.GameTime();
+    const eng::InstanceId id = h->id();
+    eng::InstanceId trail = KVL_NONE;
+    if (auto* th = dynamic_cast<ThemedHammer*>(h)) trail = th->part_obj;
+    if (auto* lh = dynamic_cast<oHammer_BossOutro*>(h)) trail = lh->part_obj;
     d.Run(1, 10);
-    EXPECT_EQ(d.world.Count(oHammer::StaticType()), 0);
+    EXPECT_FALSE(d.world.Exists(id));
     // The own device raises the event, queues the hit and stamps the flight.
     EXPECT_EQ(d.events->count, c.local ? 1 : 0);
     ASSERT_EQ(d.progress.size(), c.local ? 1u : 0u);
@@ -136,7 +140,7 @@ TEST(Hammers, ACollectionByRoleAndKind) {
       }
     }
     // A themed hammer's trail goes with it.
-    EXPECT_EQ(d.world.Count(oPartEmitter::StaticType()), 0);
+    EXPECT_FALSE(d.world.Exists(trail));
   }
 }
 

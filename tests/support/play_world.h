@@ -18,6 +18,8 @@
 #include "flow/Game_Ctrl.h"
 #include "flow/oScoreboard.h"
 #include "net/knet_tables.h"
+#include "net/oKVL_GameServer.h"
+#include "net/oKVL_PeerDiscoverer.h"
 #include "net/oknet_game.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayer.h"
@@ -78,7 +80,12 @@ struct PlayWorld {
       return d ? d->number : -1;
     });
     ui = world.Create<UI_Ctrl>();
-    if (s.controller) gc = world.Create<Game_Ctrl>();
+    if (s.controller) {
+      gc = world.Create<Game_Ctrl>();
+      // Alone, as after a solo start: neither listener nor advert.
+      knet_stop_server();
+      knet_stop_discoverer();
+    }
     if (s.before) s.before(world);
     world.StartRoom(s.start_room);
   }
