@@ -31,7 +31,8 @@ struct Game : ::testing::Test {
         })) {
     w.Run(1);
     sb = w.scoreboard();
-    sb->InitWave();
+    // The controller sets the game up with the scoreboard it makes.
+    if (!w.world.Exists(sb->_wave_focal_inst)) sb->InitWave();
     w.Run(1);
   }
   // The own player takes the hammer; it counts at its next late update.

@@ -101,7 +101,8 @@ struct SoloGame {
     world.StartRoom(Game);
     Frame();
     sb = world.Last<oScoreboard>();
-    sb->InitWave();
+    // The controller sets the game up with the scoreboard it makes.
+    if (!world.Exists(sb->_wave_focal_inst)) sb->InitWave();
     saved_at_start = progress_number("coins");
   }
 
