@@ -9,19 +9,10 @@
 #include <vector>
 
 #include "core/helper_fn.h"
+#include "hostiles/hammer_box.h"
 #include "objects/collector.h"
 #include "objects/oObject.h"
 
-namespace eng {
-class World;
-}
-
-using BoxColors = std::array<ShaderColor, 2>;
-
-// A hammer's box, recoloured when colours are given: its orange and yellow
-// become the two colours, white stays.
-void draw_hammer_box(eng::World& w, int spr, double frame, double x, double y,
-                     const std::optional<BoxColors>& colors);
 
 class oHammer : public oObject, public Claimable {
   ENG_OBJECT(oHammer, oObject)

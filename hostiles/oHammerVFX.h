@@ -11,7 +11,7 @@
 
 #include "core/helper_fn.h"
 #include "engine/instance.h"
-#include "hostiles/oHammer.h"
+#include "hostiles/hammer_box.h"
 
 class oHammerVFX : public eng::Instance {
   ENG_OBJECT(oHammerVFX, eng::Instance)
