@@ -151,7 +151,6 @@ class oScoreboard : public oknet_game, public KnetEntity {
   void ApplyDueHits();
   void SpawnDueClockAndItem();
   bool PeerBossToggleHonoured(bool on, bool success, double toggler) const;
-  void AnnounceBossMode(double toggler, bool success);
   void OfferCalls();
   void AimHammer(eng::Instance* hammer);
   // A boss phase orders its hammer from the wave's hammer spawner.
