@@ -11,6 +11,7 @@
 
 #include "core/helper_fn.h"
 #include "engine/value.h"
+#include "hostiles/boss_kinds.h"
 #include "net/knet_entity_state.h"
 #include "net/oknet_game.h"
 

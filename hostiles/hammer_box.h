@@ -1,4 +1,5 @@
-// The box a hammer comes in, shared by the hammer and its flight.
+// The box a hammer sits in and a flight opens: drawn plainly, or with its
+// orange and yellow turned to two colours of the hammer's.
 #pragma once
 
 #include <array>
@@ -12,7 +13,6 @@ class World;
 
 using BoxColors = std::array<ShaderColor, 2>;
 
-// A hammer's box, recoloured when colours are given: its orange and yellow
-// become the two colours, white stays.
+// White stays white.
 void draw_hammer_box(eng::World& w, int spr, double frame, double x, double y,
                      const std::optional<BoxColors>& colors);

@@ -8,12 +8,10 @@
 #include <string_view>
 
 #include "flow/oSpawner_Boss.h"
+#include "hostiles/boss_kinds.h"
 #include "hostiles/oWarnedCircle.h"
 #include "objects/oEnemy.h"
 
-inline constexpr int BOSS_KIND_CLOUD = 1;
-inline constexpr int BOSS_KIND_WIND = 2;
-inline constexpr int BOSS_KIND_HEART = 3;
 
 // One row of the kinds table; the names are object and pattern type names.
 struct BossKind {

@@ -31,11 +31,6 @@ ENG_REGISTER(oHammer_BossOutro);
 
 namespace {
 
-std::uint32_t ToColor(const ShaderColor& c) {
-  auto byte = [](double f) { return static_cast<int>(std::lround(clamp01(f) * 255)); };
-  return eng::MakeColor(byte(c.r), byte(c.g), byte(c.b));
-}
-
 double Direction(double x0, double y0, double x1, double y1) {
   if (x0 == x1 && y0 == y1) return 0;
   const double d = std::atan2(-(y1 - y0), x1 - x0) * 180 / std::numbers::pi;
@@ -58,21 +53,6 @@ eng::InstanceId MakeEmitter(eng::Instance& owner, int every, const std::vector<i
 }
 
 }  // namespace
-
-void draw_hammer_box(eng::World& w, int spr, double frame, double x, double y,
-                     const std::optional<BoxColors>& colors) {
-  eng::Graphics& g = w.graphics();
-  if (!g.SpriteExists(spr)) return;
-  if (colors) {
-    g.SetReplaceColors({{eng::MakeColor(255, 204, 0), 1, ToColor((*colors)[0]), 1},
-                        {eng::MakeColor(255, 255, 0), 1, ToColor((*colors)[1]), 1},
-                        {eng::kWhite, 1, eng::kWhite, 1}});
-    g.DrawSprite(spr, frame, x, y);
-    g.ResetReplaceColors();
-  } else {
-    g.DrawSprite(spr, frame, x, y);
-  }
-}
 
 // --- The plain hammer.
 
@@ -131,7 +111,8 @@ void oHammer::OnDestroy() {
   eng::InstanceId inst = KVL_NONE;
   double tx = vfx->x, ty = -100;
   bool finishes = true;
-  if (target != KVL_NONE) {
+  // 0 is none on the wire too.
+  if (target > 0) {
     for (oEnemy* e : w.All<oEnemy>()) {
       if (e->_obj_id != target || e->_destroyed) continue;
       inst = e->id();

@@ -13,7 +13,6 @@
 #include "objects/collector.h"
 #include "objects/oObject.h"
 
-
 class oHammer : public oObject, public Claimable {
   ENG_OBJECT(oHammer, oObject)
  public:

@@ -67,7 +67,9 @@ void oHammerVFX::OnEarlyUpdate() {
   const auto& calls = w.Get<ScoreboardCalls>();
   // Tracking needs a scoreboard: without one the flight keeps its point.
   if (calls.GameEnded) {
-    eng::InstanceId fo = w.Exists(dst_inst) ? dst_inst : KVL_NONE;
+    // A target that went keeps its last point; only a flight without one
+    // turns to the focal object.
+    eng::InstanceId fo = dst_inst;
     if (fo == KVL_NONE && calls.WaveFocalInst) fo = calls.WaveFocalInst();
     if (AimPoint(w, fo, dst_x, dst_y)) dst_inst = fo;
   }

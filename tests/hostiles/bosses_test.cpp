@@ -118,7 +118,7 @@ TEST_F(Bosses, EachBossDressesItsBody) {
     EXPECT_EQ(boss->_threat_level, 1);
     // Both travel with the boss's first state.
     EXPECT_EQ(boss->_init_configs.at(CFG_SPRITE), WireSprite(Sprite(c.sprite)));
-    EXPECT_EQ(boss->_init_configs.at(CFG_ALERT_ICON), WireSprite(art::kBossAlertIcon));
+    EXPECT_EQ(boss->_init_configs.at(CFG_ALERT_ICON), 41);  // art 86 on the wire
     EXPECT_EQ(body->vfx_object_idx, eng::TypeRegistry::Find(c.defeat));
     EXPECT_EQ(body->_active_sfx, SFX_BOSS_ACTIVE);
     EXPECT_TRUE(body->_active_screen_shake);

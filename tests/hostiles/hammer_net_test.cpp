@@ -4,10 +4,12 @@
 // hammers as its EnqueueProgress does: the first claim on a device wins.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/kvle_events.h"
 #include "flow/networked_create.h"
+#include "flow/oScoreboard.h"
 #include "hostiles/oHammer.h"
 #include "hostiles/oHammerVFX.h"
 #include "net/knet_protocol.h"
@@ -60,6 +62,35 @@ class oTestHitQueue : public eng::Instance {
 };
 ENG_REGISTER(oTestHitQueue);
 
+// Hands hit messages to the scoreboard's own EnqueueProgress, as the game
+// controller does, and passes a client's on to the other clients.
+class oTestHitRouter : public eng::Instance {
+  ENG_OBJECT(oTestHitRouter, eng::Instance)
+ public:
+  void OnCreate() override {
+    persistent = true;
+    kvle_addEventListener(oKVL_GameServer::StaticType(), this);
+    kvle_addEventListener(oKVL_GameClient::StaticType(), this);
+  }
+  void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*, const eng::Value& p) override {
+    if (p.Get("id").AsInt() != KNET_EVENT || p.Get("code").AsInt() != KNET_EVENT_HAMMER_HIT) {
+      return;
+    }
+    const eng::Value& v = p.Get("values");
+    if (v.Size() < 4) return;
+    const KnetValues hit{v.At(0).AsNumber(), v.At(1).AsNumber(), v.At(2).AsNumber(),
+                         v.At(3).AsNumber()};
+    if (const auto& enqueue = world().Get<ScoreboardCalls>().EnqueueProgress) {
+      enqueue(hit[1], hit[3], hit[0], hit[2]);
+    }
+    if (&ns == &oKVL_GameServer::StaticType()) {
+      knet_server_emit(-static_cast<int>(p.Get("socket").AsInt()), KNET_EVENT,
+                       KNET_EVENT_HAMMER_HIT, hit);
+    }
+  }
+};
+ENG_REGISTER(oTestHitRouter);
+
 namespace {
 
 struct Room {
@@ -69,9 +100,16 @@ struct Room {
   double target_id = 0;
   double hammer_id = 0;
 
-  Room() {
+  // Without the stand-in queue the scoreboard's own takes the hits.
+  explicit Room(bool stand_in = true) {
     for (PlayNet::Device* d : n.all()) {
-      n.On(*d, [&] { queues.push_back(d->world().Create<oTestHitQueue>()); });
+      n.On(*d, [&] {
+        if (stand_in) {
+          queues.push_back(d->world().Create<oTestHitQueue>());
+        } else {
+          d->world().Create<oTestHitRouter>();
+        }
+      });
     }
     n.On(*n.host, [&] {
       auto* e = static_cast<oEnemy*>(
@@ -148,11 +186,15 @@ TEST(HammerAcrossDevices, OneCollectionFliesEverywhereFromItsTime) {
   }
 }
 
-// The flight is a function of game time: created late, it starts part-way
-// and reaches the target at the same game time as the others.
-TEST(HammerAcrossDevices, ALateMessageStartsTheFlightPartWay) {
+// The flight is a function of game time: on a slow link it still flies from
+// the collection's time and reaches the target 500 ms after it. (A flight
+// made after that time starts part-way: see the flight's own tests.)
+TEST(HammerAcrossDevices, ASlowLinkFliesFromTheCollectionsTime) {
   Room r;
+  // Both ways, so that the client's clock still agrees with the host's.
   r.n.net.SetLink(PlayNet::kHost, r.n.client(1).address, {250, 0, 0});
+  r.n.net.SetLink(r.n.client(1).address, PlayNet::kHost, {250, 0, 0});
+  r.n.Run(3000);  // its clock settles on the slower link
   r.n.On(r.n.client(0), [&] { r.HammerOn(r.n.client(0))->_collector_index = 1; });
   std::vector<double> created(3, -1), ended(3, -1), init(3, -1);
   std::vector<PlayNet::Device*> devices = r.n.all();
@@ -175,13 +217,8 @@ TEST(HammerAcrossDevices, ALateMessageStartsTheFlightPartWay) {
     ASSERT_GE(created[k], 0);
     ASSERT_GE(ended[k], 0);
     EXPECT_EQ(init[k], init[0]);
-    // The clients' clocks here are their own scoreboards', not the host's:
-    // each client's flight ends about 500 ms after the collection on its clock.
-    if (k > 0) {
-      EXPECT_NEAR(ended[k] - init[k], 500, 60);
-    }
+    EXPECT_NEAR(ended[k] - init[k], 500, 60);
   }
-  EXPECT_GT(created[2] - init[2], 200);  // the late client's flight starts part-way
 }
 
 TEST(HammerAcrossDevices, TwoPlayersTouchingOneHammerGiveOneHit) {
@@ -206,6 +243,47 @@ TEST(HammerAcrossDevices, AClientsFlightFinishesItsTarget) {
   EXPECT_EQ(r.EnemiesOn(r.n.client(0)), 0);
   EXPECT_EQ(r.EnemiesOn(r.n.client(1)), 0);
   EXPECT_EQ(r.EnemiesOn(*r.n.host), 1);
+}
+
+// What a client sends goes through the scoreboard's rules on the host: a
+// hammer hits once, and not after the host's present.
+TEST(HammerAcrossDevices, CraftedHitsGoThroughTheScoreboardsRules) {
+  struct Case {
+    const char* name;
+    double damage;
+    double ahead;  // ms past the client's present
+  };
+  const Case cases[] = {
+      {"damage 3", 3, 0},
+      {"a time 5 s ahead", 1, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Room r(false);
+    oScoreboard* sb = r.n.On(*r.n.host, [&] { return r.n.host->world().Last<oScoreboard>(); });
+    ASSERT_NE(sb, nullptr);
+    const std::size_t queued = sb->_wave_prog_records.size();
+    r.n.On(r.n.client(0), [&] {
+      knet_client_emit(KNET_EVENT, KNET_EVENT_HAMMER_HIT,
+                       {knet_game_time(0) + c.ahead, r.hammer_id, 1, c.damage});
+    });
+    // The hit is queued when the message arrives, due 500 ms after its time.
+    std::optional<QueuedProgress> q;
+    double host_now = 0;
+    for (int step = 0; step < 40 && !q; ++step) {
+      r.n.Run(10);
+      host_now = r.n.On(*r.n.host, [] { return knet_game_time(0); });
+      if (sb->_wave_prog_records.size() > queued) q = sb->_wave_prog_records.front();
+    }
+    ASSERT_TRUE(q.has_value());
+    EXPECT_EQ(q->_v, 1);
+    EXPECT_EQ(q->_e, r.target_id);
+    EXPECT_LE(q->_t, host_now + 500);
+    EXPECT_EQ(r.HammerOn(*r.n.host), nullptr);
+    oHammerVFX* f = r.FlightOn(*r.n.host);
+    ASSERT_NE(f, nullptr);
+    EXPECT_LE(f->init_timestamp, host_now);
+  }
 }
 
 TEST(HammerAcrossDevices, AClearedHammerSendsNothing) {

@@ -177,6 +177,34 @@ TEST(Hammers, ThemedHammersWearTheirBoxAndTrail) {
   }
 }
 
+// The box's orange and yellow take the hammer's colours; the item is drawn
+// over it at the same place.
+TEST(Hammers, TheBoxIsRecolouredAndTheItemDrawnOverIt) {
+  OneDevice d;
+  oHammer* h = d.Make(oHammer_Kiss::StaticType(), 300, 200);
+  d.gfx->pieces.clear();
+  d.Run(1, 10);
+  const std::string box = d.world.graphics().SpriteName(art::kGiftBox);
+  const std::string item = d.world.graphics().SpriteName(h->spr_idx_item);
+  const DrawnPiece* drawn_box = nullptr;
+  const DrawnPiece* drawn_item = nullptr;
+  for (const DrawnPiece& p : d.gfx->pieces) {
+    if (p.sprite == box) drawn_box = &p;
+    if (p.sprite == item) drawn_item = &p;
+  }
+  ASSERT_NE(drawn_box, nullptr);
+  ASSERT_NE(drawn_item, nullptr);
+  ASSERT_EQ(drawn_box->replace.size(), 3u);
+  EXPECT_EQ(drawn_box->replace[0].src, eng::MakeColor(255, 204, 0));
+  EXPECT_EQ(drawn_box->replace[0].dst, eng::MakeColor(255, 90, 255));
+  EXPECT_EQ(drawn_box->replace[1].src, eng::MakeColor(255, 255, 0));
+  EXPECT_EQ(drawn_box->replace[1].dst, eng::MakeColor(255, 200, 255));
+  EXPECT_EQ(drawn_box->replace[2].src, eng::kWhite);
+  EXPECT_TRUE(drawn_item->replace.empty());
+  EXPECT_EQ(drawn_item->x, drawn_box->x);
+  EXPECT_EQ(drawn_item->y, drawn_box->y);
+}
+
 TEST(Hammers, TheLetterHammerCarriesItsLetterAndAlwaysStoresIt) {
   struct Case {
     const char* name;
@@ -273,6 +301,7 @@ TEST_F(Flights, TheTargetIsFoundOnThisDevice) {
       {"nothing of that id", 99, 450, -100, true,
        "oHammer found no oObstacle nor oEnemy with _obj_id=99"},
       {"no target", KVL_NONE, 450, -100, true, "Found oHammer with GetTargetId() == noone"},
+      {"none as it travels", 0, 450, -100, true, "Found oHammer with GetTargetId() == noone"},
   };
   g.SetGameTime(1000);
   auto* one = static_cast<oEnemy*>(g.world.Create(oEnemy::StaticType(), 200, 100, 0));

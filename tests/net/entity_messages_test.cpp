@@ -193,6 +193,8 @@ TEST(EntityMessages, StatesThatCannotBeReadMakeNothingAndEndOnlyTheirPacket) {
       {"type 8", Once(7, 8, {1, 0, 2}), "### knet entity type 8 (oknet_spare) has no state list"},
       {"a type not built", Once(7, 24, {1, 0, 2}),
        "### knet entity type 24 (oTestUnbuilt) is not built"},
+      // The boss's list asks for more.
+      {"a boss's states cut short", Once(7, 29, {1, 0, 2}), nullptr},
   };
   for (std::size_t cut = 1; cut < whole.size(); ++cut) {
     cases.push_back({"cut at " + std::to_string(cut),
