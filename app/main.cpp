@@ -12,6 +12,7 @@
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
 #include "app/input_echo.h"
+#include "app/plain_lobby.h"
 #include "app/play_room.h"
 #include "app/wave_preview.h"
 #include "core/Data_Ctrl.h"
@@ -29,12 +30,16 @@
 #include "engine/frame_pacer.h"
 #include "engine/input_script.h"
 #include "engine/world.h"
+#include "flow/Game_Ctrl.h"
 #include "net/knet_tables.h"
 #include "net/oKVL_PeerDiscoverer.h"
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
 #include "services/desktop_extension.h"
+#include "services/oConsentManager.h"
 #include "ui/UI_Ctrl.h"
+#include "ui/oPrivacyDriver.h"
+#include "ui/ui_rooms.h"
 
 namespace {
 
@@ -48,9 +53,14 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
-  std::string scene = "play";
+  std::string scene = "lobby";
   std::string input;                // a file of timed taps, drags and keys
   std::optional<std::string> scan;  // what the camera scanner reads
+  bool accept_joins = false;        // the host accepts each join request shown
+  int start_with = 0;               // the lobby's start action at N slots
+  bool scene_given = false;
+  std::optional<int> age;                // the age question's answer
+  std::optional<std::string> agreement;  // "accept" or "settings"
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -59,10 +69,12 @@ struct Scene {
   const char* name;
   int room;
 };
-constexpr Scene kScenes[] = {{"play", Game},
-                              {"waves", kWavePreviewRoom},
-                              {"effects", kShowcaseMenuRoom},
-                              {"demo", kDemoRoom}};
+constexpr Scene kScenes[] = {{"lobby", Lobby},
+                             {"start", Init},
+                             {"play", Game},
+                             {"waves", kWavePreviewRoom},
+                             {"effects", kShowcaseMenuRoom},
+                             {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -72,10 +84,12 @@ const Scene* FindScene(std::string_view name) {
 }
 
 void Usage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene play|waves|effects|demo]\n"
-               "           [--input FILE] [--scan TEXT]\n");
+  std::fprintf(
+      out,
+      "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
+      "           [--addr 127.0.0.N] [--lan] [--scene lobby|start|play|waves|effects|demo]\n"
+      "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n"
+      "           [--age N] [--agreement accept|settings]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -92,6 +106,36 @@ bool Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--lan") {
       o.lan = true;
+    } else if (a == "--accept-joins") {
+      o.accept_joins = true;
+    } else if (a == "--start-with") {
+      const char* v = next("--start-with");
+      if (!v) return false;
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (*end || n < 1 || n > 4) {
+        std::fprintf(stderr, "ruq: --start-with takes a team size of 1 to 4\n");
+        return false;
+      }
+      o.start_with = static_cast<int>(n);
+    } else if (a == "--age") {
+      const char* v = next("--age");
+      if (!v) return false;
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (*end || n < 0 || n > 80) {
+        std::fprintf(stderr, "ruq: --age takes a whole number of 0 to 80\n");
+        return false;
+      }
+      o.age = static_cast<int>(n);
+    } else if (a == "--agreement") {
+      const char* v = next("--agreement");
+      if (!v) return false;
+      if (std::string_view(v) != "accept" && std::string_view(v) != "settings") {
+        std::fprintf(stderr, "ruq: --agreement takes accept or settings\n");
+        return false;
+      }
+      o.agreement = v;
     } else if (a == "--frames") {
       const char* v = next("--frames");
       if (!v) return false;
@@ -121,6 +165,7 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.scene = v;
+      o.scene_given = true;
     } else if (a == "--input") {
       const char* v = next("--input");
       if (!v) return false;
@@ -153,6 +198,9 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
+  // The privacy drivers answer the start-up's screens: they start there.
+  if ((opt.age || opt.agreement) && !opt.scene_given) opt.scene = "start";
+  const bool start_up = opt.scene == "start";
   eng::InputScript script;
   if (!opt.input.empty()) {
     std::string error;
@@ -211,8 +259,11 @@ int main(int argc, char** argv) {
   rooms.push_back(MakeDemoRoom());
   rooms.push_back(MakeWavePreviewRoom());
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
-  if (opt.scene == "play") MakePlayRoom(rooms);
+  if (opt.scene == "play" || opt.scene == "lobby") MakePlayRoom(rooms);
+  if (opt.scene == "lobby") MakePlainLobbyRooms(rooms);
+  if (start_up) ui_fill_rooms(rooms);
   world.SetRooms(std::move(rooms));
+  world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   {
     eng::World::Scope scope(world);
     // The start-up script: globals and the interface surfaces, before the first room.
@@ -221,7 +272,18 @@ int main(int argc, char** argv) {
     auto extension = std::make_shared<DesktopKvlExtension>(world);
     if (opt.scan) extension->SetScanText(*opt.scan);
     SetKvlExtension(world, extension);
-    // First of the instances: its creation fixes the saved record's type, file and key.
+    // Reads the consent form's state from the extension just installed.
+    consent_manager_init();
+    // The session controller starts discovery and the listener; it is there
+    // before the saved record's merge, which restores the saved character.
+    if (opt.scene == "lobby" || opt.scene == "play" || start_up) {
+      Game_Ctrl* gc = world.Create<Game_Ctrl>();
+      gc->lan_addresses = opt.lan;
+      LobbyDrivers& drivers = world.Get<LobbyDrivers>();
+      drivers.accept_joins = opt.accept_joins;
+      drivers.start_with = opt.start_with;
+    }
+    // Its creation fixes the saved record's type, file and key.
     InstallDataCtrlLinks(world);
     world.Create<Data_Ctrl>();
     // Wire sprite ids and character ids resolve through the art table.
@@ -234,15 +296,20 @@ int main(int argc, char** argv) {
     world.Create<UI_Ctrl>();
     if (opt.scene == "effects") StartShowcase(world);
     if (opt.scene == "play") StartPlayRoom(world);
+    privacy_driver_start(opt.age, opt.agreement);
     if (scripted) world.Create<oInputEcho>();
   }
-  world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   if (opt.scene == "waves") {
     StartWavePreview(world);
+  } else if (opt.scene == "lobby" && opt.scan) {
+    // The desktop camera: the code screen opens and reads the text once.
+    world.StartRoom(Coop_qrcode);
+    eng::World::Scope scope(world);
+    kvl_init_scan();
   } else {
     world.StartRoom(FindScene(opt.scene)->room);
   }
-  {
+  if (opt.scene != "lobby" && opt.scene != "play" && !start_up) {
     eng::World::Scope scope(world);
     knet_start_discoverer();
   }

@@ -6,6 +6,9 @@
 #include "engine/world.h"
 #include "flow/Game_Ctrl.h"
 #include "flow/oScoreboard.h"
+#include "net/oKVL_GameServer.h"
+#include "net/oKVL_PeerDiscoverer.h"
+#include "net/oknet_game.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
 #include "objects/oVirtualStick.h"
@@ -79,6 +82,8 @@ void MakePlayRoom(std::vector<eng::RoomDef>& rooms) {
 }
 
 void StartPlayRoom(eng::World& world) {
-  // Alone: index 0, and the game starts as soon as the room is in.
-  world.Create<Game_Ctrl>();
+  // Alone, as after a solo start: index 0, no listener and no advert, and
+  // the game starts as soon as the room is in.
+  knet_stop_server();
+  knet_set_discoverer(false);
 }

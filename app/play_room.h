@@ -11,5 +11,5 @@
 
 // Room Game of the list, given the play test's placement.
 void MakePlayRoom(std::vector<eng::RoomDef>& rooms);
-// The persistent controllers the room needs; make them before it starts.
+// Makes the session controller a solo player's; before the room starts.
 void StartPlayRoom(eng::World& world);

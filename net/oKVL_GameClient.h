@@ -43,6 +43,11 @@ class oKVL_GameClient : public oKVL_GameLink {
   // The socket whose entity messages count as coming from the current room.
   int room_socket() const { return room_entities_socket; }
   bool room_entities_arrived() const { return room_entities_received; }
+  // Leaving a room: no entity message counts as the room's until the next.
+  void ClearRoomGate() {
+    room_entities_socket = KVL_NONE;
+    room_entities_received = false;
+  }
   const KnetTimeSync& time_sync() const { return _time_sync; }
   const KnetQueue& queue() const { return _host.queue; }
   std::optional<double> LastHeard() const { return _host.heard; }

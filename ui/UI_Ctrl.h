@@ -100,6 +100,11 @@ class UI_Ctrl : public eng::Instance {
   void ShowMessageAsync(std::string key, UiClickFn callback = {});
   bool CanShowMessage(std::string_view key = "") const;
   void ShowJoinRequestAsync(int socket, int sprite);
+  // The join window's tick (accept) or cross: the answer goes to the game
+  // controller, and the window closes unless the answer moved on.
+  void AnswerJoinRequest(bool accept);
+  // A peer that left: its waiting request goes, and the window showing it closes.
+  void DropJoinRequest(int socket);
   bool CanShowJoinRequest() const { return CanShowMessage(); }
   void OpenWindowMsg(std::string key, UiClickFn ok = {});
   void OpenWindowYn(std::string key, UiClickFn yes, UiClickFn no = {});
@@ -128,6 +133,8 @@ class UI_Ctrl : public eng::Instance {
     int sprite;  // the peer's character number, shown as given
   };
   std::deque<JoinRequest> _join_queue;
+  // The request the join window shows, while it is open.
+  std::optional<JoinRequest> _join_shown;
 
  private:
   // Alarms: the start-up timer, the delayed room change, the page set-up.

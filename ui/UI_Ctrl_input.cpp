@@ -11,6 +11,7 @@
 #include "net/oKVL_GameServer.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/oUI.h"
+#include "ui/ui_calls.h"
 #include "ui/ui_names.h"
 #include "ui/ui_trigger_fn.h"
 #include "ui/ui_window_parts.h"
@@ -190,7 +191,25 @@ void UI_Ctrl::ShowJoinRequest(const JoinRequest& r) {
     slots->player_sockets = {r.socket};
     slots->player_sprites = {r.sprite};
   }
+  _join_shown = r;
   LayerToggleActive("May_I_Join_U");
+}
+
+void UI_Ctrl::AnswerJoinRequest(bool accept) {
+  if (!_join_shown) return;
+  const JoinRequest r = *_join_shown;
+  _join_shown.reset();
+  if (const auto& answer = world().Get<UiCalls>().AnswerJoinRequest) {
+    answer(r.socket, r.sprite, accept);
+  }
+  if (OverlayIsActive("May_I_Join_U")) GoBack();
+}
+
+void UI_Ctrl::DropJoinRequest(int socket) {
+  std::erase_if(_join_queue, [&](const JoinRequest& r) { return r.socket == socket; });
+  if (!_join_shown || _join_shown->socket != socket) return;
+  _join_shown.reset();
+  if (OverlayIsActive("May_I_Join_U")) GoBack();
 }
 
 void UI_Ctrl::OpenWindowMsg(std::string key, UiClickFn ok) {

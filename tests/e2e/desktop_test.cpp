@@ -174,10 +174,10 @@ TEST(Desktop, HeadlessRunWritesANonBlankScreenshotAndExitsCleanly) {
   EXPECT_LT(pic->Commonest(), total * 9 / 10);
 }
 
-TEST(Desktop, TheStartSceneIsThePlayRoomWithTheAvatarAndTheDashButton) {
+TEST(Desktop, ThePlaySceneIsRoomGameWithTheAvatarAndTheDashButton) {
   TempDir dir;
   const fs::path shot = dir.path() / "p.png";
-  GameProcess p({"--headless", "--frames", "60", "--screenshot", shot.string(), "--data",
+  GameProcess p({"--headless", "--scene", "play", "--frames", "60", "--screenshot", shot.string(), "--data",
                  (dir.path() / "data").string(), "--addr", Address(76)},
                 dir.path() / "ruq.log");
   ASSERT_TRUE(p.started());

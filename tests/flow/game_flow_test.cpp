@@ -24,14 +24,15 @@ int Lines(const eng::Log& log, std::string_view fragment) {
 
 struct Game : ::testing::Test {
   explicit Game(int team = 1)
-      : w(PlayWorld::Setup{}.Before([team](eng::World& world) {
+      : w(PlayWorld::Setup{}.Waves().Before([team](eng::World& world) {
           kvl_gamedata_init(RUQ_GameData, "DefaultSave.dat", "test-key");
           Game_Ctrl* gc = world.First<Game_Ctrl>();
           gc->team_states.assign(static_cast<std::size_t>(team), TEAM_STATE_GAME);
         })) {
     w.Run(1);
     sb = w.scoreboard();
-    sb->InitWave();
+    // The room's start sets the game up; alone, it is this test's to do.
+    if (!w.world.Exists(sb->_wave_focal_inst)) sb->InitWave();
     w.Run(1);
   }
   // The own player takes the hammer; it counts at its next late update.
