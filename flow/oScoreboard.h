@@ -4,6 +4,7 @@
 // replicated copy and follows the host's messages.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -67,6 +68,9 @@ class oScoreboard : public oknet_game, public KnetEntity {
   void AddScore(double n);
   // The host's arbitration of a client's claim; true when it waits now.
   bool TryAddScoreRecord(NetScore record);
+  bool TryAddScoreRecord(double timestamp, double player, double coin) {
+    return TryAddScoreRecord(NetScore{timestamp, player, coin});
+  }
   double NewObjectId();
   bool IsGameEnded() const { return _game_end > _game_start; }
 
@@ -152,7 +156,6 @@ class oScoreboard : public oknet_game, public KnetEntity {
   void ApplyDueHits();
   void SpawnDueClockAndItem();
   bool PeerBossToggleHonoured(bool on, bool success, double toggler) const;
-  void AnnounceBossMode(double toggler, bool success);
   void OfferCalls();
   void AimHammer(eng::Instance* hammer);
   // A boss phase orders its hammer from the wave's hammer spawner.

@@ -24,7 +24,7 @@ int Lines(const eng::Log& log, std::string_view fragment) {
 
 struct Game : ::testing::Test {
   explicit Game(int team = 1)
-      : w(PlayWorld::Setup{}.Before([team](eng::World& world) {
+      : w(PlayWorld::Setup{}.Waves().Before([team](eng::World& world) {
           kvl_gamedata_init(RUQ_GameData, "DefaultSave.dat", "test-key");
           Game_Ctrl* gc = world.First<Game_Ctrl>();
           gc->team_states.assign(static_cast<std::size_t>(team), TEAM_STATE_GAME);

@@ -35,6 +35,9 @@ struct PlayWorld {
     bool sticks = true;
     bool dash_button = false;
     int start_room = Game;
+    // The game's start gate, its hammer and the background spawner stay;
+    // without, the field starts empty of them.
+    bool waves = false;
     // Runs in the world before the room starts (seams, files).
     std::function<void(eng::World&)> before;
 
@@ -43,6 +46,7 @@ struct PlayWorld {
     Setup& DashButton() { return dash_button = true, *this; }
     Setup& Before(std::function<void(eng::World&)> fn) { return before = std::move(fn), *this; }
     Setup& StartIn(int room) { return start_room = room, *this; }
+    Setup& Waves() { return waves = true, *this; }
   };
 
   PlayWorld() : PlayWorld(Setup{}) {}
@@ -88,6 +92,13 @@ struct PlayWorld {
     }
     if (s.before) s.before(world);
     world.StartRoom(s.start_room);
+    if (!s.waves) {
+      for (const char* name : {"oHammer", "oGate", "oSpawner_Background"}) {
+        if (const eng::TypeInfo* t = eng::TypeRegistry::Find(name)) {
+          world.ForEach(*t, [&](eng::Instance* i) { world.Destroy(i, false); });
+        }
+      }
+    }
   }
 
   // Frames of `ms` each.
