@@ -61,6 +61,12 @@ std::optional<Box> CollisionBox(const Instance& inst) {
   return BoxOf(inst, *s);
 }
 
+double BoxPointDistance(const Box& box, double px, double py) {
+  const double dx = px - std::clamp(px, box.left, box.right);
+  const double dy = py - std::clamp(py, box.top, box.bottom);
+  return std::hypot(dx, dy);
+}
+
 bool BoxMeetsCircle(const Box& box, double cx, double cy, double r) {
   const double dx = cx - std::clamp(cx, box.left, box.right);
   const double dy = cy - std::clamp(cy, box.top, box.bottom);

@@ -21,6 +21,8 @@ struct Box {
 
 // None when the instance has neither a mask nor a sprite that exists.
 std::optional<Box> CollisionBox(const Instance& inst);
+// Distance from the point to the nearest point of the box; 0 inside or on it.
+double BoxPointDistance(const Box& box, double px, double py);
 // True when the circle and the box share a point.
 bool BoxMeetsCircle(const Box& box, double cx, double cy, double r);
 

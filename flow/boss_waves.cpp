@@ -4,7 +4,6 @@
 
 #include "engine/paths.h"
 #include "engine/world.h"
-#include "flow/oScoreboard.h"
 #include "flow/oSpawner_Hammer.h"
 #include "flow/waves_fn.h"
 #include "hostiles/oCloud_XL.h"
@@ -44,8 +43,8 @@ const eng::TypeInfo* PatternNamed(const char* name) {
 
 void SetHammerSpawnerWrap1() {
   eng::World& w = eng::World::Current();
-  const oScoreboard* sb = find_scoreboard(w);
-  auto* s = sb ? w.Find<oSpawner_Hammer>(sb->_wave_hammer_spawner) : nullptr;
+  const auto& links = w.Get<WaveDirectorLinks>();
+  auto* s = links.hammer_spawner ? w.Find<oSpawner_Hammer>(links.hammer_spawner()) : nullptr;
   if (!s) return;
   s->SetOnDemand(true);
   s->AddObjectPattern(&oMoveAlongAngle::StaticType());

@@ -100,6 +100,11 @@ void oScoreboard::OfferCalls() {
   calls.AddCoin = with([](oScoreboard& s, double n) { s.AddCoin(n); });
   calls.AddTime = with([](oScoreboard& s, double sec, double ts) { s.AddTime(sec, ts); });
   calls.ClearWave = with([](oScoreboard& s, double p, double t) { s.ClearWave(p, t); });
+  auto& director = w.Get<WaveDirectorLinks>();
+  director.main_kind = with([](oScoreboard& s) { return s._game_main_enemy_obj; });
+  director.in_boss_mode = with([](oScoreboard& s) { return s.IsInBossMode(); });
+  director.path_manager = with([](oScoreboard& s) { return s._wave_path_manager; });
+  director.hammer_spawner = with([](oScoreboard& s) { return s._wave_hammer_spawner; });
   if (!knet_is_client()) {
     w.Get<ObjectIdSource>().NewObjectId = with([](oScoreboard& s) { return s.NewObjectId(); });
   }
@@ -112,6 +117,7 @@ void oScoreboard::OnCleanUp() {
   // A newer scoreboard keeps the seams it offered.
   if (world().Last<oScoreboard>() != this && world().Last<oScoreboard>() != nullptr) return;
   world().Get<ScoreboardCalls>() = ScoreboardCalls{};
+  world().Get<WaveDirectorLinks>() = WaveDirectorLinks{};
   world().Get<ObjectIdSource>().NewObjectId = nullptr;
 }
 
@@ -252,7 +258,12 @@ void oScoreboard::EntityApply(const EntityState& st, double) {
   const std::vector<double>& v = st.state_values;
   if (v.size() < 9) return;
   auto finite = [](double d) { return std::isfinite(d) ? d : 0.0; };
-  if (finite(v[0]) > _time_start) _time_start = finite(v[0]);
+  if (finite(v[0]) > _time_start) {
+    // A copy that never ran runs from the host's start (network time), so
+    // its game time is the host's and not late by the trip of this state.
+    if (_time_start == 0 && _time_paused) _time_paused = false;
+    _time_start = finite(v[0]);
+  }
   _time_total = std::max(finite(v[1]), _time_total);
   const double before = _game_start;
   _game_start = finite(v[2]);

@@ -17,10 +17,6 @@
 inline constexpr int THEME_NORMAL = 0;
 inline constexpr int THEME_BOSS = 1;
 
-inline constexpr int BOSS_KIND_CLOUD = 1;
-inline constexpr int BOSS_KIND_WIND = 2;
-inline constexpr int BOSS_KIND_HEART = 3;
-
 class oSpawner;
 
 // One coin claim a client reported.
@@ -155,7 +151,6 @@ class oScoreboard : public oknet_game, public KnetEntity {
   void ApplyDueHits();
   void SpawnDueClockAndItem();
   bool PeerBossToggleHonoured(bool on, bool success, double toggler) const;
-  void AnnounceBossMode(double toggler, bool success);
   void OfferCalls();
   void AimHammer(eng::Instance* hammer);
   // A boss phase orders its hammer from the wave's hammer spawner.

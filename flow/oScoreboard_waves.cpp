@@ -19,6 +19,7 @@
 #include "flow/oSpawner_presets.h"
 #include "flow/wave_layouts.h"
 #include "flow/waves_fn.h"
+#include "hostiles/oBoss.h"
 #include "hostiles/oGate.h"
 #include "hostiles/oHammer.h"
 #include "hostiles/oObstacle.h"
@@ -93,6 +94,7 @@ void oScoreboard::InitWave() {
     if (gate->_obj_id <= 0) gate->_obj_id = NewObjectId();
     gate->sprite_index = world().graphics().FindSprite("s_go_rainbow");
     gate->image_blend = eng::kWhite;
+    gate->_shadow_y_offset = 8;
     SetFocalObject(gate->id());
     if (auto* hammer = dynamic_cast<oHammer*>(SpawnHammer(450, 200))) {
       hammer->SetTargetId(gate->_obj_id);

@@ -178,7 +178,8 @@ void oSpawner::OnEarlyUpdate() {
         std::floor((*end_timestamp - init_timestamp - _intro_time - _outro_time) / *_interval);
   }
 
-  const double now = knet_game_time(0) - time_skipped;
+  // A paused owner's spawners stand still with it.
+  const double now = (time_skipping ? time_skip_start : knet_game_time(0)) - time_skipped;
   if (now < init_timestamp) {
     spawn_stage = -1;
   } else if (now < init_timestamp + std::floor(_intro_time * 0.8)) {

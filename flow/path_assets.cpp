@@ -98,13 +98,46 @@ void AddCircles() {
   Circle(40, "path_40_ring_bottom_right_c", 750, 390, 70);
 }
 
+// The bosses' paths: room points walked in order from node 0 (where each
+// phase homes the boss), except the cloud wait figure, whose points are
+// offsets from where the boss stands and start and end at (0, 0).
+void AddBossPaths() {
+  constexpr bool kOpen = false;
+  Line(21, "path_cloud_main", kOpen,
+       {{450, 150}, {250, 150}, {250, 280}, {650, 280}, {650, 150}, {450, 150}});
+  Line(4, "path_cloud_wait", kOpen,
+       {{0, 0}, {30, -20}, {60, 0}, {30, 20}, {0, 0}, {-30, -20}, {-60, 0}, {-30, 20}, {0, 0}});
+  Line(60, "path_cloud_02_1", kOpen, {{450, 140}, {250, 200}, {650, 200}, {450, 140}});
+  Line(61, "path_cloud_02_2", kOpen, {{450, 160}, {200, 160}, {700, 160}, {450, 260}, {450, 160}});
+  Line(62, "path_cloud_02_3", kOpen,
+       {{450, 140}, {150, 140}, {200, 260}, {750, 260}, {700, 140}, {450, 140}});
+  Line(63, "path_wind_01_1", kOpen,
+       {{450, 250}, {200, 150}, {200, 370}, {700, 370}, {700, 150}, {450, 250}});
+  Line(64, "path_wind_01_2", kOpen,
+       {{450, 250}, {250, 160}, {650, 160}, {650, 360}, {250, 360}, {450, 250}});
+  // At most six points: one wobble per leg.
+  Line(65, "path_wind_01_3", kOpen,
+       {{450, 250}, {700, 150}, {700, 370}, {200, 370}, {200, 150}, {450, 250}});
+  Line(66, "path_wind_02_1", kOpen,
+       {{450, 220}, {150, 120}, {150, 400}, {750, 400}, {750, 120}, {450, 220}});
+  // The second path starts where the first ends and has one leg per time.
+  Line(67, "path_wind_02_2_a", kOpen, {{450, 220}, {300, 140}, {600, 140}, {600, 300}, {300, 300}});
+  Line(68, "path_wind_02_2_b", kOpen,
+       {{300, 300}, {150, 200}, {300, 100}, {450, 220}, {600, 100}, {750, 200}, {600, 300},
+        {450, 400}, {300, 300}, {150, 400}, {450, 420}, {750, 400}, {600, 220}, {450, 220}});
+  Line(69, "path_fire_01_1", kOpen,
+       {{450, 220}, {200, 150}, {700, 150}, {700, 380}, {200, 380}, {450, 220}});
+  Line(70, "path_fire_01_3", kOpen, {{450, 220}, {250, 260}, {650, 260}, {450, 180}, {450, 220}});
+  Line(71, "path_fire_02_2", kOpen, {{450, 200}, {200, 260}, {450, 360}, {700, 260}, {450, 200}});
+}
+
 }  // namespace
 
 bool InstallPaths() {
   static const bool done = [] {
-    // Numbers 4 and 21 belong to the cloud boss's wait figure and entry.
     AddPolylines();
     AddCircles();
+    AddBossPaths();
     return true;
   }();
   return done;

@@ -10,13 +10,10 @@
 #include "engine/world.h"
 #include "flow/networked_create.h"
 #include "flow/oPathManager.h"
-#include "flow/oScoreboard.h"
-#include "hostiles/oLoopCircle.h"
-#include "hostiles/oLoopPath.h"
-#include "hostiles/oSlideIn.h"
 #include "hostiles/regular_enemies.h"
 #include "net/knet_codecs.h"
 #include "objects/oEnemy.h"
+#include "objects/oEnemyPattern.h"
 #include "objects/oObject.h"
 
 namespace {
@@ -121,11 +118,21 @@ eng::Random& Rng() {
   return eng::World::Current().random();
 }
 
+const WaveDirectorLinks& Links() {
+  return eng::World::Current().Get<WaveDirectorLinks>();
+}
+
 oPathManager* Registry() {
   eng::World& w = eng::World::Current();
-  const oScoreboard* sb = find_scoreboard(w);
-  oPathManager* m = sb ? w.Find<oPathManager>(sb->_wave_path_manager) : nullptr;
+  const auto& links = Links();
+  oPathManager* m = links.path_manager ? w.Find<oPathManager>(links.path_manager()) : nullptr;
   return m ? m : w.Last<oPathManager>();
+}
+
+// The enemy actions live with the hostiles, which read the timings here.
+const eng::TypeInfo& ActionNamed(const char* name) {
+  const eng::TypeInfo* t = eng::TypeRegistry::Find(name);
+  return t ? *t : oEnemyPattern::StaticType();
 }
 
 EnemyKind Draw(const KindChoice& kinds) {
@@ -178,8 +185,9 @@ std::vector<EnemyKind> get_enemy_types(int n, const std::vector<EnemyKind>& kind
 
 std::vector<EnemyKind> random_enemy_types(int n) {
   const auto& kinds = get_base_enemy_types();
-  const oScoreboard* sb = find_scoreboard(eng::World::Current());
-  EnemyKind main = sb && sb->_game_main_enemy_obj ? sb->_game_main_enemy_obj : kinds[0];
+  const auto& links = Links();
+  EnemyKind main = links.main_kind ? links.main_kind() : nullptr;
+  if (!main) main = kinds[0];
   int index = 0;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     if (kinds[i] == main) index = static_cast<int>(i);
@@ -206,8 +214,8 @@ EnemyKind MutateEnemy(EnemyKind kind) {
 
 oEnemy* SpawnEnemy(double x, double y, EnemyKind kind, std::optional<bool> boss, bool mutate) {
   if (!kind) return nullptr;
-  const oScoreboard* sb = find_scoreboard(eng::World::Current());
-  const bool is_boss = boss.value_or(sb && sb->IsInBossMode());
+  const auto& links = Links();
+  const bool is_boss = boss.value_or(links.in_boss_mode && links.in_boss_mode());
   if (!is_boss && mutate) kind = MutateEnemy(kind);
   auto* e = dynamic_cast<oEnemy*>(CreateNetworked(x, y, "Instances", *kind));
   if (e && is_boss) e->SetHealth(3);
@@ -224,7 +232,7 @@ oEnemy* SpawnWithTransition(double x, double y, EnemyKind kind, double time,
 }
 
 oEnemy* SpawnSlideIn(double x, double y, EnemyKind kind, double time) {
-  return SpawnWithTransition(x, y, kind, time, oSlideIn::StaticType());
+  return SpawnWithTransition(x, y, kind, time, ActionNamed("oSlideIn"));
 }
 
 // --- Placement.
@@ -291,7 +299,7 @@ oEnemy* SpawnOnPath(int path, const KindChoice& kinds, const EnemyConfig& config
     }
   }
   e->SetBodyConfig(CFG_PATH_NODE, node);
-  e->AddEnemyPattern(&oLoopPath::StaticType(), PATTERN_REPEAT);
+  e->AddEnemyPattern(&ActionNamed("oLoopPath"), PATTERN_REPEAT);
   return e;
 }
 
@@ -315,12 +323,12 @@ oEnemy* SpawnOnCircle(double cx, double cy, double r, const KindChoice& kinds,
   if (!configs.empty()) e->BatchSetBodyConfig(configs);
   e->BatchSetBodyConfig({CFG_CENTER_X, to_unsigned_x(cx), CFG_CENTER_Y, to_unsigned_y(cy),
                          CFG_RADIUS, r, CFG_ANGLE_FROM, static_cast<double>(angle)});
-  e->AddEnemyPattern(&oLoopCircle::StaticType(), PATTERN_REPEAT);
+  e->AddEnemyPattern(&ActionNamed("oLoopCircle"), PATTERN_REPEAT);
   return e;
 }
 
 int GetWaveEnemyCap() {
-  if (!find_scoreboard(eng::World::Current())) return 3;
+  if (!Links().in_boss_mode) return 3;
   const int w = static_cast<int>(CurrentWaveIndex());
   return (w - 1) / 2 + 1;
 }

@@ -64,6 +64,16 @@ std::vector<EnemyKind> random_enemy_types(int n);
 // The medium form of a small kind, with chance w / 12 from wave 3.
 EnemyKind MutateEnemy(EnemyKind kind);
 
+// What the director reads of the running game. The scoreboard fills these
+// per world while it exists (world.Get<WaveDirectorLinks>()); unset, the
+// director plays as without a scoreboard.
+struct WaveDirectorLinks {
+  std::function<EnemyKind()> main_kind;
+  std::function<bool()> in_boss_mode;
+  std::function<eng::InstanceId()> path_manager;
+  std::function<eng::InstanceId()> hammer_spawner;
+};
+
 // --- Making enemies (replicated; nothing on a client).
 // `boss` unset: whether the scoreboard is in boss mode.
 oEnemy* SpawnEnemy(double x, double y, EnemyKind kind, std::optional<bool> boss = std::nullopt,

@@ -1,10 +1,75 @@
-// The heart boss: an enemy of three hits whose phases each order a hammer.
+// The heart boss and its minions. The boss's spawners put minions out at its
+// centre; each takes a slot around the boss, orbits it in scripted legs and
+// flies away when released. Minions are never networked: every device makes
+// its own from the boss's spawners at the same game times.
 #pragma once
 
-#include "objects/oEnemy.h"
+#include <string_view>
 
-class oFireBall_XL : public oEnemy {
-  ENG_OBJECT(oFireBall_XL, oEnemy)
+#include "hostiles/oBoss.h"
+
+class oFireBall_XL : public BossEnemy {
+  ENG_OBJECT(oFireBall_XL, BossEnemy)
  public:
   void OnCreate() override;
+  // Every minion on the device goes first, without effect.
+  void OnDestroy() override;
+
+  // "f01" ... "f09" by exact text; anything else "base".
+  oSpawner_Boss* CreateSpawner(double t, std::string_view type = {}) override;
+  oSpawner_Boss* CreateBaseSpawner(double t) override;
+  oSpawner_Boss* CreateFireBall01Spawner(double t);
+  oSpawner_Boss* CreateFireBall02Spawner(double t);
+  oSpawner_Boss* CreateFireBall03Spawner(double t);
+  oSpawner_Boss* CreateFireBall04Spawner(double t);
+  oSpawner_Boss* CreateFireBall05Spawner(double t);
+  oSpawner_Boss* CreateFireBall06Spawner(double t);
+  oSpawner_Boss* CreateFireBall07Spawner(double t);
+  oSpawner_Boss* CreateFireBall08Spawner(double t);
+  oSpawner_Boss* CreateFireBall09Spawner(double t);
+  // Forwarded to the body (a plain warned body does nothing with it).
+  void DoMainObjFn(const eng::Value& args);
 };
+
+class oFireBall_XL_Follows : public oEnemy {
+  ENG_OBJECT(oFireBall_XL_Follows, oEnemy)
+ public:
+  void OnCreate() override;
+  void OnEarlyUpdate() override;
+  // The body takes position and both scales; then the calling tween is
+  // re-aimed at the boss's current position and the minion's slot.
+  void OnTweenUpdated(const TweenUpdate& update) override;
+
+  // "base" only: two shots thrown straight away from the boss.
+  oSpawner_Boss* CreateSpawner(double t, std::string_view type = {}) override;
+  oSpawner_Boss* CreateBaseSpawner(double t) override;
+
+  // Ends the running entry at the minion's current time and starts its
+  // fly-out; a minion already flying out is left alone.
+  void Release();
+  bool IsDeparting() const;
+  // The boss while it exists, else null.
+  oEnemy* Boss() const;
+  // The slot: `_od` + `_dist` x `_idx` from the boss along `_dir`.
+  double SlotRadius() const { return _od + _dist * _idx; }
+
+  eng::InstanceId _follow_id = KVL_NONE;
+  double _od = 100;
+  double _dist = 80;
+  double _idx = 0;
+  double _dir = 0;
+  double _dir2 = 0;
+  double _orbit_time = 1000;
+  bool _clockwise = true;
+  double _orbit_a_speed = 30;
+  std::optional<bool> _do_scale;
+  ColorTriple b_color{};
+};
+
+// Releases every minion on the device (the fire phases' end hooks).
+void release_all_minions(eng::World& world);
+// Every minion on the device gets act margins of mx x my.
+void set_minion_margins(eng::World& world, double mx, double my);
+
+// The fly-out's type name.
+inline constexpr std::string_view kMinionFlyOut = "oBossMove_F_Follow_Tween_out";

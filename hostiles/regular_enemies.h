@@ -52,6 +52,10 @@ class oCloud_s : public RegularEnemy {
  public:
   void OnCreate() override;
 
+  // Given by the cloud boss's "cloud_s3": how far above its place its
+  // warning line starts.
+  double _y_offset = 0;
+
  protected:
   const BaseSpawnerMembers* Members() const override;
 };

@@ -181,6 +181,20 @@ void oEnemy::PauseForAction(bool pause, double t) {
   for (eng::InstanceId id : _action_tweens) {
     if (auto* tween = world().Find<oTween>(id)) tween->PauseForAction(pause, t);
   }
+  // The action's spawners too: the host clears them at the hit, but a
+  // client's copies would go on emitting bullets that the host never shows.
+  for (eng::InstanceId id : _bullet_spawners) {
+    auto* s = world().Find<oSpawner>(id);
+    if (!s || s->time_skipping == pause) continue;
+    if (pause) {
+      s->time_skipping = true;
+      s->time_skip_start = t;
+    } else {
+      s->time_skipping = false;
+      s->time_skip_end = t;
+      s->time_skipped += t - s->time_skip_start;
+    }
+  }
 }
 
 double oEnemy::GetActionEndTime() const {
@@ -476,12 +490,13 @@ void oEnemy::UpdateHitPause() {
     const double end = enemy_hit_act_end_t;
     log.Write(GetDebugName() + ": hit pause over at " + eng::NumberToString(end));
     PauseForAction(false, end);
-    // Cleared before the skip, so a hit that the next entry's start brings
-    // opens a pause of its own.
-    enemy_hit_acting = false;
+    // The window is cleared before the skip, so a hit that the next entry's
+    // start brings opens a pause of its own; the ending entry's hook still
+    // sees the pause (the heart wait sends its minions away only then).
     enemy_hit_timestamp = 0;
     enemy_hit_act_end_t = 0;
     NextBossAction(end);
+    enemy_hit_acting = false;
   }
 }
 

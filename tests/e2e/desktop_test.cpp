@@ -197,6 +197,7 @@ TEST(Desktop, ThePlaySceneIsRoomGameWithTheAvatarAndTheDashButton) {
   const Look looks[] = {
       {"the dash button", 0xFF3A8AE0},
       {"player 0's indicator", 0xFF0084FF},
+      {"the head of the start gate's hammer", 0xFFE05A3A},
   };
   for (const Look& l : looks) {
     SCOPED_TRACE(l.what);

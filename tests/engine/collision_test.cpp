@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/world.h"
@@ -106,6 +107,25 @@ TEST(Collision, CircleMeetsBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(eng::BoxMeetsCircle(box, c.cx, c.cy, c.r), c.meets);
+  }
+}
+
+TEST(Collision, DistanceFromABoxToAPoint) {
+  const eng::Box box{10, 20, 50, 40};
+  struct Case {
+    double px, py, distance;
+  };
+  const Case cases[] = {
+      {30, 30, 0},   // inside
+      {10, 40, 0},   // on a corner
+      {60, 30, 10},  // right of it
+      {30, 5, 15},   // above
+      {53, 44, 5},   // beyond a corner: 3-4-5
+      {-2, 15, 13},  // 12 left, 5 up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.px) + ", " + std::to_string(c.py));
+    EXPECT_DOUBLE_EQ(eng::BoxPointDistance(box, c.px, c.py), c.distance);
   }
 }
 

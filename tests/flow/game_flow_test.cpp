@@ -10,6 +10,7 @@
 #include "hostiles/oHammer.h"
 #include "net/knet_obj_id.h"
 #include "objects/oClock.h"
+#include "objects/oCollectible.h"
 #include "objects/oEnemy.h"
 #include "support/play_world.h"
 
@@ -159,6 +160,34 @@ TEST_F(Game, ALostBossWavePaysNothingAndANormalWaveFollowsAtOnce) {
   EXPECT_FALSE(spawner->on_demand);
   EXPECT_FALSE(sb->ToggleBossMode(false, false));  // already out: a duplicate
   EXPECT_TRUE(log().Contains("Got duplicate boss_mode toggle: 0"));
+}
+
+TEST_F(Game, AFourthWaveBringsItsSpecialPickupThreeSecondsAfterItsLoad) {
+  HitGate();
+  w.gc->games_no_boss = 2;
+  sb->_wave_index = 3;
+  sb->_wave_health = 1;
+  sb->WaveProgress(1, 0);
+  sb->NextWave();
+  EXPECT_EQ(sb->_wave_index, 4);
+  EXPECT_EQ(sb->_wave_special_item, &oCollectible_BossKey::StaticType());
+  EXPECT_EQ(sb->_boss_spawned, 1);
+  EXPECT_EQ(w.gc->games_no_boss, 0);
+  const double load = sb->_wave_start;
+  EXPECT_EQ(sb->_wave_item_time, load + 3000);
+  w.RunFor(2900);
+  EXPECT_EQ(w.world.Count(oCollectible_BossKey::StaticType()), 0);
+  w.RunFor(200);
+  EXPECT_EQ(w.world.Count(oCollectible_BossKey::StaticType()), 1);
+  EXPECT_TRUE(sb->_wave_boss_key_shown);
+  EXPECT_TRUE(log().Contains("wave special item ================= oCollectible_BossKey"));
+}
+
+TEST_F(Game, TheWaveIndexStopsAt255) {
+  HitGate();
+  sb->_wave_index = 255;
+  sb->NextWave();
+  EXPECT_EQ(sb->_wave_index, 255);
 }
 
 struct TeamGame : Game {

@@ -10,6 +10,7 @@
 #include "core/rooms.h"
 #include "link_harness.h"
 #include "net/knet_entity.h"
+#include "net/oKVL_NetManager.h"
 #include "support/test_entities.h"
 
 namespace {
@@ -190,8 +191,8 @@ TEST(EntityMessages, StatesThatCannotBeReadMakeNothingAndEndOnlyTheirPacket) {
       {"a count past the end", past_the_end, nullptr},
       {"type 999", Once(7, 999, {1, 0, 2}), "### knet entity type 999 is not in the entity table"},
       {"type 8", Once(7, 8, {1, 0, 2}), "### knet entity type 8 (oknet_spare) has no state list"},
-      // Every type of the table is built now: the boss's list asks for more.
-      {"a boss's states cut short", Once(7, 24, {1, 0, 2}), nullptr},
+      {"a type not built", Once(7, 24, {1, 0, 2}),
+       "### knet entity type 24 (oTestUnbuilt) is not built"},
   };
   for (std::size_t cut = 1; cut < whole.size(); ++cut) {
     cases.push_back({"cut at " + std::to_string(cut),
@@ -201,6 +202,8 @@ TEST(EntityMessages, StatesThatCannotBeReadMakeNothingAndEndOnlyTheirPacket) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Client cl;
+    // Every type of the game's table is built: slot 24 names one that is not.
+    cl.d.world.First<oKVL_NetManager>()->entity_array[24] = "oTestUnbuilt";
     // Whatever follows in its packet is left unread: where it starts is
     // unknown. A cut message ends its packet.
     if (c.logged) {

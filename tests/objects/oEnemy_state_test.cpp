@@ -151,6 +151,8 @@ TEST(EnemyState, DamagedStatesAreReadAsFarAsTheyGo) {
     std::size_t queued;
     std::size_t settings;
     const char* log;  // nullptr: none expected
+    // What the queued entries read as.
+    const char* pattern = "oEnemyPattern";
   };
   const double warn = static_cast<double>(kvp_join(CFG_WARN_TIME, 0));
   const Case cases[] = {
@@ -167,7 +169,8 @@ TEST(EnemyState, DamagedStatesAreReadAsFarAsTheyGo) {
        {5, 128, 0, 150, 150, 0, 1, 1, 0, 1, 256 + 200, 0},
        1,
        0,
-       nullptr},
+       nullptr,
+       "oBossMove_F_Stop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,8 +188,8 @@ TEST(EnemyState, DamagedStatesAreReadAsFarAsTheyGo) {
       EXPECT_TRUE(g.world.log().Contains("----number of PAT=0"));
     }
     for (const auto& p : e->enemy_pattern_list) {
-      // The last table entry is not built here: the base pattern stands in.
-      EXPECT_EQ(p->o_, &oEnemyPattern::StaticType());
+      // An id past the table reads as its last entry, the heart's second wait.
+      EXPECT_EQ(p->o_->name, c.pattern);
     }
     for (int i = 0; i < 3; ++i) g.world.RunFrame(0.02);
   }

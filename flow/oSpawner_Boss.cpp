@@ -1,0 +1,3 @@
+#include "flow/oSpawner_Boss.h"
+
+ENG_REGISTER(oSpawner_Boss);

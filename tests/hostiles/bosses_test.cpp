@@ -1,0 +1,304 @@
+// The three bosses: their kinds, the dressing of their bodies, what every
+// enemy they put out is given, and the effect each leaves where it dies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "boss_field.h"
+#include "core/art.h"
+#include "core/audio_fn.h"
+#include "hostiles/oBoss_VFX.h"
+#include "hostiles/oCloud_XL.h"
+#include "hostiles/oFireBall_XL.h"
+#include "hostiles/oWind_XL.h"
+#include "hostiles/regular_enemies.h"
+#include "objects/scoreboard_calls.h"
+#include "services/cover_fn.h"
+#include "support/recorded_calls.h"
+
+namespace {
+
+// The two family parents count their kinds too.
+int EndEffects(eng::World& w) {
+  return w.Count(oCloud_XL_VFX_1::StaticType()) + w.Count(oCloud_XL_VFX_2::StaticType());
+}
+
+TEST(BossKinds, TheTableNamesBuiltTypes) {
+  struct Case {
+    int kind;
+    const char* word;
+    const char* boss;
+    int first_wave;
+    const char* hammer;
+    int cover;
+    const char* defeat;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {BOSS_KIND_CLOUD, "Cloud", "oCloud_XL", 1, "oHammer_Kiss", COVER_CLOUD_XL, "oCloud_XL_VFX_1",
+       "oCloud_XL_VFX_2"},
+      {BOSS_KIND_WIND, "Wind", "oWind_XL", 4, "oHammer_Icecream", COVER_WIND_XL, "oWind_XL_VFX_1",
+       "oWind_XL_VFX_2"},
+      {BOSS_KIND_HEART, "Heart", "oFireBall_XL", 7, "oHammer_lollipop", COVER_FIREBALL_XL,
+       "oFireBall_XL_VFX_1", "oFireBall_XL_VFX_2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const BossKind* k = boss_kind(c.kind);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->name_word, c.word);
+    EXPECT_EQ(k->boss_object, c.boss);
+    EXPECT_EQ(k->first_wave, c.first_wave);
+    EXPECT_EQ(k->hammer_object, c.hammer);
+    EXPECT_EQ(k->cover_key, c.cover);
+    for (std::string_view type :
+         {k->boss_object, k->hammer_object, k->defeat_effect, k->failure_effect}) {
+      EXPECT_NE(eng::TypeRegistry::Find(type), nullptr) << type;
+    }
+    EXPECT_EQ(boss_kind_of(*eng::TypeRegistry::Find(c.boss)), k);
+  }
+  EXPECT_EQ(boss_kind(0), nullptr);
+  EXPECT_EQ(boss_kind(4), nullptr);
+  EXPECT_EQ(boss_kind_of(oCloud_s::StaticType()), nullptr);
+}
+
+struct Bosses : BossField {};
+
+TEST_F(Bosses, EachBossDressesItsBody) {
+  const ColorTriple orange{ShaderColor{1, 96 / 255.0, 0}, ShaderColor{1, 198 / 255.0, 0},
+                           ShaderColor{0, 0, 0}};
+  struct Case {
+    const eng::TypeInfo* kind;
+    const char* sprite;
+    int cover;
+    EyeOffsets eyes[3];                 // normal, hit, attack
+    std::vector<double> eye_scales[3];  // the same
+    std::optional<ColorTriple> colors[3];
+    bool has_source_colors;
+    const char* defeat;
+  };
+  const Case cases[] = {
+      {&oCloud_XL::StaticType(),
+       "s_cloud_xl",
+       COVER_CLOUD_XL,
+       {{{21, -8}, {-21, -8}}, {{23, 0}, {-23, 0}}, {{21, -8}, {-21, -8}}},
+       {{1, 1}, {1, 1}, {-1, 1}},
+       {},
+       false,
+       "oCloud_XL_VFX_1"},
+      {&oWind_XL::StaticType(),
+       "s_wind_xl",
+       COVER_WIND_XL,
+       {{{21, -8}, {-21, -8}}, {{23, 0}, {-23, 0}}, {{21, -8}, {-21, -8}}},
+       {{1, 1}, {1, 1}, {1, 1}},
+       {std::nullopt, std::nullopt, orange},
+       true,
+       "oWind_XL_VFX_1"},
+      {&oFireBall_XL::StaticType(),
+       "s_fireball_xl",
+       COVER_FIREBALL_XL,
+       {{{30, 0}, {-30, 0}}, {{30, 0}, {-30, 0}}, {{30, 0}, {-30, 0}}},
+       {{1, 1}, {1, 1}, {1, 1}},
+       {},
+       false,
+       "oFireBall_XL_VFX_1"},
+  };
+  oEnemy* plain = Boss(oEnemy::StaticType());
+  const double plain_depth = plain->Body()->depth;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind->name);
+    auto* boss = static_cast<BossEnemy*>(Boss(*c.kind));
+    auto* body = dynamic_cast<oWarnedCircle*>(boss->Body());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(boss->word_cover_key, c.cover);
+    EXPECT_TRUE(boss->_is_boss);
+    EXPECT_EQ(body->_is_boss, 1);
+    EXPECT_EQ(body->depth, plain_depth + 1);
+    EXPECT_EQ(boss->_threat_level, 1);
+    // Both travel with the boss's first state.
+    EXPECT_EQ(boss->_init_configs.at(CFG_SPRITE), WireSprite(Sprite(c.sprite)));
+    EXPECT_EQ(boss->_init_configs.at(CFG_ALERT_ICON), WireSprite(art::kBossAlertIcon));
+    EXPECT_EQ(body->vfx_object_idx, eng::TypeRegistry::Find(c.defeat));
+    EXPECT_EQ(body->_active_sfx, SFX_BOSS_ACTIVE);
+    EXPECT_TRUE(body->_active_screen_shake);
+    EXPECT_EQ(body->f_color.has_value(), c.has_source_colors);
+    for (int state : {ENEMY_STATE_NORMAL, ENEMY_STATE_HIT, ENEMY_STATE_ATTACK}) {
+      SCOPED_TRACE(state);
+      boss->SetEnemyObjState(state);
+      EXPECT_EQ(body->_state, state);
+      EXPECT_EQ(body->_eye_offset_list, c.eyes[state]);
+      EXPECT_EQ(body->_eye_image_xscale_list, c.eye_scales[state]);
+      EXPECT_EQ(body->b_color, c.colors[state]);
+    }
+  }
+}
+
+// What a boss spawner gives every enemy it puts out.
+TEST_F(Bosses, EnemiesPutOutByABossAreNeverTargetsAndLeaveNoEffect) {
+  struct Case {
+    const eng::TypeInfo* boss;
+    const char* type;
+    const eng::TypeInfo* emits;
+    const char* pattern;
+    double count;
+    double warn;
+    std::vector<double> depth_add;  // by spawn
+  };
+  const Case cases[] = {
+      {&oCloud_XL::StaticType(),
+       "cloud_s1",
+       &oCloud_s::StaticType(),
+       "oBossMove_C_03_S01",
+       PATTERN_ONCE,
+       800,
+       {0, 1, 2, 0, 1, 2}},
+      {&oCloud_XL::StaticType(),
+       "cloud_s2",
+       &oCloud_s::StaticType(),
+       "oBossMove_C_03_S02",
+       PATTERN_ONCE,
+       800,
+       {0, 0}},
+      {&oCloud_XL::StaticType(),
+       "cloud_s3",
+       &oCloud_s::StaticType(),
+       "oBossMove_C_03_S03",
+       PATTERN_ONCE,
+       800,
+       {0, 0, 0}},
+      {&oWind_XL::StaticType(),
+       "swind01",
+       &oWind_s::StaticType(),
+       "oBossMove_W_02_S01",
+       PATTERN_ONCE,
+       0,
+       {0, 0}},
+      {&oWind_XL::StaticType(),
+       "swind02",
+       &oWind_s::StaticType(),
+       "oBossMove_W_02_S02",
+       PATTERN_ONCE,
+       0,
+       {0, 0}},
+      {&oWind_XL::StaticType(),
+       "swind04",
+       &oWind_s::StaticType(),
+       "oBossMove_W_02_S03",
+       PATTERN_ONCE,
+       0,
+       {0, 1, 2, 3}},
+      {&oFireBall_XL::StaticType(),
+       "f06",
+       &oFireBall_s::StaticType(),
+       "oBossMove_F_03_S01",
+       PATTERN_ONCE,
+       0,
+       {0, 1}},
+      {&oFireBall_XL::StaticType(),
+       "f07",
+       &oFireBall_s::StaticType(),
+       "oBossMove_F_03_S02",
+       PATTERN_ONCE,
+       0,
+       {0}},
+      {&oFireBall_XL::StaticType(),
+       "f08",
+       &oFireBall_m::StaticType(),
+       "oBossMove_F_03_S03",
+       PATTERN_REPEAT,
+       800,
+       {0, 1}},
+      // Minions: their middle pattern sits second; "f03" by spawn, "f04" by index - 1.
+      {&oFireBall_XL::StaticType(),
+       "base",
+       &oFireBall_XL_Follows::StaticType(),
+       "oBossMove_F_Follow_Orbit",
+       PATTERN_REPEAT,
+       0,
+       {0, 1, 2, 3}},
+      {&oFireBall_XL::StaticType(),
+       "f03",
+       &oFireBall_XL_Follows::StaticType(),
+       "oBossMove_F_Follow_Orbit_and_stop_02_01",
+       PATTERN_REPEAT,
+       0,
+       {0, 1}},
+      {&oFireBall_XL::StaticType(),
+       "f04",
+       &oFireBall_XL_Follows::StaticType(),
+       "oBossMove_F_Follow_Orbit_and_stop_02_03",
+       PATTERN_ONCE,
+       0,
+       {-1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.boss->name + " " + c.type);
+    for (oEnemy* e : g.world.All<oEnemy>()) g.world.Destroy(e);
+    g.world.log().Clear();
+    g.SetGameTime(1000);
+    oEnemy* boss = Boss(*c.boss);
+    oSpawner* s = boss->CreateSpawner(1000, c.type);
+    s->_num_to_spawn = static_cast<double>(c.depth_add.size());
+    const auto spawns = Run(boss, s, s->CalculateEndTime() + 40);
+    ASSERT_EQ(spawns.size(), c.depth_add.size());
+    const bool minion = c.emits == &oFireBall_XL_Follows::StaticType();
+    // Depth against a fresh enemy of its kind on the same layer.
+    auto* fresh = static_cast<oEnemy*>(g.world.CreateOnLayer(*c.emits, 450, 250, "Instances"));
+    const double fresh_depth = fresh->Body()->depth;
+    g.world.Destroy(fresh);
+    for (std::size_t k = 0; k < spawns.size(); ++k) {
+      SCOPED_TRACE(k);
+      const Spawn& sp = spawns[k];
+      ASSERT_TRUE(sp.enemy);
+      EXPECT_EQ(sp.bound_hammers, sp.max_health);
+      EXPECT_EQ(sp.warn, c.warn);
+      EXPECT_FALSE(sp.effect);
+      EXPECT_EQ(sp.sfx, SFX_HAZARD_ACTIVE);
+      EXPECT_FALSE(sp.shake);
+      EXPECT_EQ(sp.body_depth - fresh_depth, c.depth_add[k]);
+      // A minion's middle pattern sits between its arrival and its fly-out.
+      const std::size_t at = minion ? 1 : 0;
+      ASSERT_EQ(sp.queue.size(), minion ? 3u : 1u);
+      EXPECT_EQ(sp.queue[at].first, boss_pattern_type(c.pattern));
+      EXPECT_EQ(sp.queue[at].second, c.count);
+    }
+    EXPECT_FALSE(g.world.log().Contains("can be hit"));
+  }
+}
+
+TEST_F(Bosses, TheEndEffectFollowsTheBossWavesOutcome) {
+  struct Case {
+    const eng::TypeInfo* kind;
+    eng::Value success;  // undefined: boss mode still runs
+    const char* effect;
+  };
+  const Case cases[] = {
+      {&oCloud_XL::StaticType(), eng::Value(), "oCloud_XL_VFX_1"},
+      {&oCloud_XL::StaticType(), eng::Value(true), "oCloud_XL_VFX_1"},
+      {&oCloud_XL::StaticType(), eng::Value(false), "oCloud_XL_VFX_2"},
+      {&oWind_XL::StaticType(), eng::Value(), "oWind_XL_VFX_1"},
+      {&oWind_XL::StaticType(), eng::Value(false), "oWind_XL_VFX_2"},
+      {&oFireBall_XL::StaticType(), eng::Value(true), "oFireBall_XL_VFX_1"},
+      {&oFireBall_XL::StaticType(), eng::Value(false), "oFireBall_XL_VFX_2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind->name) + " " + c.effect);
+    for (const char* t : {"oCloud_XL_VFX_1", "oWind_XL_VFX_1", "oFireBall_XL_VFX_1",
+                          "oCloud_XL_VFX_2", "oWind_XL_VFX_2", "oFireBall_XL_VFX_2"}) {
+      for (eng::Instance* i : g.world.All(*eng::TypeRegistry::Find(t))) g.world.Destroy(i);
+    }
+    g.world.Get<ScoreboardCalls>().BossWaveSuccess = [v = c.success] { return v; };
+    oEnemy* boss = Boss(*c.kind, 300, 260);
+    RunUntil(g.GameTime() + 1100);  // past the body's warning
+    g.world.Destroy(boss);
+    const eng::TypeInfo* want = eng::TypeRegistry::Find(c.effect);
+    ASSERT_EQ(g.world.Count(*want), 1);
+    const eng::Instance* fx = g.world.First(*want);
+    EXPECT_EQ(fx->x, 300);
+    EXPECT_EQ(fx->y, 260);
+    EXPECT_EQ(EndEffects(g.world), 1);
+  }
+}
+
+}  // namespace
