@@ -36,7 +36,10 @@
 #include "objects/oCam.h"
 #include "services/data_ctrl_links.h"
 #include "services/desktop_extension.h"
+#include "services/oConsentManager.h"
 #include "ui/UI_Ctrl.h"
+#include "ui/oPrivacyDriver.h"
+#include "ui/ui_rooms.h"
 
 namespace {
 
@@ -55,6 +58,9 @@ struct Options {
   std::optional<std::string> scan;  // what the camera scanner reads
   bool accept_joins = false;        // the host accepts each join request shown
   int start_with = 0;               // the lobby's start action at N slots
+  bool scene_given = false;
+  std::optional<int> age;                // the age question's answer
+  std::optional<std::string> agreement;  // "accept" or "settings"
 };
 
 // Demo scenes until the game's own screens take over the start-up; the newest
@@ -64,6 +70,7 @@ struct Scene {
   int room;
 };
 constexpr Scene kScenes[] = {{"lobby", Lobby},
+                             {"start", Init},
                              {"play", Game},
                              {"waves", kWavePreviewRoom},
                              {"effects", kShowcaseMenuRoom},
@@ -77,10 +84,12 @@ const Scene* FindScene(std::string_view name) {
 }
 
 void Usage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-               "           [--addr 127.0.0.N] [--lan] [--scene lobby|play|waves|effects|demo]\n"
-               "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n");
+  std::fprintf(
+      out,
+      "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
+      "           [--addr 127.0.0.N] [--lan] [--scene lobby|start|play|waves|effects|demo]\n"
+      "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n"
+      "           [--age N] [--agreement accept|settings]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -109,6 +118,24 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.start_with = static_cast<int>(n);
+    } else if (a == "--age") {
+      const char* v = next("--age");
+      if (!v) return false;
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (*end || n < 0 || n > 80) {
+        std::fprintf(stderr, "ruq: --age takes a whole number of 0 to 80\n");
+        return false;
+      }
+      o.age = static_cast<int>(n);
+    } else if (a == "--agreement") {
+      const char* v = next("--agreement");
+      if (!v) return false;
+      if (std::string_view(v) != "accept" && std::string_view(v) != "settings") {
+        std::fprintf(stderr, "ruq: --agreement takes accept or settings\n");
+        return false;
+      }
+      o.agreement = v;
     } else if (a == "--frames") {
       const char* v = next("--frames");
       if (!v) return false;
@@ -138,6 +165,7 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.scene = v;
+      o.scene_given = true;
     } else if (a == "--input") {
       const char* v = next("--input");
       if (!v) return false;
@@ -170,6 +198,9 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
+  // The privacy drivers answer the start-up's screens: they start there.
+  if ((opt.age || opt.agreement) && !opt.scene_given) opt.scene = "start";
+  const bool start_up = opt.scene == "start";
   eng::InputScript script;
   if (!opt.input.empty()) {
     std::string error;
@@ -230,6 +261,7 @@ int main(int argc, char** argv) {
   for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
   if (opt.scene == "play" || opt.scene == "lobby") MakePlayRoom(rooms);
   if (opt.scene == "lobby") MakePlainLobbyRooms(rooms);
+  if (start_up) ui_fill_rooms(rooms);
   world.SetRooms(std::move(rooms));
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   {
@@ -240,6 +272,8 @@ int main(int argc, char** argv) {
     auto extension = std::make_shared<DesktopKvlExtension>(world);
     if (opt.scan) extension->SetScanText(*opt.scan);
     SetKvlExtension(world, extension);
+    // Reads the consent form's state from the extension just installed.
+    consent_manager_init();
     // Wire sprite ids and character ids resolve through the art table.
     knet_set_sprite_resolver(world, [](std::string_view name) {
       const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
@@ -247,7 +281,7 @@ int main(int argc, char** argv) {
     });
     // The session controller starts discovery and the listener; it is there
     // before the saved record's merge, which restores the saved character.
-    if (opt.scene == "lobby" || opt.scene == "play") {
+    if (opt.scene == "lobby" || opt.scene == "play" || start_up) {
       Game_Ctrl* gc = world.Create<Game_Ctrl>();
       gc->lan_addresses = opt.lan;
       LobbyDrivers& drivers = world.Get<LobbyDrivers>();
@@ -262,6 +296,7 @@ int main(int argc, char** argv) {
     world.Create<UI_Ctrl>();
     if (opt.scene == "effects") StartShowcase(world);
     if (opt.scene == "play") StartPlayRoom(world);
+    privacy_driver_start(opt.age, opt.agreement);
     if (scripted) world.Create<oInputEcho>();
   }
   if (opt.scene == "waves") {
@@ -274,7 +309,7 @@ int main(int argc, char** argv) {
   } else {
     world.StartRoom(FindScene(opt.scene)->room);
   }
-  if (opt.scene != "lobby" && opt.scene != "play") {
+  if (opt.scene != "lobby" && opt.scene != "play" && !start_up) {
     eng::World::Scope scope(world);
     knet_start_discoverer();
   }

@@ -333,10 +333,19 @@ bool InstallArt() {
     frame(1500, "s_btn_blue", 96, 48, 0x3A8AE0, 0x1A4F8A, 14, 3);
     frame(1501, "s_btn_blue_selected", 96, 48, 0x6AB8FF, 0xFFFFFF, 14, 3);
     frame(1502, "s_btn_green", 96, 48, 0x3AC060, 0x1A7A3A, 14, 3);
-    frame(1503, "s_btn_list_1st", 96, 48, 0x3A8AE0, 0x1A4F8A, 10, 3);
-    frame(1504, "s_btn_list_1st_one", 96, 48, 0x3A8AE0, 0x1A4F8A, 14, 3);
-    frame(1505, "s_btn_list_m", 96, 48, 0x3A8AE0, 0x1A4F8A, 3, 3);
-    frame(1506, "s_btn_list_last", 96, 48, 0x3A8AE0, 0x1A4F8A, 10, 3);
+    // The filter tabs at their own sizes: frame 0 released, frame 1 pressed.
+    auto tab = [](int number, const char* name, int w, double radius) {
+      Add(
+          number, name, w, 48,
+          [=](Canvas& c, int f) {
+            PaintFrame(c, f == 0 ? 0x3A8AE0 : 0x1A4F8A, f == 0 ? 0x1A4F8A : 0xFFFFFF, radius, 3);
+          },
+          2, 0, SpeedUnit::kPerSecond, false);
+    };
+    tab(1503, "s_btn_list_1st", 48, 10);
+    tab(1504, "s_btn_list_1st_one", 48, 14);
+    tab(1505, "s_btn_list_m", 45, 3);
+    tab(1506, "s_btn_list_last", 45, 10);
     frame(1507, "s_card_bg", 60, 60, 0xFFF8EC, 0xD0B890, 12, 3);
     frame(1508, "s_card_line", 30, 6, 0xD0B890, 0xD0B890, 3, 0);
     frame(1509, "s_card_text_bg", 30, 30, 0xF0E4CC, 0xF0E4CC, 8, 0);

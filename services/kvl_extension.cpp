@@ -50,6 +50,9 @@ void SetKvlExtension(eng::World& world, std::shared_ptr<KvlExtension> ext) {
   world.Get<ExtensionSlot>().ext = std::move(ext);
 }
 
+std::string kvl_qr_encode(const std::string& text) {
+  return Ext().QrEncode(text);
+}
 void kvl_init_scan() {
   Ext().InitScan();
 }

@@ -17,6 +17,9 @@ class KvlExtension {
  public:
   virtual ~KvlExtension() = default;
 
+  // The path of a picture of the text as a QR code (the phones' encoder);
+  // empty when there is none.
+  virtual std::string QrEncode(const std::string& text) { return {}; }
   // The scan arrives later as a social result: "type" "kvl_qr_scan", "result".
   virtual void InitScan() {}
   virtual void ShareText(const std::string& title, const std::string& text) {}
@@ -57,6 +60,7 @@ KvlExtension& KvlExtensionOf(eng::World& world);
 void SetKvlExtension(eng::World& world, std::shared_ptr<KvlExtension> ext);
 
 // The calls as the game makes them, on the current world's extension.
+std::string kvl_qr_encode(const std::string& text);
 void kvl_init_scan();
 void kvl_share_text(const std::string& title, const std::string& text);
 void kvl_prompt_exit_game();

@@ -34,9 +34,12 @@ void oKVL_DummyGSManager::FetchCloudSave() {
   eng::Value line;
   if (exists && eng::ReadTextFile(path, text, kDummyCloudMaxBytes)) {
     line = text.substr(0, text.find('\n'));
-    // Whatever is no record would be lost to the local one that answers it.
+    // Whatever is no record would be lost to the local one that answers it;
+    // so would an object without its play time, which the merge refuses.
     const eng::JsonResult parsed = eng::JsonParse(line.AsText());
-    keep_aside_ = !text.empty() && !(parsed.ok && parsed.value.IsMap());
+    const bool record =
+        parsed.ok && parsed.value.IsMap() && parsed.value.Get("time_played").IsNumber();
+    keep_aside_ = !text.empty() && !record;
   } else {
     // Too big, or there but unreadable: not ours to overwrite either.
     keep_aside_ = exists;

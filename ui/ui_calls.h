@@ -10,6 +10,8 @@ struct UiCalls {
   std::function<void(bool busy)> SetLocalPlayerState;
   // `ResetVirtualStickRegions` of `Game_Ctrl` for a stick mode.
   std::function<void(int mode)> ResetVirtualStickRegions;
+  // `PauseGame` of `Game_Ctrl` (the pause button).
+  std::function<void(bool pause)> PauseGame;
   // The host's answer to a join request (`Game_Ctrl`'s join window).
   std::function<void(int socket, int sprite, bool accept)> AnswerJoinRequest;
   // `refresh_messages` on every message controller (`oMsg_Ctrl` and its children).

@@ -54,6 +54,10 @@ void RefreshMessages() {
 }  // namespace
 
 void open_window_gift(bool is_free) {
+  // The gift's gold is paid once, by the gold window or by closing this one.
+  ui_for_each_of_type("oGiftGold_display", [&](oUI& u) {
+    if (auto* gold = dynamic_cast<UiGoldAmountPart*>(&u)) gold->paid = false;
+  });
   Open("Gift_open", KVL_NONE);
 }
 
@@ -62,6 +66,7 @@ void open_window_gold(double amount, bool show_icon, const std::string& source) 
     if (auto* gold = dynamic_cast<UiGoldAmountPart*>(&u)) {
       gold->gold_num = amount;
       gold->gold_src = source;
+      gold->paid = false;
     }
   });
   ui_for_each_of_type("Btn_icon_center", [&](oUI& u) { u.visible = show_icon; });
@@ -78,6 +83,7 @@ void open_window_itemget(int item, double count) {
   SetText(kItemGetDescr, get_item_descr_text(item));
   if (auto* get = dynamic_cast<UiItemIconPart*>(Named(kItemGetButton))) {
     get->item_icon_spr = get_item_sprite(item, 1, level);
+    get->paid = false;
   }
   Open("ItemGet", SFX_REWARD);
 }
@@ -91,6 +97,7 @@ void open_window_itemupgrade(int item, double count) {
   ga_level_up("item" + std::to_string(item), level);
   if (!AdEnabled()) count = 0;
   set_ui_cookie("itemget_num", count);
+  if (auto* get = dynamic_cast<UiItemIconPart*>(Named(kItemGetButton))) get->paid = false;
   const bool unlimited = get_item_is_unlimited_num(item);
   if (oUI* badge = Named(kItemUpgradeBadge)) {
     badge->visible = unlimited;
@@ -115,6 +122,7 @@ void open_window_new_character(int sprite, int result) {
   ui_for_each_of_type("Btn_lottery_to_gold", [&](oUI& u) {
     if (auto* r = dynamic_cast<UiLotteryResultPart*>(&u)) {
       r->sticker_spr = sprite;
+      r->paid = false;
       r->setLotteryResult(result);
     }
   });

@@ -25,6 +25,7 @@ class UiLotteryResultPart {
   virtual ~UiLotteryResultPart() = default;
   virtual void setLotteryResult(int result) = 0;
   int sticker_spr = KVL_NONE;  // the drawn character (read by the to-gold offer)
+  bool paid = false;           // set when the offer paid; each opening clears it
 };
 
 // The gold window's amount (`oGiftGold_display`).
@@ -33,6 +34,7 @@ class UiGoldAmountPart {
   virtual ~UiGoldAmountPart() = default;
   double gold_num = 0;
   std::string gold_src = "unknown";  // the analytics source of the coins
+  bool paid = false;                 // set when the amount went in; each opening clears it
 };
 
 // The upgrade window's level badge.
@@ -47,6 +49,7 @@ class UiItemIconPart {
  public:
   virtual ~UiItemIconPart() = default;
   int item_icon_spr = KVL_NONE;
+  bool paid = false;  // set when the count went in; each opening clears it
 };
 
 // The in-game instruction checkbox (`Btn_Setting_Toggle_Intruction`).

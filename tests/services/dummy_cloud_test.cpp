@@ -95,6 +95,8 @@ TEST(DummyCloud, AFileThatHoldsNoRecordIsKeptAside) {
       {"a text", "\"x\"\n", true},
       {"a broken first line", "{\"time_played\":\n{\"time_played\":999999}\n", true},
       {"over 16 MiB", big, true},
+      {"an object without its play time", "{\"coins\":9}", true},
+      {"a play time that is no number", "{\"time_played\":\"9\"}", true},
       {"empty", "", false},
       {"a record played less", "{\"time_played\":0.5,\"coins\":9}", false},
   };

@@ -17,7 +17,12 @@
 #include "ui/ui_openers_fn.h"
 #include "ui/ui_screen_fn.h"
 #include "ui/ui_window_parts.h"
+#include "widgets/Btn_Green.h"
+#include "widgets/Btn_Setting_Toggle.h"
+#include "widgets/Btn_panels.h"
+#include "widgets/oGiftGold_display.h"
 #include "widgets/oUI_BG_Color.h"
+#include "widgets/tag_display.h"
 
 namespace {
 
@@ -29,18 +34,6 @@ class oTestLotteryOffer : public oStandInWidget, public UiLotteryResultPart {
     results.push_back(result);
   }
   std::vector<int> results;
-};
-class oTestBadge : public oStandInWidget, public UiLevelBadgePart {
- public:
-  void set_lvl(int level) override { shown_level = level; }
-  int shown_level = 0;
-};
-class oTestGold : public oStandInWidget, public UiGoldAmountPart {};
-class oTestGetButton : public oStandInWidget, public UiItemIconPart {};
-class oTestCheckbox : public oStandInWidget, public UiTogglePart {
- public:
-  void toggle(int on) override { toggled.push_back(on); }
-  static inline std::vector<int> toggled;
 };
 
 // A device whose saved record is made and can be written.
@@ -198,9 +191,10 @@ TEST(Openers, WhatEachWindowShows) {
     EXPECT_TRUE(ui_overlay_is_active("Lottery"));
     EXPECT_EQ(bg->state, UI_STATE_ACTIVATING) << "the backdrop is up";
   }
-  auto* gold = static_cast<oTestGold*>(
-      d.Widget(StandInType<oTestGold>("oGiftGold_display"), "gold", 0, 0, "Gold"));
-  oUI* icon = d.Widget(StandInType("Btn_icon_center"), "icon", 0, 0, "Gold");
+  auto* gold = dynamic_cast<UiGoldAmountPart*>(
+      d.Widget(oGiftGold_display::StaticType(), "gold", 0, 0, "Gold"));
+  ASSERT_NE(gold, nullptr);
+  oUI* icon = d.Widget(Btn_icon_center::StaticType(), "icon", 0, 0, "Gold");
   for (bool show : {false, true}) {
     SCOPED_TRACE(show);
     open_window_gold(1000, show, "ad gift");
@@ -211,8 +205,9 @@ TEST(Openers, WhatEachWindowShows) {
   }
   open_window_gift(true);
   EXPECT_TRUE(ui_overlay_is_active("Gift_open"));
-  auto* get = static_cast<oTestGetButton*>(
-      d.Widget(StandInType<oTestGetButton>("Btn_Green_Item_Get"), kItemGetButton, 0, 0, "ItemGet"));
+  auto* get = dynamic_cast<UiItemIconPart*>(
+      d.Widget(Btn_Green_Item_Get::StaticType(), kItemGetButton, 0, 0, "ItemGet"));
+  ASSERT_NE(get, nullptr);
   oUI* image = d.Widget(kItemGetImage, 0, 0, "ItemGet");
   oUI* count = d.Widget(kItemGetCount, 0, 0, "ItemGet");
   oUI* name = d.Widget(kItemGetName, 0, 0, "ItemGet");
@@ -243,8 +238,8 @@ TEST(Openers, AnUpgradeShowsTheBadgeAtTheTopLevelAndIsSavedAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordDevice d;
-    auto* badge = static_cast<oTestBadge*>(
-        d.Widget(StandInType<oTestBadge>("tag_display"), kItemUpgradeBadge, 0, 0, "ItemUpgrade"));
+    auto* badge = static_cast<tag_display*>(
+        d.Widget(tag_display::StaticType(), kItemUpgradeBadge, 0, 0, "ItemUpgrade"));
     if (!c.ads) set_ui_cookie("ad_enabled", false);
     set_item_lvl(2, c.from);
     ASSERT_FALSE(std::filesystem::exists(d.dir.path() / "DefaultSave.dat"));
@@ -253,7 +248,8 @@ TEST(Openers, AnUpgradeShowsTheBadgeAtTheTopLevelAndIsSavedAtOnce) {
     EXPECT_TRUE(std::filesystem::exists(d.dir.path() / "DefaultSave.dat"))
         << "the new level is on disk while the window shows";
     EXPECT_EQ(badge->visible, c.badge);
-    EXPECT_EQ(badge->shown_level, c.badge ? 3 : 0);
+    EXPECT_EQ(badge->_bg_color, c.badge ? eng::MakeColor(255, 221, 0) : eng::MakeColor(0, 187, 255))
+        << "the top level's colour";
     EXPECT_EQ(get_ui_cookie("itemget_num"), eng::Value(c.count));
     EXPECT_EQ(get_ui_cookie("itemget_idx"), eng::Value(2));
     EXPECT_TRUE(ui_overlay_is_active("ItemUpgrade"));
@@ -294,9 +290,12 @@ TEST(Openers, TheBackdropAndTheGameOverPageSwitchTheBasicDisplays) {
 
 TEST(Openers, HudGroups) {
   UiDevice d(Game);
-  oUI* pause = d.Widget(StandInType("Btn_pause"), "pause", 0, 0);
+  oUI* pause = d.Widget(Btn_pause::StaticType(), "pause", 0, 0);
   oUI* drag = d.Widget(StandInType("Btn_Dash_Drag"), "drag", 0, 0);
-  oUI* box = d.Widget(StandInType<oTestCheckbox>("Btn_Setting_Toggle_Intruction"), "box", 0, 0);
+  auto* box = static_cast<Btn_Setting_Toggle_Intruction*>(
+      d.Widget(Btn_Setting_Toggle_Intruction::StaticType(), "box", 0, 0));
+  std::vector<int> toggled;
+  box->AfterToggle = [&](Btn_Setting_Toggle& self) { toggled.push_back(self._v); };
   oUI* timer = d.Widget(StandInType("oUI_Display_Number_Time"), "timer", 0, 0, "");
   std::vector<oUI*> instructions;
   for (const char* name : kGameInstructions) instructions.push_back(d.Widget(name, 0, 0, ""));
@@ -309,9 +308,8 @@ TEST(Openers, HudGroups) {
   const eng::InstanceId drag_id = drag->id(), box_id = box->id();
   hide_btn_dash_drag();
   EXPECT_FALSE(d.world.Exists(drag_id));
-  oTestCheckbox::toggled.clear();
   hide_instruction();
-  EXPECT_EQ(oTestCheckbox::toggled, std::vector<int>{0});
+  EXPECT_EQ(toggled, std::vector<int>{0});
   EXPECT_FALSE(d.world.Exists(box_id));
   toggle_instruction_content(true);
   for (oUI* u : instructions) EXPECT_EQ(u->state, UI_STATE_ACTIVATING);

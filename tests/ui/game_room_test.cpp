@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/rooms.h"
+#include "engine/files.h"
+#include "engine/keys.h"
+#include "objects/oPlayerSpawnPoint.h"
+#include "support/temp_dir.h"
+#include "support/ui_device.h"
+#include "ui/UI_Game_Room_Ctrl.h"
+#include "ui/screen_links.h"
+#include "ui/ui_element_fn.h"
+#include "ui/ui_hud_fn.h"
+#include "ui/ui_names.h"
+#include "ui/ui_rooms.h"
+#include "ui/ui_screen_fn.h"
+
+namespace {
+
+struct GameRoom {
+  // `ini`: the settings file's text, none for no file.
+  explicit GameRoom(std::optional<std::string> ini = {}) : d(-1) {
+    d.world.set_data_dir(dir.path());
+    if (ini) {
+      eng::FileOps ops;
+      EXPECT_TRUE(eng::WriteFileAtomic(ops, dir.path() / "settings.ini", *ini).ok());
+    }
+    std::vector<eng::RoomDef> rooms = MakeRoomList();
+    ui_fill_rooms(rooms);
+    d.world.SetRooms(rooms);
+    ScreenLinks& links = d.world.Get<ScreenLinks>();
+    links.PauseGame = [this](bool on) { pauses.push_back(on); };
+    links.LeaveGame = [this] { ++leaves; };
+    d.world.StartRoom(Game);
+    d.Run(45);
+  }
+  oUI* Named(const char* name) { return d.world.FindNamed<oUI>(name); }
+  void TapOn(const char* name) {
+    oUI* u = Named(name);
+    ASSERT_NE(u, nullptr) << name;
+    d.Tap(u->x + u->touch_area_x_offset + 2, u->y + u->touch_area_y_offset + 2);
+  }
+
+  TempDir dir;
+  UiDevice d;
+  std::vector<bool> pauses;
+  int leaves = 0;
+};
+
+TEST(GameRoom, SpawnPointsArePlacedForIndexes0213) {
+  GameRoom r;
+  std::vector<int> order;
+  r.d.world.ForEach<oPlayerSpawnPoint>(
+      [&](oPlayerSpawnPoint* p) { order.push_back(p->player_index); });
+  EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3}));
+}
+
+TEST(GameRoom, TheDashInstructionsFollowTheSavedButtonOffset) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> ini;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"no settings file", std::nullopt, 0, 0},
+      {"a dragged button", "[ui]\naction_offx=-42.5\naction_offy=-30\n", -42.5, -30},
+      {"values that are no finite numbers", "[ui]\naction_offx=nan\naction_offy=inf\n", 0, 0},
+      {"one missing", "[ui]\naction_offy=12\n", 0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRoom r(c.ini);
+    for (const char* name : {kGameInstructions[1], kGameInstructions[2]}) {
+      oUI* t = r.Named(name);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->anchor, 8);
+      EXPECT_EQ(t->ui_offset_x, c.x);
+      EXPECT_EQ(t->ui_offset_y, c.y);
+    }
+    EXPECT_EQ(r.Named(kGameInstructions[2])->spr_offset_y, 30);
+  }
+}
+
+TEST(GameRoom, TheHammerInstructionStandsAtOneInterfacePointOnAnyWindow) {
+  GameRoom r;
+  for (double gw : {552.0, 736.0, 900.0}) {
+    SCOPED_TRACE(gw);
+    r.d.world.graphics().SetGuiSize(gw, 414);
+    ui_element_update_positions();
+    oUI* hammer = r.Named(kGameInstructions[6]);
+    EXPECT_EQ(hammer->active_pos[0], kHammerInstructionX);
+    EXPECT_EQ(hammer->active_pos[1], kHammerInstructionY);
+    // The dash text follows its bottom-right anchor instead.
+    EXPECT_EQ(r.Named(kGameInstructions[1])->active_pos[0], gw - 150);
+  }
+}
+
+TEST(GameRoom, TheInstructionsIgnorePageSwitchesAndShowTogether) {
+  GameRoom r;
+  int present = 0;
+  for (const char* name : kGameInstructions) {
+    oUI* u = r.Named(name);
+    if (!u) continue;  // the movement instruction comes with the HUD
+    ++present;
+    EXPECT_TRUE(u->is_activate_independent) << name;
+    EXPECT_EQ(u->state, UI_STATE_HIDDEN) << name;
+    EXPECT_EQ(u->deactive_time_len, 1) << name;
+  }
+  EXPECT_GE(present, 6);
+  toggle_instruction_content(true);
+  r.d.Run(40);
+  for (const char* name : kGameInstructions) {
+    if (oUI* u = r.Named(name)) {
+      EXPECT_EQ(u->state, UI_STATE_ACTIVE) << name;
+    }
+  }
+  EXPECT_EQ(r.Named(kGameInstructions[0])->image_alpha, 0.8);
+  // The page set-up shows the coin display, which page switches leave alone.
+  EXPECT_EQ(r.Named(kGameGoldDisplay)->state, UI_STATE_ACTIVE);
+}
+
+TEST(GameRoom, OneGameOverMessageBringsTheTileAndButtonTogether) {
+  struct Case {
+    int messages;
+    double shift;
+  };
+  const Case cases[] = {{0, 36}, {1, 36}, {2, 0}, {1, 36}};
+  GameRoom r;
+  // Stand-ins for the feed's tile of loader 0.
+  oUI* tile = r.d.Widget(kGameOverTile0, 276, 150, "UI_GameOverLayer");
+  oUI* button = r.Named(kGameOverContinue);
+  const double tile_y = tile->y, button_y = button->ystart;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.messages);
+    game_over_relayout(c.messages);
+    EXPECT_EQ(tile->active_pos[1], tile_y + c.shift);
+    EXPECT_EQ(button->active_pos[1], button_y - c.shift);
+  }
+}
+
+TEST(GameRoom, PauseOnlyWhileThePauseButtonOrTimerIsFullyShown) {
+  struct Case {
+    const char* name;
+    bool shown;
+    bool back_key;
+  };
+  const Case cases[] = {{"the pause button", true, false},
+                        {"the back key", true, true},
+                        {"after game over: a tap", false, false},
+                        {"after game over: the back key", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRoom r;
+    oUI* pause = r.Named(kGamePauseButton);
+    oUI* time = r.Named(kGameTimeDisplay);
+    if (c.shown) {
+      ui_element_toggle_active(*time, true);
+      r.d.Run(40);
+      ASSERT_EQ(pause->state, UI_STATE_ACTIVE);
+    } else {
+      hide_timer_display();
+      ui_element_toggle_active(*pause, false);
+      r.d.Run(40);
+    }
+    const double px = pause->x + 2, py = pause->y + 2;
+    if (c.back_key)
+      r.d.Key(eng::kKeyBackspace);
+    else
+      r.d.Tap(px, py);
+    EXPECT_EQ(r.pauses, c.shown ? std::vector<bool>{true} : std::vector<bool>{}) << c.name;
+  }
+}
+
+TEST(GameRoom, ThePausePageResumesOrLeavesAndGameOverGoesToTheLobby) {
+  GameRoom r;
+  ui_layer_toggle_active("UI_GamePause");
+  r.d.Run(40);
+  r.TapOn(kGamePauseResume);
+  EXPECT_EQ(r.pauses, std::vector<bool>{false});
+  r.d.Key(eng::kKeyBackspace);
+  EXPECT_EQ(r.pauses, (std::vector<bool>{false, false}));
+  r.TapOn(kGamePauseLeave);
+  EXPECT_EQ(r.leaves, 1);
+
+  ui_layer_toggle_active("UI_GameOverLayer");
+  r.d.Run(40);
+  r.TapOn(kGameOverContinue);
+  EXPECT_TRUE(r.d.RunUntilRoom(Lobby, 5));
+  EXPECT_TRUE(r.d.ui->historys.empty());
+}
+
+}  // namespace

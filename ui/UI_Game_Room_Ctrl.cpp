@@ -1,0 +1,180 @@
+#include "ui/UI_Game_Room_Ctrl.h"
+
+#include "core/rooms.h"
+#include "objects/Btn_Dash.h"
+#include "objects/oPlayerSpawnPoint.h"
+#include "ui/UI_Ctrl.h"
+#include "ui/oUI.h"
+#include "ui/screen_links.h"
+#include "ui/ui_hud_fn.h"
+#include "ui/ui_names.h"
+#include "ui/ui_screen_fn.h"
+#include "ui/ui_window_parts.h"
+#include "widgets/Btn_Blue.h"
+#include "widgets/Btn_Setting_Toggle.h"
+#include "widgets/Btn_panels.h"
+#include "widgets/generic_displays.h"
+#include "widgets/oGold_display.h"
+#include "widgets/oUI_BG_Color.h"
+#include "widgets/oUI_Display_Number_Time.h"
+#include "widgets/particles_fn.h"
+
+ENG_REGISTER(UI_Game_Room_Ctrl);
+
+namespace {
+
+bool FullyShown(const oUI* u) {
+  return u && u->visible && u->state == UI_STATE_ACTIVE;
+}
+
+void ClearGameParticles(eng::World& w) {
+  const ParticlesFn& p = particles_fn();
+  for (int system : {p.app_ps0, p.app_ps1})
+    if (system != KVL_NONE) w.particles().Clear(system);
+}
+
+void Pause(eng::World& w, bool on) {
+  if (const auto& fn = w.Get<ScreenLinks>().PauseGame) fn(on);
+}
+
+oUI_Text* InstructionText(eng::World& w, const char* name, const char* key, double x, double y,
+                          int anchor) {
+  auto* t = w.CreateOnLayer<oUI_Text>(x, y, "UI_Page");
+  t->set_text_key(std::string(key));
+  t->_color = eng::kWhite;
+  t->anchor = anchor;
+  t->is_activate_independent = true;
+  t->deactive_time_len = 1;
+  t->display_only = true;
+  w.NameInstance(name, t->id());
+  return t;
+}
+
+void HandleHeadsUp(UI_Ctrl& ui) {
+  eng::World& w = ui.world();
+  const eng::InstanceId clicked = ui.clicked_element;
+  const eng::InstanceId toggle = w.Named(kGameInstructionToggle);
+  if (clicked != UI_CLICK_NOTHING && clicked != toggle) {
+    if (auto* t = dynamic_cast<UiTogglePart*>(w.Find(toggle))) t->toggle(0);
+  }
+  const bool asked = w.input().BackReleased() ||
+                     (clicked != UI_CLICK_NOTHING && (clicked == w.Named(kGamePauseButton) ||
+                                                      clicked == w.Named(kGameTimeDisplay)));
+  if (!asked) return;
+  // Once the clock has gone at game over, nothing pauses any more.
+  if (FullyShown(w.FindNamed<oUI>(kGamePauseButton)) ||
+      FullyShown(w.FindNamed<oUI>(kGameTimeDisplay)))
+    Pause(w, true);
+}
+
+}  // namespace
+
+void UI_Game_Room_Ctrl::init_room() {
+  ui_layer_toggle_active("UI_Page");
+  ui_toggle_every("oUI_Display_Number_Score", true);
+  ui_toggle_every("oUI_Display_Number_BestScore", true);
+  if (oUI* gold = world().FindNamed<oUI>(kGameGoldDisplay)) ui_element_toggle_active(*gold, true);
+}
+
+void game_over_relayout(int msg_total_num) {
+  eng::World& w = eng::World::Current();
+  const double shift = msg_total_num < 2 ? kGameOverSingleShift : 0;
+  if (oUI* tile = w.FindNamed<oUI>(kGameOverTile0)) tile->SetUIOffset(tile->ui_offset_x, shift);
+  if (oUI* button = w.FindNamed<oUI>(kGameOverContinue))
+    button->SetUIOffset(button->ui_offset_x, -shift);
+}
+
+void build_room_Game(eng::World& w) {
+  // Game_Ctrl moves them onto their arc at room start.
+  for (int index : {0, 2, 1, 3})
+    w.CreateOnLayer<oPlayerSpawnPoint>(0, 0, "Instances")->player_index = index;
+
+  // --- Heads-up page.
+  auto* gold = w.CreateOnLayer<oGold_display>(DESIGN_WIDTH - 22, 24, "UI_Page");
+  gold->anchor = 2;
+  gold->inactive_offset_type = 0;
+  gold->is_activate_independent = true;
+  w.NameInstance(kGameGoldDisplay, gold->id());
+
+  auto* time = w.CreateOnLayer<oUI_Display_Number_Time>(DESIGN_WIDTH / 2, 24, "UI_Page");
+  time->anchor = 1;
+  w.NameInstance(kGameTimeDisplay, time->id());
+
+  auto* pause = w.CreateOnLayer<Btn_pause>(DESIGN_WIDTH / 2 + 60, 24, "UI_Page");
+  pause->anchor = 1;
+  w.NameInstance(kGamePauseButton, pause->id());
+
+  auto* toggle = w.CreateOnLayer<Btn_Setting_Toggle_Intruction>(8, 8, "UI_Page");
+  toggle->anchor = 0;
+  w.NameInstance(kGameInstructionToggle, toggle->id());
+
+  // --- The seven instruction widgets, switched together by the checkbox.
+  auto* bg = w.CreateOnLayer<oUI_BG_Color>(0, 0, "UI_Page");
+  bg->bg_color = eng::kBlack;
+  bg->max_image_alpha = 0.8;
+  bg->layer_depth_offset = 1;
+  bg->is_activate_independent = true;
+  bg->deactive_time_len = 1;
+  w.NameInstance(kGameInstructions[0], bg->id());
+
+  // The dash texts stand where the player dragged the dash button.
+  const auto [offx, offy] = read_dash_button_offsets();
+  auto* dash = InstructionText(w, kGameInstructions[1], "instruction_dash", DESIGN_WIDTH - 150,
+                               DESIGN_HEIGHT - 90, 8);
+  dash->ui_offset_x = offx;
+  dash->ui_offset_y = offy;
+  auto* drag = InstructionText(w, kGameInstructions[2], "instruction_dash_drag", DESIGN_WIDTH - 150,
+                               DESIGN_HEIGHT - 90, 8);
+  drag->ui_offset_x = offx;
+  drag->ui_offset_y = offy;
+  drag->spr_offset_y = 30;
+  auto* coin =
+      InstructionText(w, kGameInstructions[3], "instruction_gold", DESIGN_WIDTH - 40, 50, 2);
+  coin->_halign = UI_ALIGN_RIGHT;
+  coin->spr_offset_x = -8;
+  auto* score = InstructionText(w, kGameInstructions[4], "instruction_score", 40, 50, 0);
+  score->_halign = UI_ALIGN_LEFT;
+  score->spr_offset_x = 8;
+  // Anchored at the top left, the design point is the interface point.
+  InstructionText(w, kGameInstructions[6], "instruction_hammer", kHammerInstructionX,
+                  kHammerInstructionY, 0);
+
+  // --- Pause page.
+  eng::Graphics& g = w.graphics();
+  auto* resume = w.CreateOnLayer<Btn_Blue_200x48>(DESIGN_WIDTH / 2, 180, "UI_GamePause");
+  resume->anchor = 4;
+  resume->icon_spr = g.FindSprite("s_icon_confirm");
+  w.NameInstance(kGamePauseResume, resume->id());
+  auto* leave = w.CreateOnLayer<Btn_Blue_200x48>(DESIGN_WIDTH / 2, 240, "UI_GamePause");
+  leave->anchor = 4;
+  leave->icon_spr = g.FindSprite("s_icon_home");
+  w.NameInstance(kGamePauseLeave, leave->id());
+
+  // --- Game-over page: its tiles come with the message feed.
+  auto* cont = w.CreateOnLayer<Btn_Blue_200x48>(DESIGN_WIDTH / 2, 330, "UI_GameOverLayer");
+  cont->anchor = 4;
+  cont->icon_spr = g.FindSprite("s_icon_confirm");
+  w.NameInstance(kGameOverContinue, cont->id());
+
+  w.Create<UI_Game_Room_Ctrl>();
+
+  ui_set_screen_handling(Game, HandleHeadsUp);
+  ui_set_window_handling("UI_GamePause", [](UI_Ctrl& ui) {
+    eng::World& w = ui.world();
+    if (ui.clicked_element != UI_CLICK_NOTHING && ui.clicked_element == w.Named(kGamePauseLeave)) {
+      if (const auto& fn = w.Get<ScreenLinks>().LeaveGame) fn();
+      ClearGameParticles(w);
+      return;
+    }
+    if (w.input().BackReleased() ||
+        (ui.clicked_element != UI_CLICK_NOTHING && ui.clicked_element == w.Named(kGamePauseResume)))
+      Pause(w, false);
+  });
+  ui_set_window_handling("UI_GameOverLayer", [](UI_Ctrl& ui) {
+    eng::World& w = ui.world();
+    if (ui.clicked_element == UI_CLICK_NOTHING || ui.clicked_element != w.Named(kGameOverContinue))
+      return;
+    ClearGameParticles(w);
+    ui_room_goto(Lobby, true, 1);
+  });
+}

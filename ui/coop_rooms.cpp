@@ -1,0 +1,190 @@
+#include "ui/coop_rooms.h"
+
+#include <string>
+#include <vector>
+
+#include "core/rooms.h"
+#include "engine/keys.h"
+#include "engine/platform.h"
+#include "services/kvl_extension.h"
+#include "ui/Btn_player_group.h"
+#include "ui/Display_Block_qrcode.h"
+#include "ui/UI_Ctrl.h"
+#include "ui/coop_links.h"
+#include "ui/oUI.h"
+#include "ui/ui_screen_fn.h"
+#include "widgets/Btn_Blue.h"
+#include "widgets/Btn_Green.h"
+#include "widgets/generic_displays.h"
+#include "widgets/ui_button_fn.h"
+
+namespace {
+
+constexpr double kCx = DESIGN_WIDTH / 2;
+
+bool Clicked(UI_Ctrl& ui, const char* name) {
+  return ui.clicked_element != UI_CLICK_NOTHING && ui.clicked_element == ui.world().Named(name);
+}
+
+// The back button or the device's back key.
+bool Back(UI_Ctrl& ui) {
+  return Clicked(ui, kCoopBack) || ui.world().input().BackReleased();
+}
+
+oUI_Text* Text(eng::World& w, const char* key, double y, int size = 1, int anchor = 1) {
+  auto* t = w.CreateOnLayer<oUI_Text>(kCx, y, "UI_Page");
+  t->set_text_key(std::string(key));
+  t->_font_size = size;
+  t->anchor = anchor;
+  ui_relayout(*t);
+  return t;
+}
+
+void BackButton(eng::World& w) {
+  auto* back = w.CreateOnLayer<Btn_Back_Delegated>(16, 16, "UI_Page");
+  back->anchor = 0;
+  ui_relayout(*back);
+  w.NameInstance(kCoopBack, back->id());
+}
+
+Display_Block_qrcode* QrBlock(eng::World& w, double y) {
+  auto* block = w.CreateOnLayer<Display_Block_qrcode>(kCx - 82, y, "UI_Page");
+  w.NameInstance(kCoopQrBlock, block->id());
+  return block;
+}
+
+}  // namespace
+
+void build_room_Coop_notice(eng::World& w) {
+  Text(w, "coop_title_welcome", 40);
+  Text(w, "coop_title", 80, 2);
+  auto* wifi = w.CreateOnLayer<oImg_Center>(kCx, 190, "UI_Page");
+  wifi->sprite_index = w.graphics().FindSprite("s_wifi");
+  wifi->time_delay = 0.3;
+  wifi->active_time_len = 0.3;
+  auto* ok = w.CreateOnLayer<Btn_Green>(kCx - 95, 290, "UI_Page");
+  ok->icon_spr = w.graphics().FindSprite("s_icon_start");
+  w.NameInstance(kCoopNoticeConfirm, ok->id());
+  ui_set_screen_handling(Coop_notice, [](UI_Ctrl& ui) {
+    if (ui.world().input().BackReleased()) {
+      ui_go_back();
+      return;
+    }
+    if (!Clicked(ui, kCoopNoticeConfirm) && !ui.world().input().KeyReleased(eng::kKeySpace)) return;
+    ui_room_goto(coop_in_team() ? Coop_invite : Coop_start);
+  });
+}
+
+void build_room_Coop_start(eng::World& w) {
+  auto* found = w.CreateOnLayer<Btn_Blue_200x80>(kCx - 210, 170, "UI_Page");
+  w.NameInstance(kCoopStartFound, found->id());
+  auto* code = w.CreateOnLayer<Btn_Blue_200x80>(kCx + 10, 170, "UI_Page");
+  code->text_key = "coop_qr";
+  code->icon_spr = w.graphics().FindSprite("s_icon_qr");
+  w.NameInstance(kCoopStartCode, code->id());
+  BackButton(w);
+  ui_set_screen_refresh(Coop_start, [](UI_Ctrl& ui) {
+    if (auto* b = ui.world().FindNamed<Btn_Blue_200x80>(kCoopStartFound))
+      b->_player_found_no = static_cast<int>(coop_server_candidates().size());
+  });
+  ui_set_screen_handling(Coop_start, [](UI_Ctrl& ui) {
+    if (Clicked(ui, kCoopStartFound)) {
+      ui_room_goto(Coop_join);
+    } else if (Clicked(ui, kCoopStartCode)) {
+      ui_room_goto(Coop_qrcode);
+    } else if (Back(ui)) {
+      ui_go_back();
+    }
+  });
+}
+
+void build_room_Coop_join(eng::World& w) {
+  Text(w, "coop_title_join", 24);
+  auto* list = w.CreateOnLayer<Btn_player_group_ctrl>(kCx - 146, 80, "UI_Page");
+  w.NameInstance(kCoopHostList, list->id());
+  // Shown while no host has been listed.
+  auto* none = Text(w, "coop_title_wait", 200, 1, 4);
+  list->empty_label = none->id();
+  BackButton(w);
+  if (const auto& restart = w.Get<CoopLinks>().RestartDiscovery) restart();
+  ui_set_screen_refresh(Coop_join, [](UI_Ctrl& ui) {
+    auto* list = ui.world().FindNamed<Btn_player_group_ctrl>(kCoopHostList);
+    if (!list) return;
+    std::vector<std::string> ips;
+    std::vector<std::vector<int>> sprites;
+    for (const CoopHost& h : coop_server_candidates()) {
+      if (ips.size() == 4) break;
+      ips.push_back(h.ip);
+      sprites.push_back(h.sprites);
+    }
+    list->update_gp_btn(ips, sprites);
+  });
+  ui_set_screen_handling(Coop_join, [](UI_Ctrl& ui) {
+    if (Back(ui)) {
+      ui_go_back();
+      return;
+    }
+    auto* entry = ui.world().Find<Btn_player_group>(ui.clicked_element);
+    if (ui.clicked_element == UI_CLICK_NOTHING || !entry || !entry->ip) return;
+    if (const auto& join = ui.world().Get<CoopLinks>().JoinServer) join(*entry->ip);
+  });
+}
+
+void build_room_Coop_qrcode(eng::World& w) {
+  QrBlock(w, 60);
+  auto* camera = w.CreateOnLayer<Btn_Blue_200x48>(kCx - 100, 280, "UI_Page");
+  camera->text_key = "coop_qr_camera";
+  camera->icon_spr = w.graphics().FindSprite("s_icon_camera");
+  // The desktop has no camera; the --scan driver stands in for one elsewhere.
+  camera->ClickHandler = [](oUI& self) {
+    if (eng::IsPhone(self.world().os_type())) kvl_init_scan();
+  };
+  w.NameInstance(kCoopCamera, camera->id());
+  Text(w, "coop_qr_tip", 350, 0);
+  BackButton(w);
+  ui_set_screen_handling(Coop_qrcode, [](UI_Ctrl& ui) {
+    if (Back(ui)) ui_go_back();
+  });
+}
+
+void build_room_Coop_invite(eng::World& w) {
+  Text(w, "coop_title_invite", 24);
+  Text(w, "coop_qr_invite_tip", 360, 0);
+  QrBlock(w, 70);
+  BackButton(w);
+  ui_set_screen_handling(Coop_invite, [](UI_Ctrl& ui) {
+    if (Back(ui)) ui_go_back();
+  });
+}
+
+void build_room_Coop_wait(eng::World& w) {
+  Text(w, "coop_title_wait", 60);
+  auto* pill = w.CreateOnLayer<Btn_player_group>(kCx - 146, 170, "UI_Page");
+  pill->display_only = true;
+  w.NameInstance(kCoopWaitPill, pill->id());
+  BackButton(w);
+  ui_set_screen_refresh(Coop_wait, [](UI_Ctrl& ui) {
+    auto* pill = ui.world().FindNamed<Btn_player_group>(kCoopWaitPill);
+    if (!pill) return;
+    const std::string host = coop_host_ip();
+    pill->ip = host;
+    std::vector<int> sprites;
+    bool found = false;
+    for (const CoopHost& h : coop_server_candidates()) {
+      if (h.ip != host) continue;
+      sprites = h.sprites;
+      found = true;
+      break;
+    }
+    if (!found) {
+      const auto& scanned = ui.world().Get<CoopLinks>().server_team_sprites;
+      if (scanned) sprites = scanned();
+    }
+    pill->player_sprites = sprites;
+  });
+  ui_set_screen_handling(Coop_wait, [](UI_Ctrl& ui) {
+    if (!Back(ui)) return;
+    if (const auto& leave = ui.world().Get<CoopLinks>().SendLeave) leave();
+    ui_room_goto(Lobby);
+  });
+}

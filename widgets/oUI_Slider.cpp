@@ -1,0 +1,80 @@
+#include "widgets/oUI_Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/kvle_events.h"
+#include "engine/world.h"
+#include "ui/ui_element_fn.h"
+#include "widgets/ui_button_fn.h"
+
+ENG_REGISTER(oUI_Slider);
+
+void oUI_Slider::OnCreate() {
+  if (sprite_index < 0) sprite_index = ui_sprite("s_slider_knob");
+  oUI::OnCreate();
+  slice_spr = ui_sprite("s_slider_bar");
+  pressed_offset_y_max = 0;
+  ClickHandler = [](oUI& self) {
+    auto& s = static_cast<oUI_Slider&>(self);
+    const eng::Input& in = s.world().input();
+    for (int t = 0; t < eng::kMaxTouches; ++t) {
+      if (!in.TouchPressed(t)) continue;
+      s.set_slider_x(in.GuiX(t) - s.bar_left());
+      return;
+    }
+  };
+  touch_area_x_offset = -slider_x;
+  touch_area_w = slider_width - slider_x;
+}
+
+void oUI_Slider::set_slider_x(double position) {
+  slider_x = std::isfinite(position) ? std::clamp(position, 0.0, slider_width) : 0;
+  ui_offset_x = slider_x;
+  touch_area_x_offset = -slider_x;
+  touch_area_w = slider_width - slider_x;
+  ui_relayout(*this);
+  eng::Value params = kvle_getEventParams();
+  const int value = get_value();
+  params.Set("value", value);
+  params.Set("is_max", value == max_value);
+  kvle_dispatchEvent(EV_SLIDER_CHANGED, params, oUI_Slider::StaticType(), this);
+  kvle_releaseEventParams(params);
+}
+
+int oUI_Slider::get_value() const {
+  return static_cast<int>(std::round((max_value - min_value) * slider_x / slider_width) +
+                          min_value);
+}
+
+void oUI_Slider::OnUIStateChanged(int new_state) {
+  if (new_state == UI_STATE_HIDDEN) reset();
+}
+
+void oUI_Slider::OnEarlyUpdate() {
+  for (const eng::DragEvent& e : world().input().drags()) {
+    if (e.phase == eng::DragPhase::kStart) {
+      if (!is_drag && state == UI_STATE_ACTIVE && visible && TouchAreaHolds(e.x, e.y)) {
+        is_drag = true;
+        drag_touch_ = e.touch;
+      }
+      continue;
+    }
+    if (!is_drag || e.touch != drag_touch_) continue;
+    // The end repeats a movement that a move has reported already.
+    if (e.phase == eng::DragPhase::kMove) set_slider_x(slider_x + e.diff_x);
+    if (e.phase == eng::DragPhase::kEnd) {
+      is_drag = false;
+      drag_touch_ = -1;
+    }
+    if (!alive()) return;
+  }
+}
+
+void oUI_Slider::OnUserEvent(int number) {
+  if (number == UI_USER_DRAW_SPRITE) {
+    const double left = x - slider_x;
+    draw_3slice(slice_spr, left, y - 4, left + slider_width, image_blend, image_alpha);
+  }
+  oUI::OnUserEvent(number);
+}
