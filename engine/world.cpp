@@ -213,7 +213,7 @@ void World::RunDraw() {
   // Room backgrounds, particle systems and instances in one order by depth.
   struct Drawn {
     double depth;
-    int kind;  // at equal depth: backgrounds, then systems, then instances
+    int kind;  // at equal depth: backgrounds, systems, instances, hooked layers
     Instance* inst;
     int handle;  // layer index or system
   };
@@ -226,11 +226,19 @@ void World::RunDraw() {
   for (int ps : particles_.Systems()) {
     if (particles_.AutomaticDraw(ps)) order.push_back({particles_.Depth(ps), 1, nullptr, ps});
   }
+  // A layer with hooks or sequences draws as one piece at its depth.
+  auto hooked = [](const Layer& l) { return l.draw_begin || l.draw_end; };
+  for (std::size_t k = 0; k < layers_.size(); ++k) {
+    const Layer& l = layers_[k];
+    if (!l.visible || !l.active) continue;
+    if (hooked(l) || sequences_.AnyOn(l.name)) order.push_back({l.depth, 3, nullptr, int(k)});
+  }
   for (const auto& i : instances_) {
     if (!i->alive_ || !i->joined_ || !i->visible) continue;
     if (!i->layer.empty()) {
       Layer* l = FindLayer(i->layer);
       if (l && (!l->active || !l->visible)) continue;
+      if (l && (hooked(*l) || sequences_.AnyOn(l->name))) continue;
     }
     order.push_back({i->depth, 2, i.get(), 0});
   }
@@ -240,7 +248,18 @@ void World::RunDraw() {
   });
   Graphics& g = *graphics_;
   for (const Drawn& d : order) {
-    if (d.kind == 2) {
+    if (d.kind == 3) {
+      const Layer& l = layers_[d.handle];
+      if (l.draw_begin) l.draw_begin();
+      sequences_.Draw(l.name, g);
+      for (std::size_t i = 0; i < instances_.size(); ++i) {
+        Instance* inst = instances_[i].get();
+        if (inst->alive_ && inst->joined_ && inst->visible && inst->layer == l.name) {
+          Deliver(inst, &Instance::OnDraw);
+        }
+      }
+      if (l.draw_end) l.draw_end();
+    } else if (d.kind == 2) {
       if (d.inst->alive_) Deliver(d.inst, &Instance::OnDraw);
     } else if (d.kind == 1) {
       particles_.Draw(d.handle, g);
@@ -292,6 +311,7 @@ void World::RunFrame(double frame_seconds) {
   RunPhase(&Instance::OnUpdate);
   RunPhase(&Instance::OnLateUpdate);
   particles_.Advance();
+  sequences_.Advance(frame_seconds);
   graphics_->BeginDraw(*this);
   RunPhase(&Instance::OnPreDraw);
   graphics_->BeginPhase(DrawPhase::kDraw);
@@ -400,9 +420,14 @@ void World::ChangeRoom(int number) {
   }
   room_ = number;
   layers_.clear();
+  sequences_.Clear();
   for (const auto& l : def->layers) {
-    layers_.push_back(
-        {l.name, l.depth, true, true, l.background, l.background_blend, l.background_alpha});
+    Layer& made = layers_.emplace_back();
+    made.name = l.name;
+    made.depth = l.depth;
+    made.background = l.background;
+    made.background_blend = l.background_blend;
+    made.background_alpha = l.background_alpha;
   }
   // Persistent instances take the depth of a layer of the same name.
   for (auto& i : instances_) {

@@ -37,6 +37,7 @@
 #include "engine/particles.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "engine/sequence.h"
 #include "engine/sockets.h"
 
 namespace eng {
@@ -70,6 +71,10 @@ struct Layer {
   bool background = false;
   Color background_blend = kWhite;  // the game may change it
   double background_alpha = 1;
+  // Run around the layer's own drawing (its instances and sequences), so a
+  // game can send that drawing elsewhere; unset, nothing runs.
+  std::function<void()> draw_begin;
+  std::function<void()> draw_end;
 };
 
 struct WorldOptions {
@@ -230,6 +235,8 @@ class World {
   // The device's particle systems; they draw from the cosmetic stream and
   // outlive rooms.
   Particles& particles() { return particles_; }
+  // Keyframed animations on the room's layers; emptied at each room change.
+  Sequences& sequences() { return sequences_; }
   Log& log() { return log_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
   void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
@@ -294,6 +301,7 @@ class World {
   Random random_;
   Random cosmetic_random_;
   Particles particles_{cosmetic_random_};
+  Sequences sequences_;
   bool game_ended_ = false;
   Log log_;
   std::filesystem::path data_dir_;

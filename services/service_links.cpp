@@ -2,6 +2,7 @@
 
 #include "core/Data_Ctrl.h"
 #include "engine/world.h"
+#include "services/kvl_ads_fn.h"
 #include "services/progress_record.h"
 
 ServiceLinks& service_links() {
@@ -21,7 +22,7 @@ bool services_ad_enabled() {
 
 bool services_interstitial_loaded() {
   const auto& loaded = service_links().interstitial_loaded;
-  return loaded && loaded();
+  return loaded ? loaded() : Kavelin_IsInterstitialLoaded();
 }
 
 int services_my_char_id() {

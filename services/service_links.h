@@ -14,8 +14,10 @@ struct ServiceLinks {
   // A UI cookie's value, undefined when unset (default: every cookie unset).
   std::function<eng::Value(std::string_view key)> get_ui_cookie;
   std::function<void(std::string_view key)> delete_ui_cookie;
-  // Whether an interstitial is loaded (default: no ad client, none loaded).
+  // Whether an interstitial is loaded (default: the ad front-end's answer).
   std::function<bool()> interstitial_loaded;
+  // The platform's in-app review request (default: nothing).
+  std::function<void()> request_review;
   // The local player's character (default: the saved char_id).
   std::function<int()> my_char_id;
   // The item HUD's effect for a booster (default: nothing).

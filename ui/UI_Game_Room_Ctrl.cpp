@@ -3,6 +3,8 @@
 #include "core/rooms.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
+#include "services/oMsg_Ctrl.h"
+#include "services/oMsg_ui_loader.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/oUI.h"
 #include "ui/screen_links.h"
@@ -12,6 +14,7 @@
 #include "ui/ui_window_parts.h"
 #include "widgets/Btn_Blue.h"
 #include "widgets/Btn_Setting_Toggle.h"
+#include "widgets/Btn_gameover.h"
 #include "widgets/Btn_panels.h"
 #include "widgets/generic_displays.h"
 #include "widgets/oGold_display.h"
@@ -155,6 +158,20 @@ void build_room_Game(eng::World& w) {
   cont->anchor = 4;
   cont->icon_spr = g.FindSprite("s_icon_confirm");
   w.NameInstance(kGameOverContinue, cont->id());
+  // The page's feed, then its two cards: position 0 above 1, so that a lone
+  // first card moves down to the button.
+  w.Create<oMsg_Ctrl_Gameover>();
+  for (int idx : {1, 0}) {
+    auto* card =
+        w.CreateOnLayer<Btn_gameover>(DESIGN_WIDTH / 2, idx == 0 ? 150 : 240, "UI_GameOverLayer");
+    w.NameInstance(idx == 0 ? kGameOverTile0 : kGameOverTile1, card->id());
+    if (idx == 0) {
+      card->AfterRefreshLayout = [](oMsg_card_host& tile) {
+        if (const oMsg_ui_loader* loader = tile.loader()) game_over_relayout(loader->msg_total_num);
+      };
+    }
+    card->create_msg_loader(idx);
+  }
 
   w.Create<UI_Game_Room_Ctrl>();
 

@@ -17,9 +17,9 @@ void oGiftGold_display::OnCreate() {
   if (sprite_index < 0) sprite_index = ui_sprite("s_icon_gold_s");
   oUI::OnCreate();
   anchor = 4;
-  // A yellow face under a black outline; the width is the outline's.
-  _number_font = {"number", "number_gold_outline"};
-  _number_color = {eng::MakeColor(255, 255, 0), eng::kBlack};
+  // The black outline face under the yellow fill; the width is the outline's.
+  _number_font = {"number_gold_outline", "number"};
+  _number_color = {eng::kBlack, eng::MakeColor(255, 255, 0)};
   _number_halign = UI_ALIGN_CENTER;
   _number_offset_y = 3;
   ui_relayout(*this);

@@ -1,5 +1,6 @@
-// The in-game coin counter, as far as the flying coins need it: its place in
-// the interface and its punch (the number itself comes with the HUD).
+// The game's coin counter: the saved coins after the coin icon, followed
+// every frame, and the punch with the coin-turn animation when a flying coin
+// arrives (at most one per 100 ms; the number only ever follows the save).
 #pragma once
 
 #include "ui/oUI.h"
@@ -15,4 +16,8 @@ class oGold_display : public oUI {
 
   double punch_timestamp = 0;  // ms of the monotonic clock; 0 = never
   double punch_time = 300;
+  double last_gold_num = KVL_NONE;
+
+ private:
+  void FollowSavedCoins();
 };

@@ -26,6 +26,11 @@ void oUI_Slider::OnCreate() {
   };
   touch_area_x_offset = -slider_x;
   touch_area_w = slider_width - slider_x;
+  // From the knob sprite's top edge down over its height.
+  if (const eng::SpriteDef* s = world().graphics().sprite(sprite_index)) {
+    touch_area_y_offset = -s->yorigin;
+    touch_area_h = s->height - s->yorigin;
+  }
 }
 
 void oUI_Slider::set_slider_x(double position) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/art_paint.h"
+#include "engine/anim_curve.h"
 #include "engine/sprites.h"
 
 namespace {
@@ -109,13 +110,19 @@ bool InstallWidgetArt() {
     c.Polygon({0, 0, 16, 0, 8, 10}, 0xFFFFFF);
   });
   Frame(2316, "s_slider_bar", 30, 12, 0xD8E6F2, 0x6A90B0, 6, 2);
-  Add(
-      2317, "s_slider_knob", 28, 28,
-      [](Canvas& c, int) {
-        c.Circle(14, 14, 13, 0x1A4F8A);
-        c.Circle(14, 14, 10, 0x3A8AE0);
-      },
-      1, 0, false);
+  // The knob's origin is its left edge at the bar's middle row.
+  {
+    eng::SpriteDef knob;
+    knob.number = 2317;
+    knob.name = "s_slider_knob";
+    knob.width = knob.height = 28;
+    knob.yorigin = 12;
+    knob.paint = [](Canvas& c, int) {
+      c.Circle(14, 14, 13, 0x1A4F8A);
+      c.Circle(14, 14, 10, 0x3A8AE0);
+    };
+    eng::SpriteRegistry::Add(std::move(knob));
+  }
   // A lit (0) and an unlit (1) dot.
   Add(
       2318, "s_loading_dot", 10, 10,
@@ -138,6 +145,103 @@ bool InstallWidgetArt() {
   Frame(2322, "s_tag_new", 30, 24, 0xFFFFFF, 0xFFFFFF, 12, 0);
   Icon(2323, "s_icon_item_default", 24, art::kGlyphBolt, 0xFFD23A);
   Add(2324, "s_lottery_repeat", 24, 24, [](Canvas& c, int) { c.Ring(12, 12, 8, 3, 0xFFFFFF); });
+  // The game's displays.
+  Add(2325, "s_icon_score", 24, 24,
+      [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphStar, 0xFFD23A); });
+  Add(
+      2326, "s_icon_players", 24, 24,
+      [](Canvas& c, int frame) {
+        for (int k = 0; k <= frame; ++k) c.Circle(5 + k * 5, 12, 4, 0xFFFFFF);
+      },
+      4);
+  Frame(2327, "s_number_plate", 24, 30, 0x203048, 0x6AB8FF, 8, 2);
+  Add(2328, "s_icon_pause_s", 16, 16, [](Canvas& c, int) {
+    c.Rect(3, 2, 6.5, 14, 0xFFFFFF);
+    c.Rect(9.5, 2, 13, 14, 0xFFFFFF);
+  });
+  static const char kWord[5] = {'R', 'U', 'Q', '4', '2'};
+  static const char* kOff[5] = {"s_letter_R_off", "s_letter_U_off", "s_letter_Q_off",
+                                "s_letter_4_off", "s_letter_2_off"};
+  for (int i = 0; i < 5; ++i) {
+    Add(2329 + i, kOff[i], 48, 48,
+        [i](Canvas& c, int) { art::PaintLetter(c, kWord[i], 0x5A6070); });
+  }
+  Add(
+      2334, "s_letter_collect", 48, 48,
+      [](Canvas& c, int frame) { c.Ring(24, 24, 6 + frame * 3.5, 3, 0xFFF6A0, 1 - frame / 7.0); },
+      6);
+  Add(2335, "s_instruction_hand", 40, 40, [](Canvas& c, int) {
+    c.Circle(20, 20, 16, 0xFFFFFF, 0.85);
+    c.Circle(20, 20, 8, 0x3A8AE0);
+  });
+  Add(2336, "s_instruction_ring", 96, 96,
+      [](Canvas& c, int) { c.Ring(48, 48, 44, 4, 0xFFFFFF, 0.7); });
+  // The bag: one frame per count 0..5, and an empty slot.
+  Add(
+      2337, "s_bag", 32, 32,
+      [](Canvas& c, int frame) {
+        c.RoundRect(4, 8, 28, 30, 6, 0xB07A3A);
+        c.Ring(16, 8, 6, 3, 0x7A4A1A);
+        for (int k = 0; k < frame; ++k) c.Circle(8 + k * 4, 20, 2, 0xFFD23A);
+      },
+      6);
+  Frame(2338, "s_item_slot_empty", 24, 24, 0x405060, 0x607080, 6, 2);
+  Frame(2339, "s_bag_panel", 150, 36, 0x203048, 0x6AB8FF, 10, 2);
+  // The lottery machine: the box is a template in white, light grey and
+  // black that the colour replacement turns into the box's own colour.
+  Add(2340, "s_lottery_machine", 200, 220, [](Canvas& c, int) {
+    c.RoundRect(10, 40, 190, 215, 18, 0x1A4F8A);
+    c.RoundRect(16, 46, 184, 209, 14, 0x3A8AE0);
+    c.RoundRect(40, 0, 160, 50, 20, 0xE04A8A);
+    c.Rect(150, 100, 170, 112, 0x203048);
+  });
+  Add(2341, "s_lottery_glass", 140, 90,
+      [](Canvas& c, int) { c.RoundRect(0, 0, 140, 90, 16, 0xD8F0FF, 0.9); });
+  Add(2342, "s_lottery_box", 40, 40, [](Canvas& c, int) {
+    c.RoundRect(2, 8, 38, 38, 4, 0x000000);
+    c.RoundRect(4, 10, 36, 36, 3, 0xCCCCCC);
+    c.Rect(17, 10, 23, 36, 0xFFFFFF);
+    c.Rect(4, 18, 36, 22, 0xFFFFFF);
+  });
+  Add(2343, "s_lottery_box_white", 40, 40,
+      [](Canvas& c, int) { c.RoundRect(2, 8, 38, 38, 4, 0xFFFFFF); });
+  Add(2344, "s_lottery_light", 256, 256, [](Canvas& c, int) {
+    c.Polygon({128, 128, 112, 0, 144, 0}, 0xFFF6B0, 0.35);
+    c.Polygon({128, 128, 112, 256, 144, 256}, 0xFFF6B0, 0.35);
+  });
+  Add(
+      2345, "s_lottery_handle", 40, 60,
+      [](Canvas& c, int frame) {
+        const double y = 10 + frame * 6;
+        c.Line(20, 55, 20, y, 5, 0x888888);
+        c.Circle(20, y, 8, 0xFF5A5A);
+      },
+      6, 12);
+  Add(
+      2346, "s_lottery_coin", 24, 24,
+      [](Canvas& c, int frame) { c.Ellipse(12, 12, 11 - frame * 2, 11, 0xFFD23A); }, 5);
+  eng::AnimCurve bounce;
+  bounce.number = 2301;
+  bounce.name = "ac_lottery_box_bounce";
+  bounce.channels = {
+      {"x",
+       eng::CurveInterpolation::kSmooth,
+       {{0, 3}, {0.25, 3.3}, {0.5, 2.8}, {0.75, 3.2}, {1, 3}}},
+      {"y",
+       eng::CurveInterpolation::kSmooth,
+       {{0, 3}, {0.25, 2.7}, {0.5, 3.2}, {0.75, 2.8}, {1, 3}}},
+      {"angle", eng::CurveInterpolation::kSmooth, {{0, 0}, {0.25, 8}, {0.75, -8}, {1, 0}}}};
+  eng::CurveRegistry::Add(std::move(bounce));
+  // The free cards' sprite: a slow breath with a small sway, level at both
+  // ends so each 2 s loop joins the next.
+  eng::AnimCurve breath;
+  breath.number = 2300;
+  breath.name = "ac_card_sprite";
+  breath.channels = {
+      {"x", eng::CurveInterpolation::kSmooth, {{0, 1}, {0.5, 1.12}, {1, 1}}},
+      {"y", eng::CurveInterpolation::kSmooth, {{0, 1}, {0.5, 0.92}, {1, 1}}},
+      {"angle", eng::CurveInterpolation::kSmooth, {{0, 0}, {0.25, 6}, {0.75, -6}, {1, 0}}}};
+  eng::CurveRegistry::Add(std::move(breath));
   return true;
 }
 

@@ -19,22 +19,13 @@
 #include "ui/ui_window_parts.h"
 #include "widgets/Btn_Green.h"
 #include "widgets/Btn_Setting_Toggle.h"
+#include "widgets/Btn_lottery.h"
 #include "widgets/Btn_panels.h"
 #include "widgets/oGiftGold_display.h"
 #include "widgets/oUI_BG_Color.h"
 #include "widgets/tag_display.h"
 
 namespace {
-
-// The duplicate offers: shown only for a duplicate, as the real ones are.
-class oTestLotteryOffer : public oStandInWidget, public UiLotteryResultPart {
- public:
-  void setLotteryResult(int result) override {
-    visible = result != LOTTERY_RESULT_NEW;
-    results.push_back(result);
-  }
-  std::vector<int> results;
-};
 
 // A device whose saved record is made and can be written.
 struct RecordDevice : UiDevice {
@@ -135,9 +126,8 @@ TEST(Lottery, TheStreakDecidesWhetherTheDrawIsForcedNew) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordDevice d;
-    const eng::TypeInfo& offer = StandInType<oTestLotteryOffer>("Btn_lottery_to_gold");
-    auto* to_gold =
-        static_cast<oTestLotteryOffer*>(d.Widget(offer, "to_gold", 0, 0, "Character_new"));
+    auto* to_gold = static_cast<Btn_lottery_to_gold*>(
+        d.Widget(Btn_lottery_to_gold::StaticType(), "to_gold", 0, 0, "Character_new"));
     oUI* image = d.Widget(kCharacterNewImage, 0, 0, "Character_new");
     oUI* use = d.Widget(kCharacterNewUseButton, 0, 0, "Character_new");
     oUI* title = d.Widget(kCharacterNewTitle, 0, 0, "Character_new");
@@ -152,7 +142,7 @@ TEST(Lottery, TheStreakDecidesWhetherTheDrawIsForcedNew) {
     EXPECT_LE(id, c.max_id);
     EXPECT_TRUE(is_char_already_unlocked(id)) << "a new one is unlocked at once";
     EXPECT_EQ(is_duplicate_char(), c.duplicate);
-    EXPECT_EQ(to_gold->results, std::vector<int>{c.next});
+    EXPECT_EQ(to_gold->lottery_type, c.next);
     EXPECT_EQ(to_gold->sticker_spr, image->sprite_index);
     EXPECT_EQ(use->visible, !c.duplicate);
     EXPECT_EQ(*title->text_key, c.duplicate ? "repeat" : "new");
