@@ -194,7 +194,6 @@ class Game_Ctrl : public eng::Instance {
   int fade_room_asked_ = FADE_NONE;  // the room this fade already asked for
   bool was_in_game_ = false;
   bool game_displays_off_ = false;
-  double freeze_until_ = 0;
 };
 
 // The controller, or null.

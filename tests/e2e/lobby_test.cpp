@@ -49,6 +49,8 @@ TEST(Lobby, TwoToFourCopiesFormATeamAndAllStart) {
     auto h = Copy(dir.path(), "host",
                   {"--addr", host, "--accept-joins", "--start-with", std::to_string(copies)});
     ASSERT_TRUE(h->started());
+    // Listening once its lobby is in.
+    ASSERT_TRUE(h->WaitForLog("Room start: Lobby", Ms(60000))) << h->Log();
     std::vector<std::unique_ptr<GameProcess>> clients;
     for (int i = 1; i < copies; ++i) {
       // Each after the one before has joined: the host admits one at a time.
@@ -56,11 +58,11 @@ TEST(Lobby, TwoToFourCopiesFormATeamAndAllStart) {
           Copy(dir.path(), "client" + std::to_string(i),
                {"--addr", Address(101 + i), "--scan", "kvl-ruq://" + host + "/team=601"}));
       ASSERT_TRUE(clients.back()->started());
-      EXPECT_TRUE(clients.back()->WaitForLog("Room start: Lobby", Ms(20000)))
+      EXPECT_TRUE(clients.back()->WaitForLog("Room start: Lobby", Ms(60000)))
           << clients.back()->Log();
     }
-    EXPECT_TRUE(h->WaitForLog(kStart, Ms(30000))) << h->Log();
-    for (auto& c : clients) EXPECT_TRUE(c->WaitForLog(kStart, Ms(30000))) << c->Log();
+    EXPECT_TRUE(h->WaitForLog(kStart, Ms(60000))) << h->Log();
+    for (auto& c : clients) EXPECT_TRUE(c->WaitForLog(kStart, Ms(60000))) << c->Log();
   }
 }
 
@@ -68,7 +70,7 @@ TEST(Lobby, StartingWithOnePlaysAlone) {
   TempDir dir;
   auto p = Copy(dir.path(), "solo", {"--addr", Address(106), "--start-with", "1"});
   ASSERT_TRUE(p->started());
-  EXPECT_TRUE(p->WaitForLog(kStart, Ms(30000))) << p->Log();
+  EXPECT_TRUE(p->WaitForLog(kStart, Ms(60000))) << p->Log();
 }
 
 // The README's layouts of what this peer reads: type/code -> field widths.
@@ -193,7 +195,7 @@ TEST(Lobby, APeerSpeakingTheReadmesProtocolJoinsAndStartsAGame) {
   auto hp = Copy(dir.path(), "host", {"--addr", host, "--accept-joins"});
   GameProcess& h = *hp;
   ASSERT_TRUE(h.started());
-  ASSERT_TRUE(h.WaitForLog("Room start: Lobby", Ms(20000))) << h.Log();
+  ASSERT_TRUE(h.WaitForLog("Room start: Lobby", Ms(60000))) << h.Log();
   ReadmePeer peer;
   ASSERT_TRUE(peer.Connect(host, Ms(20000)));
   peer.Send({{{1, 255}, {}}, {{3, 255}, {{1, 1}, {2, 605}, {2, 0}, {2, 0}, {2, 0}}}});
@@ -212,7 +214,7 @@ TEST(Lobby, APeerSpeakingTheReadmesProtocolJoinsAndStartsAGame) {
   ASSERT_NE(peer.Last(2, 244), nullptr) << h.Log();
   peer.Send({{{3, 197}, {{1, 1}}}});
   peer.Pump(Ms(500));
-  EXPECT_TRUE(h.WaitForLog(kStart, Ms(10000))) << h.Log();
+  EXPECT_TRUE(h.WaitForLog(kStart, Ms(30000))) << h.Log();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/kvle_events.h"
 #include "core/oGameEvents.h"
 #include "field.h"
+#include "flow/oSpawner_Hammer.h"
 #include "hostiles/oGate.h"
 #include "hostiles/oHammer.h"
 #include "hostiles/oHammerVFX.h"
@@ -45,6 +46,10 @@ struct Progress {
 struct OneDevice : PlayWorld {
   OneDevice() {
     Run(2, 10);
+    // The room start's first wave brings the gate's hammer and its spawner;
+    // these cases make their own hammers.
+    for (oSpawner_Hammer* sp : world.All<oSpawner_Hammer>()) world.Destroy(sp);
+    for (oHammer* h : world.All<oHammer>()) world.Destroy(h);
     auto& sb = world.Get<ScoreboardCalls>();
     sb.EnqueueProgress = [this](double id, double hits, double ts, double player) {
       progress.push_back({id, hits, ts, player});
