@@ -82,6 +82,12 @@ void queue_boss_phases(oEnemy& boss, const BossQueueRow& row) {
   boss.SetHealth(3);
   boss.SetBodyConfig(CFG_WARN_TIME, row.slide_in);
   boss.AddEnemyPattern(&oSlideIn::StaticType(), PATTERN_ONCE);
+  queue_boss_phase_entries(boss, row);
+}
+
+void queue_boss_phase_entries(oEnemy& boss, const BossQueueRow& row) {
+  const BossKind* kind = boss_kind(row.kind);
+  if (!kind) return;
   for (const BossPhase& p : row.phases) {
     boss.AddEnemyPattern(eng::TypeRegistry::Find(p.member), PATTERN_ONCE);
     boss.AddEnemyPatternParams(eng::Value::NewArray(

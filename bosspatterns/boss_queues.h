@@ -25,6 +25,8 @@ struct BossQueueRow {
 // The row of boss 1..9; null for any other number.
 const BossQueueRow* boss_queue_row(int number);
 
-// Health 3, then the slide-in (once, warning for the row's time), then each
-// phase once with its hammer, each followed by the kind's waits.
+// Health 3, then the slide-in (once, warning for the row's time), then the
+// phase entries.
 void queue_boss_phases(oEnemy& boss, const BossQueueRow& row);
+// Each phase once with its hammer, each followed by the kind's waits.
+void queue_boss_phase_entries(oEnemy& boss, const BossQueueRow& row);

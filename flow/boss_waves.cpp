@@ -1,45 +1,20 @@
 #include "flow/boss_waves.h"
 
-#include <array>
-
+#include "bosspatterns/boss_queues.h"
 #include "engine/paths.h"
 #include "engine/world.h"
 #include "flow/oSpawner_Hammer.h"
 #include "flow/waves_fn.h"
-#include "hostiles/oCloud_XL.h"
-#include "hostiles/oFireBall_XL.h"
+#include "hostiles/oBoss.h"
 #include "hostiles/oSlideIn.h"
-#include "hostiles/oWind_XL.h"
 #include "objects/oEnemy.h"
-#include "objects/oEnemyPattern.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oObject.h"
 
 namespace {
 
-// Path 21 carries the cloud's main course; until it is drawn the boss
-// enters where its sisters do.
+// Path 21 carries the cloud's main course; Boss1 enters at its first point.
 constexpr int kCloudMainPath = 21;
-
-struct Phase {
-  const char* pattern;
-  double hammer_delay;
-};
-
-struct BossWave {
-  EnemyKind boss;
-  double x, y;
-  double slide_in;
-  std::array<Phase, 3> phases;
-  const char* hammer;
-};
-
-// A phase not built yet plays as the plain enemy pattern: it still orders
-// its hammer and waits for the hit.
-const eng::TypeInfo* PatternNamed(const char* name) {
-  const eng::TypeInfo* t = eng::TypeRegistry::Find(name);
-  return t ? t : &oEnemyPattern::StaticType();
-}
 
 void SetHammerSpawnerWrap1() {
   eng::World& w = eng::World::Current();
@@ -51,118 +26,55 @@ void SetHammerSpawnerWrap1() {
   s->AddObjectPatternConfig(CFG_WRAP_MODE, 1);
 }
 
-void Run(const BossWave& b, bool own_hammer_setup) {
+// The boss of that row slides in where the row says, then plays the row's
+// phases with the kind's hammer and waits.
+void Run(int number, bool own_hammer_setup) {
+  const BossQueueRow* row = boss_queue_row(number);
+  const BossKind* kind = row ? boss_kind(row->kind) : nullptr;
+  const eng::TypeInfo* boss = kind ? eng::TypeRegistry::Find(kind->boss_object) : nullptr;
+  if (!boss) return;
   if (own_hammer_setup) SetHammerSpawnerWrap1();
-  oEnemy* e = SpawnWithTransition(b.x, b.y, b.boss, b.slide_in, oSlideIn::StaticType());
+  double x = row->x, y = row->y;
+  if (number == 1) {
+    if (const eng::PathDef* p = eng::PathRegistry::FindWithNodes(kCloudMainPath)) {
+      x = p->Node(0).x;
+      y = p->Node(0).y;
+    }
+  }
+  oEnemy* e = SpawnWithTransition(x, y, boss, row->slide_in, oSlideIn::StaticType());
   if (!e) return;
   e->SetHealth(3);
-  const bool heart = b.boss == &oFireBall_XL::StaticType();
-  const char* stop = b.boss == &oCloud_XL::StaticType() ? "oBossMove_C_Stop"
-                     : heart                            ? "oBossMove_F_Stop"
-                                                        : "oBossMove_W_Stop";
-  for (const Phase& p : b.phases) {
-    e->AddEnemyPattern(PatternNamed(p.pattern), PATTERN_ONCE);
-    e->AddEnemyPatternParams(
-        eng::Value::NewArray({CFG_HAMMER_DELAY, p.hammer_delay, CFG_HAMMER_OBJECT, b.hammer}));
-    if (heart) e->AddEnemyPattern(PatternNamed("oBossMove_F_Stop_prev"), PATTERN_ONCE);
-    e->AddEnemyPattern(PatternNamed(stop), PATTERN_REPEAT);
-  }
-}
-
-EnemyKind Cloud() {
-  return &oCloud_XL::StaticType();
-}
-EnemyKind Wind() {
-  return &oWind_XL::StaticType();
-}
-EnemyKind Heart() {
-  return &oFireBall_XL::StaticType();
+  queue_boss_phase_entries(*e, *row);
 }
 
 }  // namespace
 
 void Boss1() {
-  const eng::PathDef* p = eng::PathRegistry::FindWithNodes(kCloudMainPath);
-  const double x = p ? p->Node(0).x : 450, y = p ? p->Node(0).y : 220;
-  Run({Cloud(),
-       x,
-       y,
-       3000,
-       {{{"oBossMove_C_01_3", 5000}, {"oBossMove_C_01_2", 10000}, {"oBossMove_C_01_1", 27000}}},
-       "oHammer_Kiss"},
-      false);
+  Run(1, false);
 }
 void Boss2() {
-  Run({Cloud(),
-       450,
-       220,
-       3000,
-       {{{"oBossMove_C_02_1", 5000}, {"oBossMove_C_02_2", 10000}, {"oBossMove_C_02_3", 27000}}},
-       "oHammer_Kiss"},
-      true);
+  Run(2, true);
 }
 void Boss3() {
-  Run({Cloud(),
-       450,
-       250,
-       6000,
-       {{{"oBossMove_C_03_2", 5000}, {"oBossMove_C_03_1", 12000}, {"oBossMove_C_03_3", 24000}}},
-       "oHammer_Kiss"},
-      true);
+  Run(3, true);
 }
 void Boss4() {
-  Run({Wind(),
-       450,
-       250,
-       6000,
-       {{{"oBossMove_W_01_2", 12000}, {"oBossMove_W_01_1", 12000}, {"oBossMove_W_01_3", 27000}}},
-       "oHammer_Icecream"},
-      true);
+  Run(4, true);
 }
 void Boss5() {
-  Run({Wind(),
-       450,
-       220,
-       6000,
-       {{{"oBossMove_W_02_2", 12000}, {"oBossMove_W_02_1", 12000}, {"oBossMove_W_02_3", 27000}}},
-       "oHammer_Icecream"},
-      true);
+  Run(5, true);
 }
 void Boss6() {
-  Run({Wind(),
-       450,
-       220,
-       6000,
-       {{{"oBossMove_W_03_3", 12000}, {"oBossMove_W_03_1", 12000}, {"oBossMove_W_03_2", 27000}}},
-       "oHammer_Icecream"},
-      true);
+  Run(6, true);
 }
 void Boss7() {
-  Run({Heart(),
-       450,
-       220,
-       5000,
-       {{{"oBossMove_F_01_2", 8000}, {"oBossMove_F_01_1", 10000}, {"oBossMove_F_01_3", 20000}}},
-       "oHammer_lollipop"},
-      true);
+  Run(7, true);
 }
 void Boss8() {
-  Run({Heart(),
-       450,
-       220,
-       5000,
-       {{{"oBossMove_F_02_2", 8000}, {"oBossMove_F_02_3", 12000}, {"oBossMove_F_02_1", 20000}}},
-       "oHammer_lollipop"},
-      true);
+  Run(8, true);
 }
 void Boss9() {
-  Run({Heart(),
-       450,
-       220,
-       5000,
-       {{{"oBossMove_F_03_2", 8000}, {"oBossMove_F_03_3", 12000}, {"oBossMove_F_03_1", 20000}}},
-       "oHammer_lollipop"},
-      true);
+  Run(9, true);
 }
 
 void LoadBossWave(int kind, int variant) {
