@@ -88,6 +88,7 @@ void Game_Ctrl::OnCleanUp() {
   kvle_removeEventListener(oKVL_GameClient::StaticType(), this);
   kvle_removeEventListener(oKVL_NetManager::StaticType(), this);
   kvle_removeEventListener(oKVL_Ads::StaticType(), this);
+  kvle_removeEventListener(oKVL_AdManager::StaticType(), this);
   kvle_removeEventListener(Data_Ctrl::StaticType(), this);
   UiCalls& calls = world().Get<UiCalls>();
   calls.ResetVirtualStickRegions = nullptr;
@@ -344,6 +345,8 @@ void Game_Ctrl::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*,
     HandleRoomChange(params);
   } else if (&ns == &oKVL_Ads::StaticType()) {
     HandleAd(params);
+  } else if (&ns == &oKVL_AdManager::StaticType()) {
+    HandleAdLoad(params);
   } else if (&ns == &Data_Ctrl::StaticType() && params.Get("id").AsInt() == EV_RECORD_MERGED) {
     const eng::Value record = params.Get("record");
     const int id = DataCtrlCharacterId(record.IsMap() ? record.Get("char_id") : eng::Value());

@@ -169,6 +169,7 @@ class Game_Ctrl : public eng::Instance {
   void HandleClient(const eng::Value& params);
   void HandleRoomChange(const eng::Value& params);
   void HandleAd(const eng::Value& params);
+  void HandleAdLoad(const eng::Value& params);
   // The game events (codes 88 to 100) from either link; true when handled.
   bool HandleGameEvent(bool on_host, int socket, int code, const std::vector<double>& v);
   void ApplyPlayerItems(const std::vector<double>& v);

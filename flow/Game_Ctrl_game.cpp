@@ -6,6 +6,7 @@
 
 #include "core/init.h"
 #include "core/kvl_gamedata.h"
+#include "core/kvle_events.h"
 #include "core/rooms.h"
 #include "core/twerp.h"
 #include "engine/graphics.h"
@@ -31,6 +32,7 @@
 #include "services/character_fn.h"
 #include "services/kvl_achievements.h"
 #include "services/kvl_analytics.h"
+#include "services/oKVL_Ads.h"
 #include "services/oMissionManager.h"
 #include "services/progress_record.h"
 #include "ui/UI_Ctrl.h"
@@ -215,11 +217,20 @@ void Game_Ctrl::OnRoomStart() {
       LeaveServer();
     }
   }
+  // A banner that loads later shows only outside the rooms that keep it hidden.
   if (NoBanner(room)) {
+    kvle_removeEventListener(oKVL_AdManager::StaticType(), this);
     if (calls.hide_banner) calls.hide_banner();
-  } else if (calls.show_banner) {
-    calls.show_banner();
+  } else {
+    kvle_addEventListener(oKVL_AdManager::StaticType(), this);
+    if (calls.show_banner) calls.show_banner();
   }
+}
+
+void Game_Ctrl::HandleAdLoad(const eng::Value& params) {
+  if (params.Get("id").AsInt() != EV_ADLOAD_BANNER_LOADED || NoBanner(world().room())) return;
+  GameCtrlCalls& calls = world().Get<GameCtrlCalls>();
+  if (calls.show_banner) calls.show_banner();
 }
 
 void Game_Ctrl::OnRoomEnd() {

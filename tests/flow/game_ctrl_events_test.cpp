@@ -149,6 +149,28 @@ TEST(Ads, TheCookiesDecideWhetherAdsAndTheBannerStart) {
   }
 }
 
+TEST(Ads, TheBannerShowsByRoomAlsoWhenItLoadsLater) {
+  struct Case {
+    int room;
+    bool shown;
+  };
+  const Case cases[] = {{Lobby, true}, {Setting, true}, {Game, false}, {Cover, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    PlayWorld w(PlayWorld::Setup{}.StartIn(c.room));
+    int shows = 0, hides = 0;
+    GameCtrlCalls& calls = w.world.Get<GameCtrlCalls>();
+    calls.show_banner = [&] { ++shows; };
+    calls.hide_banner = [&] { ++hides; };
+    w.world.StartRoom(c.room);
+    w.Run(1);
+    EXPECT_EQ(shows, c.shown ? 1 : 0);
+    EXPECT_EQ(hides, c.shown ? 0 : 1);
+    kvle_dispatchEvent(EV_ADLOAD_BANNER_LOADED, {}, oKVL_AdManager::StaticType());
+    EXPECT_EQ(shows, c.shown ? 2 : 0);
+  }
+}
+
 TEST(Ads, AnInterstitialMakesThePlayerBusyAndMutedThenBack) {
   LobbyNet n(2);
   n.FormTeam();
