@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace eng {
 
@@ -165,7 +166,12 @@ namespace {
 
 struct SpriteTable {
   std::map<int, std::unique_ptr<SpriteDef>> by_number;
-  std::map<std::string, const SpriteDef*, std::less<>> by_name;
+  // Hashed: code looks sprites up by name while it draws.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, const SpriteDef*, NameHash, std::equal_to<>> by_name;
   std::vector<const SpriteDef*> all;
   // Numbers below kDense are found by index: the draw pass asks every frame.
   static constexpr int kDense = 1 << 16;

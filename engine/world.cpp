@@ -49,6 +49,11 @@ void StableSort(std::vector<T>& v, std::vector<T>& scratch, Less less) {
 
 bool World_LayerActive(World& w, const Instance* inst) {
   if (inst->layer.empty()) return true;
+  // Rooms have few layers and seldom an inactive one: look at the flags
+  // before comparing names.
+  const std::vector<Layer>& layers = w.layers();
+  if (std::all_of(layers.begin(), layers.end(), [](const Layer& l) { return l.active; }))
+    return true;
   Layer* l = w.FindLayer(inst->layer);
   return !l || l->active;
 }
@@ -84,6 +89,7 @@ World::~World() {
   by_type_.clear();
   instances_.clear();
   by_id_.clear();
+  find_cache_.fill({});
   // One at a time and out of the table first, so a destructor that reaches
   // the world never sees a slot half gone.
   for (std::size_t i = slots_.size(); i-- > 0;) {
@@ -134,6 +140,7 @@ Instance* World::Adopt(std::unique_ptr<Instance> owned, double x, double y, doub
   inst->joined_ = !in_phases_;
   instances_.push_back(std::move(owned));
   by_id_.emplace(inst->id_, inst);
+  find_cache_[FindSlot(inst->id_)] = {inst->id_, inst};
   for (const TypeInfo* t = &inst->type(); t; t = t->parent) {
     const auto k = static_cast<std::size_t>(t->index);
     if (k >= by_type_.size()) by_type_.resize(k + 1);
@@ -165,8 +172,12 @@ Instance* World::CreateOnLayer(const TypeInfo& type, double x, double y, std::st
 }
 
 Instance* World::Find(InstanceId id) const {
+  FoundId& slot = find_cache_[FindSlot(id)];
+  if (slot.id == id) return slot.inst;
   auto it = by_id_.find(id);
-  return it == by_id_.end() ? nullptr : it->second;
+  if (it == by_id_.end()) return nullptr;
+  slot = {id, it->second};
+  return it->second;
 }
 
 void World::Destroy(InstanceId id, bool run_destroy_event) {
@@ -179,6 +190,7 @@ void World::Destroy(Instance* inst, bool run_destroy_event) {
   // for it (or destroys it again) sees it absent.
   inst->alive_ = false;
   by_id_.erase(inst->id_);
+  if (FoundId& slot = find_cache_[FindSlot(inst->id_)]; slot.id == inst->id_) slot = {};
   has_dead_ = true;
   for (const TypeInfo* t = &inst->type(); t; t = t->parent) {
     const auto k = static_cast<std::size_t>(t->index);
@@ -304,20 +316,23 @@ void World::RunDraw() {
   // instances, like those of a hidden or inactive layer, draw not on their own.
   std::vector<char>& own = layer_draws_own_;
   own.assign(layers_.size(), 1);
+  bool all_own = true;
   for (std::size_t k = 0; k < layers_.size(); ++k) {
     const Layer& l = layers_[k];
     if (!l.visible || !l.active) {
       own[k] = 0;
+      all_own = false;
       continue;
     }
     if (l.draw_begin || l.draw_end || sequences_.AnyOn(l.name)) {
       own[k] = 0;
+      all_own = false;
       order.push_back({l.depth, 3, nullptr, int(k)});
     }
   }
   for (const auto& i : instances_) {
     if (!i->alive_ || !i->joined_ || !i->visible) continue;
-    if (!i->layer.empty()) {
+    if (!all_own && !i->layer.empty()) {
       const int k = LayerIndex(i->layer);
       if (k >= 0 && !own[static_cast<std::size_t>(k)]) continue;
     }

@@ -17,6 +17,7 @@
 // result or a room start) joins the frame that follows.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -304,6 +305,17 @@ class World {
   };
   std::vector<TypeList> by_type_;
   std::unordered_map<InstanceId, Instance*> by_id_;
+  // In front of by_id_: ids come in sequence, so the recent ones never share
+  // an entry. An entry is either right or holds another id.
+  struct FoundId {
+    InstanceId id = kNoInstance;
+    Instance* inst = nullptr;
+  };
+  static constexpr std::size_t kFindCache = 1024;
+  mutable std::array<FoundId, kFindCache> find_cache_{};
+  static std::size_t FindSlot(InstanceId id) {
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(id) % kFindCache);
+  }
   std::map<std::string, InstanceId, std::less<>> names_;
   InstanceId next_id_ = 100001;
   Instance* self_ = nullptr;
