@@ -10,6 +10,8 @@ namespace {
 int FrameOf(const SpriteDef& s, double frame) {
   const int n = std::max(1, s.frames);
   if (!std::isfinite(frame)) return 0;
+  // Most draws ask for a frame inside the strip; no division is needed then.
+  if (frame >= 0 && frame < n) return static_cast<int>(frame);
   long f = static_cast<long>(std::floor(frame)) % n;
   return static_cast<int>(f < 0 ? f + n : f);
 }
@@ -111,10 +113,18 @@ void Graphics::SetGuiSize(double w, double h) {
 // --- Sprites.
 
 const SpriteDef* Graphics::sprite(int number) const {
-  if (const SpriteDef* s = SpriteRegistry::Find(number)) return s;
-  if (dynamic_sprites_.empty()) return nullptr;
-  auto it = dynamic_sprites_.find(number);
-  return it == dynamic_sprites_.end() ? nullptr : &it->second;
+  // A dotted line draws one sprite many times over.
+  if (number == last_sprite_number_ && last_sprite_) return last_sprite_;
+  const SpriteDef* found = SpriteRegistry::Find(number);
+  if (!found && !dynamic_sprites_.empty()) {
+    auto it = dynamic_sprites_.find(number);
+    if (it != dynamic_sprites_.end()) found = &it->second;
+  }
+  if (found) {
+    last_sprite_number_ = number;
+    last_sprite_ = found;
+  }
+  return found;
 }
 
 int Graphics::FindSprite(std::string_view name) const {
@@ -169,6 +179,7 @@ int Graphics::SpriteFromFile(const std::string& path) {
 }
 
 void Graphics::DeleteSprite(int number) {
+  if (number == last_sprite_number_) last_sprite_ = nullptr;
   if (dynamic_sprites_.erase(number)) DoSpriteDeleted(number);
 }
 

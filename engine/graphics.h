@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,9 @@ class Graphics : public Backend {
  public:
   Graphics();
   ~Graphics() override;
+  // It keeps pointers into its own tables.
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
 
   // --- Frame. The world calls these around and between its draw phases.
   virtual void BeginDraw(World& world);
@@ -127,6 +131,10 @@ class Graphics : public Backend {
   // --- Colour-replacement look, for the sprite draws that follow (the
   // shader `sh_replace_color` with 3 pairs, `sh_replace_color5` with 5).
   void SetReplaceColors(const std::vector<ColorReplacement>& pairs);
+  // The same from a list in place, without a vector made for each draw.
+  void SetReplaceColors(std::initializer_list<ColorReplacement> pairs) {
+    replace_.assign(pairs.begin(), pairs.end());
+  }
   void ResetReplaceColors() { replace_.clear(); }
   const std::vector<ColorReplacement>& replace_colors() const { return replace_; }
   // Whether a shader of the game has a stand-in here: the colour replacements
@@ -268,6 +276,8 @@ class Graphics : public Backend {
 
   std::unordered_map<int, SpriteDef> dynamic_sprites_;
   int next_dynamic_sprite_ = 100000;
+  mutable int last_sprite_number_ = kNoSprite;
+  mutable const SpriteDef* last_sprite_ = nullptr;
   int AddDynamicSprite(std::vector<std::uint32_t> px, int w, int h);
 
   Color color_ = kWhite;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/types.h"
 #include "engine/value.h"
@@ -22,6 +23,14 @@ enum class AsyncKind {
 };
 
 class Instance {
+  // First, beside the table of handlers: every phase reads them for every instance.
+  friend class World;
+  InstanceId id_ = kNoInstance;
+  World* world_ = nullptr;
+  bool alive_ = true;
+  bool joined_ = false;           // takes part in the frame phases
+  std::uint32_t handlers_ = ~0u;  // HandlerBits of what it overrides
+
  public:
   static constexpr int kAlarmCount = 12;
 
@@ -87,13 +96,36 @@ class Instance {
   bool persistent = false;
   std::string layer;  // name of the room layer it was created on; empty for a bare depth
   std::array<int, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
- private:
-  friend class World;
-  InstanceId id_ = kNoInstance;
-  World* world_ = nullptr;
-  bool alive_ = true;
-  bool joined_ = false;  // takes part in the frame phases
 };
+
+// Frame handlers a type may leave as they are (empty), one bit each.
+enum HandlerBits : std::uint32_t {
+  kHandlesEarlyUpdate = 1u << 0,
+  kHandlesUpdate = 1u << 1,
+  kHandlesLateUpdate = 1u << 2,
+  kHandlesPreDraw = 1u << 3,
+  kHandlesDraw = 1u << 4,
+  kHandlesPostDraw = 1u << 5,
+  kHandlesDrawGui = 1u << 6,
+  kHandlesAsync = 1u << 7,
+};
+
+// The handlers T or one of its ancestors overrides: the address of one that
+// nobody overrides still names Instance's own.
+template <class T>
+constexpr std::uint32_t HandlersOf() {
+  using Plain = void (Instance::*)();
+  std::uint32_t h = 0;
+  if (!std::is_same_v<decltype(&T::OnEarlyUpdate), Plain>) h |= kHandlesEarlyUpdate;
+  if (!std::is_same_v<decltype(&T::OnUpdate), Plain>) h |= kHandlesUpdate;
+  if (!std::is_same_v<decltype(&T::OnLateUpdate), Plain>) h |= kHandlesLateUpdate;
+  if (!std::is_same_v<decltype(&T::OnPreDraw), Plain>) h |= kHandlesPreDraw;
+  if (!std::is_same_v<decltype(&T::OnDraw), Plain>) h |= kHandlesDraw;
+  if (!std::is_same_v<decltype(&T::OnPostDraw), Plain>) h |= kHandlesPostDraw;
+  if (!std::is_same_v<decltype(&T::OnDrawGui), Plain>) h |= kHandlesDrawGui;
+  if (!std::is_same_v<decltype(&T::OnAsync), void (Instance::*)(AsyncKind, const Value&)>)
+    h |= kHandlesAsync;
+  return h;
+}
 
 }  // namespace eng

@@ -18,7 +18,8 @@ Registry& GetRegistry() {
 }  // namespace
 
 const TypeInfo& TypeRegistry::Register(std::string name, const TypeInfo* parent,
-                                       std::function<std::unique_ptr<Instance>()> factory) {
+                                       std::function<std::unique_ptr<Instance>()> factory,
+                                       std::uint32_t handlers, const std::type_info* cpp_type) {
   Registry& r = GetRegistry();
   for (const TypeInfo* t : r.list) {
     if (t->name == name) {
@@ -32,6 +33,8 @@ const TypeInfo& TypeRegistry::Register(std::string name, const TypeInfo* parent,
   t.factory = std::move(factory);
   t.index = static_cast<int>(r.list.size());
   t.depth = parent ? parent->depth + 1 : 0;
+  t.handlers = handlers;
+  t.cpp_type = cpp_type;
   r.list.push_back(&t);
   return t;
 }

@@ -3,10 +3,12 @@
 // descendants, create by name (replication) and use a type as a namespace.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -19,6 +21,10 @@ struct TypeInfo {
   std::function<std::unique_ptr<Instance>()> factory;  // null for abstract types
   int index = 0;                                       // registration number
   int depth = 0;                                       // ancestors above this type
+  // The frame handlers the class (or an ancestor) overrides, as HandlerBits;
+  // the world skips the others, which do nothing.
+  std::uint32_t handlers = ~0u;
+  const std::type_info* cpp_type = nullptr;  // the class it describes
 
   // True when this type is `other` or derives from it. Only the ancestor at
   // `other`'s depth can be it, so one walk of the difference decides.
@@ -36,7 +42,9 @@ struct TypeInfo {
 class TypeRegistry {
  public:
   static const TypeInfo& Register(std::string name, const TypeInfo* parent,
-                                  std::function<std::unique_ptr<Instance>()> factory);
+                                  std::function<std::unique_ptr<Instance>()> factory,
+                                  std::uint32_t handlers = ~0u,
+                                  const std::type_info* cpp_type = nullptr);
   static const TypeInfo* Find(std::string_view name);
   static const std::vector<const TypeInfo*>& All();
 };
@@ -44,18 +52,19 @@ class TypeRegistry {
 }  // namespace eng
 
 // Declares an object type inside its class body.
-#define ENG_OBJECT(Type, Parent)                                                        \
- public:                                                                                \
-  static const ::eng::TypeInfo& StaticType() {                                          \
-    static const ::eng::TypeInfo& info = ::eng::TypeRegistry::Register(                 \
-        #Type, &Parent::StaticType(),                                                   \
-        []() -> std::unique_ptr<::eng::Instance> { return std::make_unique<Type>(); }); \
-    return info;                                                                        \
-  }                                                                                     \
-  const ::eng::TypeInfo& type() const override {                                        \
-    return StaticType();                                                                \
-  }                                                                                     \
-                                                                                        \
+#define ENG_OBJECT(Type, Parent)                                                       \
+ public:                                                                               \
+  static const ::eng::TypeInfo& StaticType() {                                         \
+    static const ::eng::TypeInfo& info = ::eng::TypeRegistry::Register(                \
+        #Type, &Parent::StaticType(),                                                  \
+        []() -> std::unique_ptr<::eng::Instance> { return std::make_unique<Type>(); }, \
+        ::eng::HandlersOf<Type>(), &typeid(Type));                                     \
+    return info;                                                                       \
+  }                                                                                    \
+  const ::eng::TypeInfo& type() const override {                                       \
+    return StaticType();                                                               \
+  }                                                                                    \
+                                                                                       \
  private:
 
 // Makes a type known by name from start-up on; put it in the type's .cpp file.

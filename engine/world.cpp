@@ -48,12 +48,12 @@ void StableSort(std::vector<T>& v, std::vector<T>& scratch, Less less) {
 }
 
 bool World_LayerActive(World& w, const Instance* inst) {
-  if (inst->layer.empty()) return true;
-  // Rooms have few layers and seldom an inactive one: look at the flags
-  // before comparing names.
+  // Rooms have few layers and seldom an inactive one: look at their flags
+  // before at the instance.
   const std::vector<Layer>& layers = w.layers();
   if (std::all_of(layers.begin(), layers.end(), [](const Layer& l) { return l.active; }))
     return true;
+  if (inst->layer.empty()) return true;
   Layer* l = w.FindLayer(inst->layer);
   return !l || l->active;
 }
@@ -133,6 +133,10 @@ Instance* World::Adopt(std::unique_ptr<Instance> owned, double x, double y, doub
   Instance* inst = owned.get();
   inst->world_ = this;
   inst->id_ = next_id_++;
+  // A class that does not declare itself takes its ancestor's description:
+  // call all of its handlers, as its own overrides are unknown.
+  const TypeInfo& type = inst->type();
+  inst->handlers_ = type.cpp_type && *type.cpp_type == typeid(*inst) ? type.handlers : ~0u;
   inst->x = inst->xstart = inst->xprevious = x;
   inst->y = inst->ystart = inst->yprevious = y;
   inst->depth = depth;
@@ -275,10 +279,12 @@ void World::Deliver(Instance* inst, void (Instance::*handler)()) {
   RunAs(inst, [&] { (inst->*handler)(); });
 }
 
-void World::RunPhase(void (Instance::*handler)()) {
+void World::RunPhase(void (Instance::*handler)(), std::uint32_t bit) {
   const std::size_t n = instances_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Instance* inst = instances_[i].get();
+    // A handler left as it is does nothing: no need to call it.
+    if (!(inst->handlers_ & bit)) continue;
     if (!inst->alive_ || !inst->joined_ || !World_LayerActive(*this, inst)) continue;
     Deliver(inst, handler);
   }
@@ -331,7 +337,7 @@ void World::RunDraw() {
     }
   }
   for (const auto& i : instances_) {
-    if (!i->alive_ || !i->joined_ || !i->visible) continue;
+    if (!i->alive_ || !i->joined_ || !i->visible || !(i->handlers_ & kHandlesDraw)) continue;
     if (!all_own && !i->layer.empty()) {
       const int k = LayerIndex(i->layer);
       if (k >= 0 && !own[static_cast<std::size_t>(k)]) continue;
@@ -350,7 +356,8 @@ void World::RunDraw() {
       sequences_.Draw(l.name, g);
       for (std::size_t i = 0; i < instances_.size(); ++i) {
         Instance* inst = instances_[i].get();
-        if (inst->alive_ && inst->joined_ && inst->visible && inst->layer == l.name) {
+        if (inst->alive_ && inst->joined_ && inst->visible && (inst->handlers_ & kHandlesDraw) &&
+            inst->layer == l.name) {
           Deliver(inst, &Instance::OnDraw);
         }
       }
@@ -389,6 +396,7 @@ void World::RunFrame(double frame_seconds) {
     const std::size_t n = instances_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Instance* inst = instances_[i].get();
+      if (!(inst->handlers_ & kHandlesAsync)) continue;
       if (!inst->alive_ || !World_LayerActive(*this, inst)) continue;
       RunAs(inst, [&] { inst->OnAsync(ev.kind, ev.data); });
     }
@@ -402,20 +410,20 @@ void World::RunFrame(double frame_seconds) {
   }
 
   in_phases_ = true;
-  RunPhase(&Instance::OnEarlyUpdate);
+  RunPhase(&Instance::OnEarlyUpdate, kHandlesEarlyUpdate);
   RunAlarms();
-  RunPhase(&Instance::OnUpdate);
-  RunPhase(&Instance::OnLateUpdate);
+  RunPhase(&Instance::OnUpdate, kHandlesUpdate);
+  RunPhase(&Instance::OnLateUpdate, kHandlesLateUpdate);
   particles_.Advance();
   sequences_.Advance(frame_seconds);
   graphics_->BeginDraw(*this);
-  RunPhase(&Instance::OnPreDraw);
+  RunPhase(&Instance::OnPreDraw, kHandlesPreDraw);
   graphics_->BeginPhase(DrawPhase::kDraw);
   RunDraw();
   graphics_->BeginPhase(DrawPhase::kPostDraw);
-  RunPhase(&Instance::OnPostDraw);
+  RunPhase(&Instance::OnPostDraw, kHandlesPostDraw);
   graphics_->BeginPhase(DrawPhase::kDrawGui);
-  RunPhase(&Instance::OnDrawGui);
+  RunPhase(&Instance::OnDrawGui, kHandlesDrawGui);
   graphics_->EndDraw(*this);
   in_phases_ = false;
 

@@ -280,7 +280,7 @@ class World {
 
   Instance* Adopt(std::unique_ptr<Instance> inst, double x, double y, double depth);
   void Deliver(Instance* inst, void (Instance::*handler)());
-  void RunPhase(void (Instance::*handler)());
+  void RunPhase(void (Instance::*handler)(), std::uint32_t bit);
   void RunAlarms();
   void RunDraw();
   struct Drawn {

@@ -426,4 +426,36 @@ TEST(World, StateSlotsNestAndCloseCleanly) {
   w.reset();
 }
 
+// The world skips handlers a type leaves alone; one a class inherits still
+// runs, and so does every handler of a class that does not declare itself.
+TEST(World, HandlersRunWhereverTheyAreOverridden) {
+  class oQuiet : public eng::Instance {
+    ENG_OBJECT(oQuiet, eng::Instance)
+  };
+  class oLoud : public oQuiet {  // no declaration of its own
+   public:
+    void OnUpdate() override { calls.push_back("update"); }
+    void OnDraw() override { calls.push_back("draw"); }
+    void OnDrawGui() override { calls.push_back("gui"); }
+    void OnAsync(eng::AsyncKind, const eng::Value&) override { calls.push_back("async"); }
+    std::vector<std::string> calls;
+  };
+  static const eng::TypeInfo& loud =
+      eng::TypeRegistry::Register("oLoud_test", &oQuiet::StaticType(),
+                                  [] { return std::unique_ptr<eng::Instance>(new oLoud); });
+  EXPECT_EQ(oQuiet::StaticType().handlers, 0u);
+  EXPECT_EQ(oChild::StaticType().handlers, oBase::StaticType().handlers);
+  eng::World w;
+  TraceScope t;
+  auto* child = w.Create<oChild>();
+  w.Create<oQuiet>();
+  auto* l = static_cast<oLoud*>(w.Create(loud, 0, 0));
+  w.PostAsync(eng::AsyncKind::kSystem, eng::Value::NewMap({{"n", 1}}));
+  w.RunFrame();
+  EXPECT_EQ(l->calls, (std::vector<std::string>{"async", "update", "draw", "gui"}));
+  const std::string c = std::to_string(child->id());
+  EXPECT_EQ(t.lines, (std::vector<std::string>{c + ":create", c + ":early", c + ":update",
+                                               c + ":late", c + ":draw"}));
+}
+
 }  // namespace
