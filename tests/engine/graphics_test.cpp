@@ -42,6 +42,36 @@ TEST(GraphicsSurfaces, TargetStackAndFreeing) {
   EXPECT_EQ(g.SurfaceHeight(a), 40);
 }
 
+// Sprites of the art table (small numbers and large), made at run time and
+// deleted: each lookup answers for the sprite it names, even right after
+// another lookup of the same number.
+TEST(GraphicsSprites, LookupsFollowAddsAndDeletes) {
+  eng::SpriteDef small;
+  small.number = 3301;
+  small.name = "t_gfx_small";
+  small.width = 7;
+  eng::SpriteRegistry::Add(small);
+  eng::Graphics g;
+  const int surface = g.CreateSurface(4, 3);
+  const int made = g.SpriteFromSurface(surface, 0, 0, 4, 3);
+  struct Case {
+    int number;
+    int width;
+  };
+  const Case cases[] = {{3301, 7}, {91001, 10}, {made, 4}, {3302, 0}, {-1, 0}, {1 << 20, 0}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.number);
+      EXPECT_EQ(g.SpriteWidth(c.number), c.width);
+      EXPECT_EQ(g.SpriteWidth(c.number), c.width);
+    }
+  }
+  EXPECT_EQ(g.FindSprite("t_gfx_small"), 3301);
+  EXPECT_EQ(g.FindSprite("t_gfx_smal"), eng::kNoSprite);
+  g.DeleteSprite(made);
+  EXPECT_EQ(g.SpriteWidth(made), 0) << "gone at once, though it was the last one looked up";
+}
+
 TEST(GraphicsSurfaces, LosingKeepsOnlyTheGameImage) {
   eng::Graphics g;
   const int a = g.CreateSurface(10, 10);
