@@ -60,8 +60,7 @@ void place_window_lottery(eng::World& w) {
   auto* spot = Named<oImg_spotlight>(w, kCx, 271, L, kLotterySpotlight);
   spot->org_image_scale = 1.3;
   spot->Reset();
-  auto* machine = w.CreateOnLayer<oImg_Lottery_machine>(kCx, 175, L);
-  (void)machine;
+  w.CreateOnLayer<oImg_Lottery_machine>(kCx, 175, L);
   w.CreateOnLayer<oImg_Lottery_2>(kCx, 160, L);
   const eng::Color tints[] = {eng::MakeColor(68, 187, 255), eng::MakeColor(44, 230, 0),
                               eng::MakeColor(68, 187, 255), eng::MakeColor(255, 234, 0),
@@ -82,6 +81,7 @@ void place_window_lottery(eng::World& w) {
   StartButton(w, kLotteryRedrawButton, "s_lottery_repeat", nullptr);
   auto* close = Named<Btn_close>(w, DESIGN_WIDTH - 60, 20, L, kLotteryCloseButton);
   close->anchor = 2;
+  ui_relayout(*close);
 
   // The start buttons act here; keys do nothing, so the back key cannot
   // leave a draw (its close button is gone by then).
@@ -113,6 +113,7 @@ void place_window_new_character(eng::World& w) {
   panel->image_yscale = 88.0 / 30;
   panel->max_image_alpha = 0.5;
   panel->anchor = 4;
+  ui_relayout(*panel);
   Named<Btn_lottery_to_gold>(w, kCx - 148, 224, L, kCharacterNewToGold);
   Named<Btn_lottery_repeat>(w, kCx + 16, 224, L, kCharacterNewRepeat);
 

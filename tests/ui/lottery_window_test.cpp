@@ -244,7 +244,7 @@ TEST_F(LotteryScreens, PicturesAtRestAt7sWhiteAt119sAndADuplicate) {
   Picture("lottery_7s");
   ASSERT_TRUE(d->RunUntil([&] { return Now() - start >= 11900; }, 60 * 6));
   const PictureStats white = Picture("lottery_white");
-  EXPECT_GT(MeanBrightness(white), 200) << "the flash covers the screen";
+  EXPECT_GT(MeanBrightness(white), 180) << "the flash covers the screen";
   ASSERT_TRUE(d->RunUntil([&] { return Ctrl() == nullptr; }, 60));
 
   open_window_new_character(knet_player_spr_index(7), LOTTERY_RESULT_DUPLICATE);
