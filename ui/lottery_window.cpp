@@ -4,6 +4,7 @@
 #include "flow/Game_Ctrl.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/oUI.h"
+#include "ui/ui_element_fn.h"
 #include "ui/ui_names.h"
 #include "ui/ui_openers_fn.h"
 #include "ui/ui_screen_fn.h"
@@ -19,6 +20,27 @@
 #include "widgets/particles_fn.h"
 #include "widgets/tag_display.h"
 #include "widgets/ui_button_fn.h"
+
+// The dark panel behind the duplicate's two offers.
+class oImg_Duplicate_panel : public oUI {
+  ENG_OBJECT(oImg_Duplicate_panel, oUI)
+ public:
+  void OnCreate() override {
+    oUI::OnCreate();
+    sprite_index = -1;
+    display_only = true;
+    inactive_offset_type = 0;
+    max_image_alpha = 0.5;
+    anchor = 4;
+    ui_set_box(*this, 312, 88);
+    ui_relayout(*this);
+  }
+  void OnUserEvent(int number) override {
+    if (number != UI_USER_DRAW_SPRITE) return oUI::OnUserEvent(number);
+    draw_9slice(ui_sprite("s_ui_bg_dark"), x, y, x + width, y + height, image_blend, image_alpha);
+  }
+};
+ENG_REGISTER(oImg_Duplicate_panel);
 
 namespace {
 
@@ -100,20 +122,12 @@ void place_window_new_character(eng::World& w) {
   auto* name = Named<oUI_Text>(w, kCx, 62, L, kCharacterNewName);
   name->_font_size = 2;
   name->text_cashe_id = 1;
-  name->_color = eng::kWhite;
+  name->_color = eng::MakeColor(0, 78, 144);
   auto* image = Named<oImg_Center>(w, kCx, 150, L, kCharacterNewImage);
   image->image_xscale = image->image_yscale = 2;
 
   // The duplicate's offers on a dark panel of their own.
-  auto* panel = Named<oUI>(w, kCx - 156, 216, L, kCharacterNewDuplicate);
-  panel->sprite_index = ui_sprite("s_ui_bg_dark");
-  panel->display_only = true;
-  panel->inactive_offset_type = 0;
-  panel->image_xscale = 312.0 / 30;
-  panel->image_yscale = 88.0 / 30;
-  panel->max_image_alpha = 0.5;
-  panel->anchor = 4;
-  ui_relayout(*panel);
+  Named<oImg_Duplicate_panel>(w, kCx - 156, 216, L, kCharacterNewDuplicate);
   Named<Btn_lottery_to_gold>(w, kCx - 148, 224, L, kCharacterNewToGold);
   Named<Btn_lottery_repeat>(w, kCx + 16, 224, L, kCharacterNewRepeat);
 

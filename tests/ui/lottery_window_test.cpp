@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ struct LotteryScreens : ::testing::Test {
     return c;
   }
   double Now() { return d->world.clock().LocalMs(); }
+  // Frames of 100 ms until 100 ms before `ms` after `start`: the timeline
+  // keeps to its times at any frame rate, and the pictures take long to draw.
+  void Skip(double start, double ms) {
+    while (Now() - start < ms - 100) net.Step(group, 0.1);
+  }
   // A picture of the next frame, loosely checked: not blank, not the last one.
   PictureStats Picture(const std::string& name) {
     SCOPED_TRACE(name);
@@ -78,8 +84,17 @@ struct LotteryScreens : ::testing::Test {
     PictureStats now = ReadPicture(file);
     EXPECT_TRUE(now.loaded);
     EXPECT_GT(now.varied, 0.01) << "a blank picture";
-    if (last.loaded) EXPECT_GT(PictureDifference(now, last), 0.01) << "the same picture as before";
+    if (last.loaded) {
+      EXPECT_GT(PictureDifference(now, last), 0.01) << "the same picture as before";
+    }
     last = now;
+    // Kept for a look by hand when asked for.
+    if (const char* keep = std::getenv("RUQ_TOUR_PICTURES")) {
+      std::error_code ec;
+      std::filesystem::create_directories(keep, ec);
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
     return now;
   }
   static double MeanBrightness(const PictureStats& p) {
@@ -124,6 +139,7 @@ TEST_F(LotteryScreens, APaidDrawRevealsAt12100WithNoWayOut) {
       EXPECT_TRUE(ui_overlay_is_active(kLotteryWindow)) << "the back key does nothing in a draw";
       EXPECT_NE(Ctrl(), nullptr);
       EXPECT_EQ(d->world.room(), Lobby);
+      Skip(start, 12000);
       continue;
     }
     EXPECT_TRUE(ui_overlay_is_active(kLotteryWindow));
@@ -180,6 +196,7 @@ TEST_F(LotteryScreens, ARedrawOfferOpensWithoutAWayOutAndNeverPays) {
   ASSERT_NE(ctrl, nullptr);
   EXPECT_FALSE(ctrl->key_action_called[LOTTERY_KEY_PAY]);
   EXPECT_TRUE(ctrl->key_action_called[LOTTERY_KEY_HANDLE]);
+  Skip(ctrl->anim_ts, 12000);
   ASSERT_TRUE(d->RunUntil([&] { return Ctrl() == nullptr; }, 60 * 11));
   EXPECT_TRUE(ui_overlay_is_active(kCharacterNewWindow));
   EXPECT_EQ(Coins(), 5000);
@@ -217,7 +234,9 @@ TEST_F(LotteryScreens, TheCharacterWindowsButtons) {
     EXPECT_EQ(Shown(kCharacterNewToGold), c.result != LOTTERY_RESULT_NEW);
     EXPECT_EQ(Shown(kCharacterNewDuplicate), c.result != LOTTERY_RESULT_NEW);
     EXPECT_TRUE(Shown(kCharacterNewOkButton));
-    if (c.result == LOTTERY_RESULT_NEW) EXPECT_TRUE(is_char_already_unlocked(id));
+    if (c.result == LOTTERY_RESULT_NEW) {
+      EXPECT_TRUE(is_char_already_unlocked(id));
+    }
 
     if (c.tap) {
       ASSERT_TRUE(d->TapNamed(c.tap));
@@ -231,7 +250,9 @@ TEST_F(LotteryScreens, TheCharacterWindowsButtons) {
       EXPECT_EQ(ui_saved_record().Get("char_id").AsNumber(), id);
     }
     EXPECT_EQ(d->RunUntilRoom(Lobby, 60), c.to_lobby);
-    if (!c.to_lobby) EXPECT_TRUE(ui_overlay_is_active(kCharacterNewWindow));
+    if (!c.to_lobby) {
+      EXPECT_TRUE(ui_overlay_is_active(kCharacterNewWindow));
+    }
   }
 }
 
@@ -240,8 +261,10 @@ TEST_F(LotteryScreens, PicturesAtRestAt7sWhiteAt119sAndADuplicate) {
   Picture("lottery_rest");
   ASSERT_TRUE(d->TapNamed(kLotteryDrawButton));
   const double start = Ctrl()->anim_ts;
+  Skip(start, 7000);
   ASSERT_TRUE(d->RunUntil([&] { return Now() - start >= 7000; }, 60 * 8));
   Picture("lottery_7s");
+  Skip(start, 11900);
   ASSERT_TRUE(d->RunUntil([&] { return Now() - start >= 11900; }, 60 * 6));
   const PictureStats white = Picture("lottery_white");
   EXPECT_GT(MeanBrightness(white), 180) << "the flash covers the screen";
