@@ -1,5 +1,7 @@
 #include "ui/lottery_window.h"
 
+#include <vector>
+
 #include "core/rooms.h"
 #include "flow/Game_Ctrl.h"
 #include "ui/UI_Ctrl.h"
