@@ -22,6 +22,10 @@
 #include "widgets/generic_displays.h"
 #include "widgets/oGold_display.h"
 #include "widgets/oUI_BG_Color.h"
+#include "widgets/oUI_Display_Collection.h"
+#include "widgets/oUI_Display_Item.h"
+#include "widgets/oUI_Display_Number_BestScore.h"
+#include "widgets/oUI_Display_Number_Score.h"
 #include "widgets/oUI_Display_Number_Time.h"
 #include "widgets/particles_fn.h"
 
@@ -120,6 +124,14 @@ void build_room_Game(eng::World& w) {
   gold->inactive_offset_type = 0;
   gold->is_activate_independent = true;
   w.NameInstance(kGameGoldDisplay, gold->id());
+
+  // The score with the best and its record label under the checkbox, the
+  // boosters taken along the bottom, the title letters of a boss fight.
+  w.CreateOnLayer<oUI_Display_Number_Score>(12, 64, "UI_Page");
+  w.CreateOnLayer<oUI_Display_Number_BestScore>(12, 98, "UI_Page");
+  w.CreateOnLayer<oUI_Display_Text_NewRecord>(12, 64, "UI_Page");
+  w.CreateOnLayer<oUI_Display_Item_List>(DESIGN_WIDTH / 2, DESIGN_HEIGHT - 40, "UI_Page");
+  w.CreateOnLayer<oUI_Display_Collection>(DESIGN_WIDTH / 2, 70, "UI_Page");
 
   auto* time = w.CreateOnLayer<oUI_Display_Number_Time>(DESIGN_WIDTH / 2, 24, "UI_Page");
   time->anchor = 1;
