@@ -1,7 +1,11 @@
 #include "ui/UI_Game_Room_Ctrl.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/rooms.h"
 #include "flow/Game_Ctrl.h"
+#include "flow/game_ctrl_calls.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
 #include "objects/oVirtualStick.h"
@@ -89,6 +93,34 @@ void HandleHeadsUp(UI_Ctrl& ui) {
     Pause(w, true);
 }
 
+// What the session controller pushes into this room's displays.
+void LinkGameDisplays(eng::World& w) {
+  GameCtrlCalls& calls = w.Get<GameCtrlCalls>();
+  calls.show_score = [&w](double score) {
+    w.ForEach<oUI_Display_Number_Score>([&](oUI_Display_Number_Score* s) {
+      s->SetNumber(score);
+      s->_number_text = eng::NumberToString(score);
+    });
+  };
+  calls.show_time = [&w](int seconds) {
+    w.ForEach<oUI_Display_Number_Time>([&](oUI_Display_Number_Time* t) {
+      t->_time_number = std::max(seconds, 0);
+      t->_number_text = std::to_string(t->_time_number);
+    });
+  };
+  calls.time_display_off = [] { hide_timer_display(); };
+  calls.set_game_player_num = [&w](int players) {
+    w.ForEach<oUI_Display_Number_BestScore>(
+        [&](oUI_Display_Number_BestScore* b) { b->set_game_player_num(players); });
+  };
+  calls.toggle_instructions = [&w](int open, bool enabled) {
+    auto* box = w.FindNamed<Btn_Setting_Toggle_Intruction>(kGameInstructionToggle);
+    if (!box) return;
+    box->toggle(open);
+    ui_element_toggle_active(*box, enabled);
+  };
+}
+
 }  // namespace
 
 void UI_Game_Room_Ctrl::init_room() {
@@ -107,6 +139,7 @@ void game_over_relayout(int msg_total_num) {
 }
 
 void build_room_Game(eng::World& w) {
+  LinkGameDisplays(w);
   w.Create<Game_BG_Ctrl>();
   // Game_Ctrl moves them onto their arc at room start.
   for (int index : {0, 2, 1, 3})

@@ -102,8 +102,10 @@ template <class F>
 inline void TourForBox(ScreenDevice& d, const TourBox& b, F&& f) {
   const int w = static_cast<int>(d.gfx->display_width());
   const int h = static_cast<int>(d.gfx->display_height());
-  const int x0 = std::max(0, static_cast<int>(d.Wx(b.x0))), x1 = std::min(w, static_cast<int>(d.Wx(b.x1)));
-  const int y0 = std::max(0, static_cast<int>(d.Wy(b.y0))), y1 = std::min(h, static_cast<int>(d.Wy(b.y1)));
+  const int x0 = std::max(0, static_cast<int>(d.Wx(b.x0))),
+            x1 = std::min(w, static_cast<int>(d.Wx(b.x1)));
+  const int y0 = std::max(0, static_cast<int>(d.Wy(b.y0))),
+            y1 = std::min(h, static_cast<int>(d.Wy(b.y1)));
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) f(std::size_t(y) * w + x);
   }
@@ -123,9 +125,20 @@ inline int TourDrawnByWidget(ScreenDevice& d, oUI& u, std::optional<TourBox> in 
   return n;
 }
 
+// The same, looked at again a third of a second later while nothing shows:
+// a blinking widget may be in its dark phase.
+inline int TourShownByWidget(ScreenDevice& d, oUI& u, std::optional<TourBox> in = {}) {
+  int n = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if ((n = TourDrawnByWidget(d, u, in)) > 20) break;
+    d.Run(20);
+  }
+  return n;
+}
+
 // Every widget fully shown on the settled screen, each left out of a frame in
-// turn: the ones whose box does not change, by type and text key. `except` lists types that draw through others (an emitter's
-// widget, a list that draws by its entries).
+// turn: the ones whose box does not change, by type and text key. `except` lists types that draw
+// through others (an emitter's widget, a list that draws by its entries).
 inline std::vector<std::string> TourWidgetsDrawingNothing(
     ScreenDevice& d, const std::vector<std::string>& except = {}) {
   std::vector<eng::InstanceId> shown;
@@ -137,7 +150,7 @@ inline std::vector<std::string> TourWidgetsDrawingNothing(
   std::vector<std::string> names;
   for (eng::InstanceId id : shown) {
     oUI* u = d.world.Find<oUI>(id);
-    if (!u || TourDrawnByWidget(d, *u) > 20) continue;
+    if (!u || TourShownByWidget(d, *u) > 20) continue;
     std::string name = u->type().name;
     if (u->text_key) name += " \"" + *u->text_key + "\"";
     names.push_back(name);
@@ -147,7 +160,7 @@ inline std::vector<std::string> TourWidgetsDrawingNothing(
 
 // The carousel draws its side entries across its drawn window.
 inline int TourCarouselDrawn(ScreenDevice& d, oScroll_sprites& c) {
-  return TourDrawnByWidget(d, c,
+  return TourShownByWidget(d, c,
                            TourBox{c.x - c.scroll_half_w, c.y - c.sprite_touch_half_wh - 16,
                                    c.x + c.scroll_half_w, c.y + c.sprite_touch_half_wh + 16});
 }
@@ -168,7 +181,10 @@ inline int TourColourIn(ScreenDevice& d, const std::vector<std::uint32_t>& px, c
 // The pictures of one tour: each named after its room or window, written
 // once the page has settled, and checked loosely.
 struct TourAlbum {
-  explicit TourAlbum(std::filesystem::path folder) : dir(std::move(folder)) {}
+  explicit TourAlbum(std::filesystem::path folder, std::vector<std::string> more_except = {})
+      : dir(std::move(folder)) {
+    except.insert(except.end(), more_except.begin(), more_except.end());
+  }
 
   // `also_except`: types this page shows that draw nothing of their own here.
   void Picture(ScreenDevice& d, const std::string& name, int settle = kTourSettle,
@@ -218,12 +234,16 @@ inline void TourToLobby(ScreenDevice& d, TourAlbum* album = nullptr) {
   if (album) album->Picture(d, "Win_Age", 5);
   ASSERT_TRUE(d.TapNamed(kAgeButton));
   ASSERT_TRUE(TourRunUntil(d, [&] { return TourWindowOpen(d, "UI_Agreement"); }));
-  if (album) album->Picture(d, "UI_Agreement");
-  else d.Run(kTourSettle);
+  if (album)
+    album->Picture(d, "UI_Agreement");
+  else
+    d.Run(kTourSettle);
   ASSERT_TRUE(d.TapNamed(kAgreementAccept));
   ASSERT_TRUE(d.RunUntilRoom(Cover, 300));
-  if (album) album->Picture(d, "Cover");
-  else d.Run(kTourSettle);
+  if (album)
+    album->Picture(d, "Cover");
+  else
+    d.Run(kTourSettle);
   d.TapGui(30, 380);  // nothing there
   ASSERT_TRUE(d.RunUntilRoom(Lobby));
   d.Run(kTourSettle);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "hostiles/oHammer.h"
 #include "objects/oCoin.h"
 #include "objects/oPlayer.h"
+#include "services/progress_record.h"
 #include "support/tour.h"
 #include "ui/UI_Game_Room_Ctrl.h"
 #include "ui/UI_Lobby.h"
@@ -70,14 +72,15 @@ struct GameTour : ::testing::Test {
   void ExpectDrawn(oUI* u, const char* what, int at_least = 20) {
     SCOPED_TRACE(what);
     ASSERT_NE(u, nullptr);
-    EXPECT_GT(TourDrawnByWidget(*d, *u), at_least) << "its box shows what it draws";
+    EXPECT_GT(TourShownByWidget(*d, *u), at_least) << "its box shows what it draws";
   }
 
   TempDir dir;
   eng::SimNetwork net;
   std::vector<eng::World*> group;
   std::unique_ptr<ScreenDevice> d;
-  TourAlbum album{dir.path()};
+  // The booster row draws by its icons, which are widgets of their own.
+  TourAlbum album{dir.path(), {"oUI_Display_Item_List"}};
 };
 
 TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
@@ -92,12 +95,17 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
   d->Run(30);
   TourCloseAd(*d);
   ASSERT_TRUE(tile->item_is_selected);
+  // A best of 3 for one player, as an earlier game would have left it, so
+  // that the best shows and the record label comes once the score passes it.
+  {
+    eng::World::Scope s(d->world);
+    set_progress_entry("hiscore", 0, 3, 4, 0);
+  }
 
   ASSERT_TRUE(d->TapNamed(kLobbyStart));
   ASSERT_TRUE(d->RunUntilRoom(Game, 300));
+  // A first game alone opens with the instructions on, over the gate.
   album.Picture(*d, "Game");
-
-  // A first game alone opens with the instructions on.
   auto* box = d->world.FindNamed<Btn_Setting_Toggle_Intruction>(kGameInstructionToggle);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->_v, 1) << "the checkbox is ticked";
@@ -110,15 +118,17 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
     }
     ExpectDrawn(u, name);
   }
-  ExpectDrawn(d->world.FindNamed<oUI>(kGameTimeDisplay), "timer");
+  ExpectDrawn(d->world.FindNamed<oUI>(kGamePauseButton), "pause button");
   ExpectDrawn(d->world.FindNamed<oUI>(kGameGoldDisplay), "coins");
   ExpectDrawn(d->world.First<oUI_Display_Number_Score>(), "score");
   ExpectDrawn(d->world.First<oUI_Display_Number_BestScore>(), "best");
 
-  // To the gate's hammer: the walk starts the clock and the first wave.
+  // To the gate's hammer: the walk starts the clock and the first wave, and
+  // the instructions go.
   ASSERT_TRUE(SteerUntil([&] { return Board() && Board()->IsWaveStarted(); }, 1200));
-  d->Run(70);  // the checkbox's texts fade out over a second
+  d->Run(70);  // the instructions fade out over a second
   album.Picture(*d, "Game_started");
+  ExpectDrawn(d->world.FindNamed<oUI>(kGameTimeDisplay), "timer");
 
   // A dash spends the booster: its icon in the row plays its effect.
   d->Key(eng::kKeySpace);
@@ -131,12 +141,14 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
   EXPECT_TRUE(icon->_effect_is_on);
   ExpectDrawn(icon, "item row in effect");
 
-  // The pause page, through the pause button, and back.
-  ASSERT_TRUE(d->TapNamed(kGamePauseButton));
-  ASSERT_TRUE(TourRunUntil(*d, [&] { return TourWindowOpen(*d, "UI_GamePause"); }, 120));
+  // The pause page, through a tap on the timer, and back.
+  ASSERT_TRUE(d->TapNamed(kGameTimeDisplay));
+  ASSERT_TRUE(TourRunUntil(
+      *d, [&] { return TourWindowOpen(*d, "UI_GamePause"); }, 120));
   album.Picture(*d, "UI_GamePause");
   ASSERT_TRUE(d->TapNamed(kGamePauseResume));
-  ASSERT_TRUE(TourRunUntil(*d, [&] { return TourWindowOpen(*d, "UI_Page"); }, 120));
+  ASSERT_TRUE(TourRunUntil(
+      *d, [&] { return TourWindowOpen(*d, "UI_Page"); }, 120));
 
   // Hammers and coins until nine seconds are left.
   auto* timer = d->world.FindNamed<oUI_Display_Number_Time>(kGameTimeDisplay);
@@ -156,7 +168,7 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
                [&](std::size_t i) { n += (with[i] & 0xFFFFFF) != (without[i] & 0xFFFFFF); });
     EXPECT_GT(n, 200) << "the big counter";
   }
-  if (Board()->_score_earned > 0) {
+  if (Board()->_score_earned > 3) {
     auto* label = d->world.First<oUI_Display_Text_NewRecord>();
     ASSERT_NE(label, nullptr);
     ExpectDrawn(label, "new record label");
@@ -165,9 +177,30 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
   }
 
   // The time runs out: the game-over page.
-  ASSERT_TRUE(
-      TourRunUntil(*d, [&] { return TourWindowOpen(*d, "UI_GameOverLayer"); }, 60 * 15));
+  ASSERT_TRUE(TourRunUntil(
+      *d, [&] { return TourWindowOpen(*d, "UI_GameOverLayer"); }, 60 * 15));
   album.Picture(*d, "UI_GameOverLayer", 90);
+  {
+    // Each card's bar runs across the whole screen, one blue, one yellow.
+    const std::vector<std::uint32_t> px = TourFrame(*d);
+    const int w = static_cast<int>(d->gfx->display_width());
+    auto rows_across = [&](eng::Color c) {
+      int rows = 0;
+      for (int y = 0; y < static_cast<int>(d->gfx->display_height()); ++y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x) {
+          const std::uint32_t p = px[std::size_t(y) * w + x];
+          n += std::abs(int((p >> 16) & 255) - eng::ColorRed(c)) < 30 &&
+               std::abs(int((p >> 8) & 255) - eng::ColorGreen(c)) < 30 &&
+               std::abs(int(p & 255) - eng::ColorBlue(c)) < 30;
+        }
+        rows += n > w / 2 && (px[std::size_t(y) * w] & 0xFFFFFF) == (c & 0xFFFFFF);
+      }
+      return rows;
+    };
+    EXPECT_GT(rows_across(eng::MakeColor(0, 187, 255)), 30) << "the blue bar";
+    EXPECT_GT(rows_across(eng::MakeColor(255, 221, 0)), 30) << "the yellow bar";
+  }
   for (const char* name : {kGameOverTile0, kGameOverTile1}) {
     auto* card = d->world.FindNamed<Btn_gameover>(name);
     ASSERT_NE(card, nullptr);
