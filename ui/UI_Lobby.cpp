@@ -213,8 +213,10 @@ void build_room_Lobby(eng::World& w) {
     }
   };
   w.NameInstance(kLobbyItemTile, tile->id());
-  // Under the carousel; it hears the tile's toggles by itself.
-  auto* bag = w.CreateOnLayer<oInBagItem>(kCx - 92, 372, "UI_Page");
+  // At the top right, clear of the banner at the bottom; it hears the
+  // tile's toggles by itself.
+  auto* bag = w.CreateOnLayer<oInBagItem>(DESIGN_WIDTH - 206, 60, "UI_Page");
+  bag->anchor = 2;
   w.NameInstance(kLobbyBag, bag->id());
 
   place_lobby_msg_tiles(w);
