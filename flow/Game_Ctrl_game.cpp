@@ -301,15 +301,16 @@ void Game_Ctrl::StartGameAction() {
     refuse();
     return;
   }
-  // Alone the game is played offline, and every press sounds.
+  // Alone the game is played offline.
   const bool alone = team_sockets.size() <= 1;
   if (alone) knet_stop_server();
-  if (!IsFadingTo(Game)) {
+  const bool starting = !IsFadingTo(Game);
+  if (starting) {
     ConsumePlayerItems();
     FadeTo(Game);
-    if (!alone) try_play_sfx(SFX_GAME_START);
   }
-  if (alone) try_play_sfx(SFX_GAME_START);
+  // Alone every press sounds; a host's only the one that starts.
+  if (alone || starting) try_play_sfx(SFX_GAME_START);
 }
 
 void Game_Ctrl::OnStartRequest(int socket) {
