@@ -1,5 +1,5 @@
 // The character screen's filter icons: all, unlocked, locked. Registered at
-// start-up under numbers of their own (2680-2689), clear of the other
+// start-up under numbers of their own (2750-2759), clear of the other
 // screens' art.
 #include <cstdint>
 #include <functional>
@@ -26,13 +26,13 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 bool InstallCharacterArt() {
   // Four faces in a square: everyone.
-  Icon(2680, "s_icon_filter_all", [](Canvas& c, int) {
+  Icon(2750, "s_icon_filter_all", [](Canvas& c, int) {
     for (int k = 0; k < 4; ++k) c.Circle(8 + 12 * (k % 2), 8 + 12 * (k / 2), 5, kWhite);
   });
-  Icon(2681, "s_icon_filter_unlocked",
+  Icon(2751, "s_icon_filter_unlocked",
        [](Canvas& c, int) { art::PaintIcon(c, art::kGlyphCheck, kWhite); });
   // A padlock.
-  Icon(2682, "s_icon_filter_locked", [](Canvas& c, int) {
+  Icon(2752, "s_icon_filter_locked", [](Canvas& c, int) {
     c.Ring(14, 11, 6, 3, kWhite);
     c.RoundRect(5, 12, 23, 25, 3, kWhite);
     c.Rect(13, 16, 15, 21, 0x3A8AE0);
