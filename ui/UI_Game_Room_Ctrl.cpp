@@ -31,6 +31,7 @@
 #include "widgets/oUI_Display_Number_BestScore.h"
 #include "widgets/oUI_Display_Number_Score.h"
 #include "widgets/oUI_Display_Number_Time.h"
+#include "widgets/oUI_Instruction.h"
 #include "widgets/particles_fn.h"
 
 ENG_REGISTER(UI_Game_Room_Ctrl);
@@ -205,6 +206,10 @@ void build_room_Game(eng::World& w) {
   auto* score = InstructionText(w, kGameInstructions[4], "instruction_score", 40, 50, 0);
   score->_halign = UI_ALIGN_LEFT;
   score->spr_offset_x = 8;
+  // It picks the stick's side from the dash button when it shows.
+  auto* move = w.CreateOnLayer<oUI_Instruction_Move>(0, 0, "UI_Page");
+  move->is_activate_independent = true;
+  w.NameInstance(kGameInstructions[5], move->id());
   // Anchored at the top left, the design point is the interface point.
   InstructionText(w, kGameInstructions[6], "instruction_hammer", kHammerInstructionX,
                   kHammerInstructionY, 0);
