@@ -34,6 +34,7 @@ T* Place(eng::World& w, double x, double y, const char* layer, const char* name 
   auto* u = w.CreateOnLayer<T>(x, y, layer);
   // A window comes and goes in place, as one piece.
   u->inactive_offset_type = 0;
+  ui_relayout(*u);
   if (name) w.NameInstance(name, u->id());
   return u;
 }

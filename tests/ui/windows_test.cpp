@@ -38,6 +38,7 @@ struct Windows {
   explicit Windows(int room = Lobby) : d(-1) {
     d.world.set_data_dir(dir.path());
     record = kvl_gamedata_init(RUQ_GameData, "DefaultSave.dat", "test-key");
+    start_coins = record.Get("coins").AsNumber();
     std::vector<eng::RoomDef> rooms = MakeRoomList();
     ui_fill_rooms(rooms);
     d.world.SetRooms(rooms);
@@ -66,12 +67,14 @@ struct Windows {
     d.Key(key);
     d.Run(kSettle);
   }
-  double Coins() const { return record.Get("coins").AsNumber(); }
+  // Coins won since the record was made.
+  double Coins() const { return record.Get("coins").AsNumber() - start_coins; }
   std::string Current() const { return d.ui->overlay_curr; }
 
   TempDir dir;
   UiDevice d;
   eng::Value record;
+  double start_coins = 0;
 };
 
 TEST(GiftWindow, OpensOnItsButtonOrATapOnNothingIntoTheGoldWindow) {
@@ -220,6 +223,7 @@ TEST(GoldWindow, ItsCentreIconLeavesTheLobbysItemTileAlone) {
   ASSERT_NE(tile, nullptr);
   ASSERT_TRUE(tile->visible);
   open_window_gold(100, false, "ad gold");
+  win.d.Run(kSettle);
   EXPECT_FALSE(win.Named(kGoldIcon)->visible);
   EXPECT_TRUE(tile->visible);
   win.TapOn(kGoldCollect);
@@ -269,7 +273,11 @@ TEST(MessageWindows, ButtonsRunTheOpenersHandlersOrGoBack) {
 }
 
 TEST(HelpWindow, OpensFromTheHelpLinkAndClosesByItsButtonOrTheBackKey) {
-  Windows win(Coop_join);
+  Windows win(Lobby);
+  // Entered as a screen change, so that a back would have somewhere to go.
+  ui_room_goto(Coop_join);
+  win.d.Run(kSettle);
+  ASSERT_EQ(win.d.world.room(), Coop_join);
   for (bool by_key : {false, true}) {
     SCOPED_TRACE(by_key ? "the back key" : "the close button");
     win.TapOn(kCoopHelp);
