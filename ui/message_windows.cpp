@@ -75,8 +75,8 @@ void place_window_msg(eng::World& w) {
 
 void place_window_wifi(eng::World& w) {
   constexpr const char* L = kWinWifi;
-  Panel(w, L, 30, 440, 350);
-  Text(w, 46, L, "q_title", 0, 400, kWinWifiTitle);
+  Panel(w, L, 50, 440, 270);
+  Text(w, 66, L, "q_title", 0, 400, kWinWifiTitle);
   // The two ways onto one network, side by side.
   struct Way {
     const char* icon;
@@ -85,12 +85,12 @@ void place_window_wifi(eng::World& w) {
   };
   const Way ways[] = {{"s_icon_hotspot", "q_hotspot", -90}, {"s_icon_wifi_s", "q_wifi", 90}};
   for (const Way& way : ways) {
-    auto* icon = Place<oImg_Center>(w, kCx + way.dx, 120, L);
+    auto* icon = Place<oImg_Center>(w, kCx + way.dx, 136, L);
     icon->sprite_index = ui_sprite(way.icon);
-    auto* label = Place<oUI_Text>(w, kCx + way.dx, 156, L);
+    auto* label = Place<oUI_Text>(w, kCx + way.dx, 172, L);
     label->text_key = std::string(way.key);
   }
-  Text(w, 196, L, "q_ctn", 0, 367, kWinWifiBody);
-  auto* close = Place<Btn_close>(w, kCx + 184, 14, L, kWinWifiClose);
+  Text(w, 212, L, "q_ctn", 0, 367, kWinWifiBody);
+  auto* close = Place<Btn_close>(w, kCx + 184, 34, L, kWinWifiClose);
   ui_relayout(*close);
 }

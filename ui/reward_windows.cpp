@@ -121,13 +121,12 @@ void itemupgrade_window_ok() {
 void place_window_gift(eng::World& w) {
   constexpr const char* L = kGiftWindow;
   auto* box = Place<oImg_Center>(w, kCx, 170, L, kGiftBox);
-  box->sprite_index = ui_sprite("s_gift_box_open_l");
+  box->sprite_index = ui_sprite("s_gift_box_l");
   // The one piece that moves: down from above, popping in as the splash logo does.
   box->inactive_offset_type = 1;
   if (const eng::AnimCurve* pop = eng::CurveRegistry::Find("ac_ui_pop_in"))
     box->active_scale_curve = pop->number;
-  auto* open = Confirm(w, 300, L, kGiftOpenButton);
-  open->icon_spr = ui_sprite("s_box_gift_open");
+  Confirm(w, 300, L, kGiftOpenButton);
   Close(w, L, kGiftClose);
   RisingStars(w, L);
 
@@ -146,8 +145,10 @@ void place_window_gold(eng::World& w) {
   constexpr const char* L = kGoldWindow;
   auto* icon = Place<Btn_icon_center>(w, kCx - 32, 70, L, kGoldIcon);
   ui_set_box(*icon, 64, 64);
+  icon->anchor = 4;
   icon->main_sprite = ui_sprite("s_msg_gift_box");
   icon->display_only = true;
+  ui_relayout(*icon);
   // The amount centred, its coin after it.
   Place<oGiftGold_display>(w, kCx - 12, 190, L, kGoldAmount);
   Confirm(w, 290, L, kGoldCollect)->ClickHandler = [](oUI&) { gold_window_collect(); };
@@ -161,7 +162,7 @@ void place_window_itemget(eng::World& w) {
   auto* image = Place<oImg_Center>(w, kCx, 96, L, kItemGetImage);
   image->image_xscale = image->image_yscale = 2;
   // "X" and the count after it, as one label centred under the picture.
-  auto* x = Place<oUI_Text>(w, kCx - 4, 150, L, kItemGetX);
+  auto* x = Place<oUI_Text>(w, kCx - 4, 160, L, kItemGetX);
   x->_lang = 0;
   x->_font_size = 2;
   x->_color = kInk;
@@ -173,8 +174,8 @@ void place_window_itemget(eng::World& w) {
   count->_number_xscale = count->_number_yscale = 2;
   count->_number_color = {kInk};
   ui_relayout(*count);
-  Text(w, 196, L, 2, kItemGetName);
-  Text(w, 232, L, 1, kItemGetDescr, 400);
+  Text(w, 210, L, 2, kItemGetName);
+  Text(w, 244, L, 1, kItemGetDescr, 400);
   Place<Btn_Green_Item_Get>(w, kCx - 95, 300, L, kItemGetButton);
   Close(w, L, kItemGetClose);
   Celebration(w, L);

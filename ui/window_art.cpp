@@ -47,9 +47,9 @@ bool InstallWindowArt() {
     for (int k = 0; k < 3; ++k) c.Ring(32, 62, 14 + k * 12, 5, kBlue);
     c.Circle(32, 58, 5, kBlue);
   });
-  // The gift box of the gift window, its lid lifting.
-  Add(2683, "s_gift_box_open_l", 128, 128,
-      [](Canvas& c, int) { art::PaintBox(c, 0xE04A8A, 0xFFFFFF, true); });
+  // The gift box of the gift window, waiting to be opened.
+  Add(2683, "s_gift_box_l", 128, 128,
+      [](Canvas& c, int) { art::PaintBox(c, 0xE04A8A, 0xFFFFFF, false); });
   return true;
 }
 
