@@ -202,6 +202,7 @@ struct TourAlbum {
     last = std::move(now);
     shots.push_back(name);
     // Every widget the page shows draws something in its box.
+    if (!sweep) return;
     std::string unseen;
     also_except.insert(also_except.end(), except.begin(), except.end());
     for (const std::string& w : TourWidgetsDrawingNothing(d, also_except)) unseen += "\n  " + w;
@@ -217,8 +218,10 @@ struct TourAlbum {
 
   std::filesystem::path dir;
   // The host list draws by its entries, the carousel its side entries well
-  // outside its own box (TourCarouselDrawn looks there).
-  std::vector<std::string> except{"Btn_player_group_ctrl", "oScroll_sprites"};
+  // outside its own box (TourCarouselDrawn looks there), a particle widget
+  // through the interface's particle system.
+  std::vector<std::string> except{"Btn_player_group_ctrl", "oScroll_sprites", "oUI_ParticleCtrl"};
+  bool sweep = true;
   PictureStats last;
   std::vector<std::string> shots;
 };

@@ -29,6 +29,7 @@
 #include "widgets/oUI_Display_Number_BestScore.h"
 #include "widgets/oUI_Display_Number_Score.h"
 #include "widgets/oUI_Display_Number_Time.h"
+#include "widgets/oUI_Instruction.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ struct GameTour : ::testing::Test {
   std::vector<eng::World*> group;
   std::unique_ptr<ScreenDevice> d;
   // The booster row draws by its icons, which are widgets of their own.
-  TourAlbum album{dir.path(), {"oUI_Display_Item_List"}};
+  // The booster row draws by its icons, which are widgets of their own; the
+  // move instruction by its animation on the sequence layer (looked at there).
+  TourAlbum album{dir.path(), {"oUI_Display_Item_List", "oUI_Instruction_Move"}};
 };
 
 TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
@@ -116,6 +119,20 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
       ADD_FAILURE() << name << " is not in the room";
       continue;
     }
+    if (&u->type() == &oUI_Instruction_Move::StaticType()) {
+      // Its animation plays on the room's sequence layer.
+      eng::Layer* seq = d->world.FindLayer("Sequence");
+      ASSERT_NE(seq, nullptr);
+      const std::vector<std::uint32_t> with = TourFrame(*d);
+      seq->visible = false;
+      const std::vector<std::uint32_t> without = TourFrame(*d);
+      seq->visible = true;
+      int n = 0;
+      TourForBox(*d, {0, 0, d->gfx->gui_width(), d->gfx->gui_height()},
+                 [&](std::size_t i) { n += (with[i] & 0xFFFFFF) != (without[i] & 0xFFFFFF); });
+      EXPECT_GT(n, 200) << "the move animation";
+      continue;
+    }
     ExpectDrawn(u, name);
   }
   ExpectDrawn(d->world.FindNamed<oUI>(kGamePauseButton), "pause button");
@@ -130,15 +147,18 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
   album.Picture(*d, "Game_started");
   ExpectDrawn(d->world.FindNamed<oUI>(kGameTimeDisplay), "timer");
 
-  // A dash spends the booster: its icon in the row plays its effect.
-  d->Key(eng::kKeySpace);
-  d->Run(3);
+  // A dash spends the booster: its icon in the row plays its effect. The
+  // avatar may be down or between dashes, so the key goes again until it is.
   auto* row = d->world.First<oUI_Display_Item_List>();
   ASSERT_NE(row, nullptr);
   ASSERT_EQ(row->_item_inst_list.size(), 1u);
   auto* icon = d->world.Find<oUI_Display_Item>(row->_item_inst_list[0]);
   ASSERT_NE(icon, nullptr);
-  EXPECT_TRUE(icon->_effect_is_on);
+  for (int k = 0; k < 20 && !icon->_effect_is_on; ++k) {
+    d->Key(eng::kKeySpace);
+    d->Run(icon->_effect_is_on ? 0 : 20);
+  }
+  ASSERT_TRUE(icon->_effect_is_on);
   ExpectDrawn(icon, "item row in effect");
 
   // The pause page, through a tap on the timer, and back.

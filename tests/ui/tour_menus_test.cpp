@@ -12,6 +12,7 @@
 #include "ui/Display_Block_qrcode.h"
 #include "ui/UI_Lobby.h"
 #include "ui/coop_rooms.h"
+#include "ui/message_windows.h"
 #include "ui/oScroll_sprites.h"
 #include "ui/setting_rooms.h"
 #include "ui/ui_names.h"
@@ -117,6 +118,14 @@ TEST_F(MenuTour, TheCoopPagesOfAPlayerAlone) {
   ASSERT_TRUE(d->TapNamed(kCoopStartFound));
   ASSERT_TRUE(d->RunUntilRoom(Coop_join));
   album.Picture(*d, "Coop_join");
+  // The help link under the list opens why friends may not be found.
+  ASSERT_TRUE(d->TapNamed(kCoopHelp));
+  ASSERT_TRUE(TourRunUntil(*d, [&] { return TourWindowOpen(*d, kWinWifi); }));
+  album.Picture(*d, "Win_wifi");
+  ASSERT_TRUE(d->TapNamed(kWinWifiClose));
+  ASSERT_TRUE(TourRunUntil(*d, [&] { return !TourWindowOpen(*d, kWinWifi); }));
+  EXPECT_EQ(d->world.room(), Coop_join);
+  d->Run(kTourSettle);
   BackTo(Coop_start);
   ASSERT_TRUE(d->TapNamed(kCoopStartCode));
   ASSERT_TRUE(d->RunUntilRoom(Coop_qrcode));
