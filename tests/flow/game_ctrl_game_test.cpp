@@ -9,6 +9,7 @@
 #include "services/kvl_achievements.h"
 #include "services/progress_record.h"
 #include "support/lobby_net.h"
+#include "ui/oUI_Tip_Msg.h"
 
 namespace {
 
@@ -70,15 +71,18 @@ TEST(GameStart, APressSoundsTheStartOrAClickWhenTheTeamIsNotReady) {
     int devices;
     int asker;
     bool ready;
-    int sound;      // playing right after the press
+    int presses;
+    int sound;      // playing right after the presses
     int not_sound;  // silent
   };
   const Case cases[] = {
-      {"alone", 1, 0, true, SFX_GAME_START, SFX_CLICK},
-      {"host, team ready", 2, 0, true, SFX_GAME_START, SFX_CLICK},
-      {"host, a player busy", 2, 0, false, SFX_CLICK, SFX_GAME_START},
-      {"client, team ready", 2, 1, true, SFX_GAME_START, SFX_CLICK},
-      {"client, the host busy", 2, 1, false, SFX_CLICK, SFX_GAME_START},
+      {"alone", 1, 0, true, 1, SFX_GAME_START, SFX_CLICK},
+      {"host, team ready", 2, 0, true, 1, SFX_GAME_START, SFX_CLICK},
+      {"host, a player busy", 2, 0, false, 1, SFX_CLICK, SFX_GAME_START},
+      {"client, team ready", 2, 1, true, 1, SFX_GAME_START, SFX_CLICK},
+      {"client, the host busy", 2, 1, false, 1, SFX_CLICK, SFX_GAME_START},
+      // Waiting for the host is no refusal.
+      {"client, pressed again while it waits", 2, 1, true, 2, SFX_GAME_START, SFX_CLICK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,10 +97,12 @@ TEST(GameStart, APressSoundsTheStartOrAClickWhenTheTeamIsNotReady) {
       audio_init();
     });
     if (!c.ready) d.gc().team_states[c.asker == 0 ? 1 : 0] = TEAM_STATE_BUSY;
-    n.On(d, [&] { d.gc().StartGameAction(); });
+    for (int k = 0; k < c.presses; ++k) n.On(d, [&] { d.gc().StartGameAction(); });
     EXPECT_TRUE(audio->IsClipPlaying(sfx_entry(c.sound)->clip));
     EXPECT_FALSE(audio->IsClipPlaying(sfx_entry(c.not_sound)->clip));
     EXPECT_EQ(d.gc().fade_to_room != FADE_NONE, c.ready);
+    // The tip "err_ready" comes with a refusal only.
+    EXPECT_EQ(d.world().First<oUI_Tip_Msg>() != nullptr, !c.ready);
   }
 }
 
