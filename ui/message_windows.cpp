@@ -91,6 +91,5 @@ void place_window_wifi(eng::World& w) {
     label->text_key = std::string(way.key);
   }
   Text(w, 212, L, "q_ctn", 0, 367, kWinWifiBody);
-  auto* close = Place<Btn_close>(w, kCx + 184, 34, L, kWinWifiClose);
-  ui_relayout(*close);
+  Place<Btn_close>(w, kCx + 184, 34, L, kWinWifiClose);
 }

@@ -49,8 +49,9 @@ oUI_Text* Text(eng::World& w, double y, const char* layer, int size, const char*
 
 // The close kind in the window's top right corner.
 void Close(eng::World& w, const char* layer, const char* name) {
-  Place<Btn_close>(w, DESIGN_WIDTH - 60, 20, layer, name)->anchor = 2;
-  ui_relayout(*w.FindNamed<oUI>(name));
+  auto* close = Place<Btn_close>(w, DESIGN_WIDTH - 60, 20, layer, name);
+  close->anchor = 2;
+  ui_relayout(*close);
 }
 
 Btn_Green* Confirm(eng::World& w, double y, const char* layer, const char* name) {
@@ -126,6 +127,7 @@ void place_window_gift(eng::World& w) {
   box->inactive_offset_type = 1;
   if (const eng::AnimCurve* pop = eng::CurveRegistry::Find("ac_ui_pop_in"))
     box->active_scale_curve = pop->number;
+  ui_relayout(*box);
   Confirm(w, 300, L, kGiftOpenButton);
   Close(w, L, kGiftClose);
   RisingStars(w, L);

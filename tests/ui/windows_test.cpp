@@ -346,7 +346,10 @@ TEST(RewardWindows, TheirParticlesRunWhileTheyShowAndWidgetsComeInPlace) {
     });
     ASSERT_FALSE(widgets.empty());
     for (oUI* u : widgets) {
-      if (u->id() == win.d.world.Named(kGiftBox)) continue;
+      if (u->id() == win.d.world.Named(kGiftBox)) {
+        EXPECT_LT(u->y, u->active_pos[1]) << "the gift box comes down from above";
+        continue;
+      }
       EXPECT_EQ(u->state, UI_STATE_ACTIVATING) << u->type().name;
       EXPECT_EQ(u->y, u->active_pos[1]) << u->type().name << " fades in place";
     }
