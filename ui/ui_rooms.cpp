@@ -8,6 +8,7 @@
 #include "ui/UI_Privacy_Ctrl.h"
 #include "ui/coop_rooms.h"
 #include "ui/join_window.h"
+#include "ui/lottery_window.h"
 #include "ui/message_windows.h"
 #include "ui/reward_windows.h"
 #include "ui/setting_rooms.h"
@@ -75,6 +76,8 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
           place_window_gold(w);
           place_window_itemget(w);
           place_window_itemupgrade(w);
+          place_window_lottery(w);
+          place_window_new_character(w);
           // The menu backdrop lives across rooms with the shared windows;
           // rooms switch it, not pages.
           auto* bg = w.Create<oUI_BG_With_Block>(0, 0, 100);
