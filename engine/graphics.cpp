@@ -403,15 +403,21 @@ double Graphics::TextWidth(std::string_view text) {
   const FontDef* f = CurrentFont();
   if (!f) return 0;
   double w = 0;
-  for (std::string_view line : SplitLines(text)) w = std::max(w, DoTextWidth(*f, line));
-  return w;
+  for (std::size_t start = 0;;) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string_view line =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    w = std::max(w, DoTextWidth(*f, line));
+    if (nl == std::string_view::npos) return w;
+    start = nl + 1;
+  }
 }
 
 double Graphics::TextHeight(std::string_view text, double line_sep) {
   const FontDef* f = CurrentFont();
   if (!f) return 0;
   const double lh = line_sep >= 0 ? line_sep : DoLineHeight(*f);
-  return lh * static_cast<double>(SplitLines(text).size());
+  return lh * static_cast<double>(1 + std::count(text.begin(), text.end(), '\n'));
 }
 
 double Graphics::DoTextWidth(const FontDef& f, std::string_view line) {

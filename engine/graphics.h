@@ -175,6 +175,10 @@ class Graphics : public Backend {
     DoAlphaWriteChanged(on);
   }
   bool alpha_write() const { return alpha_write_; }
+  // On: the draws that follow will not repeat from frame to frame (particles),
+  // so a backend keeps no prepared copy of them.
+  void SetTransientDraws(bool on) { transient_ = on; }
+  bool transient_draws() const { return transient_; }
 
   // --- Primitives in the draw colour and alpha.
   void DrawRect(double x1, double y1, double x2, double y2, bool outline = false);
@@ -272,7 +276,7 @@ class Graphics : public Backend {
 
   Color color_ = kWhite;
   double alpha_ = 1;
-  bool blend_ = true, filter_ = false, alpha_write_ = true;
+  bool blend_ = true, filter_ = false, alpha_write_ = true, transient_ = false;
   std::vector<ColorReplacement> replace_;
   std::string font_;
   mutable const FontDef* font_def_ = nullptr;

@@ -315,6 +315,9 @@ int Particles::ShapeSprite(ParticleShape shape) {
 void Particles::Draw(int system, Graphics& g, double ox, double oy) const {
   const SystemData* s = System(system);
   if (!s) return;
+  // Sizes and colours drift over a particle's life: none of its looks repeats.
+  const bool transient = g.transient_draws();
+  g.SetTransientDraws(true);
   for (const Particle& p : s->particles) {
     const ParticleType* t = Type(p.type);
     if (!t) continue;
@@ -337,6 +340,7 @@ void Particles::Draw(int system, Graphics& g, double ox, double oy) const {
     g.DrawSprite(spr, frame, p.x - ox, p.y - oy, size * t->xscale, size * t->yscale,
                  p.angle + Wiggle(t->angle.wiggle, p), c, a);
   }
+  g.SetTransientDraws(transient);
 }
 
 }  // namespace eng
