@@ -118,6 +118,15 @@ class Graphics : public Backend {
   void DrawSpritePart(int spr, double frame, double left, double top, double w, double h, double x,
                       double y, double xscale = 1, double yscale = 1, Color blend = kWhite,
                       double alpha = 1);
+  // Parts of one frame that tile a picture without overlapping (the pieces of
+  // a 9-slice frame), each as DrawSpritePart draws it; a backend may draw
+  // them as one picture.
+  struct SpritePart {
+    double left = 0, top = 0, w = 0, h = 0, x = 0, y = 0, xscale = 1, yscale = 1;
+  };
+  static constexpr std::size_t kMaxSpriteParts = 9;
+  void DrawSpriteParts(int spr, double frame, const SpritePart* parts, std::size_t n,
+                       Color blend = kWhite, double alpha = 1);
   // An instance's own sprite with its frame, scales, angle, blend and alpha.
   void DrawInstance(const Instance& i);
   // The whole frame as a flat silhouette of one colour.
@@ -230,6 +239,10 @@ class Graphics : public Backend {
   virtual void DoSprite(const SpriteDef& s, int frame, double left, double top, double w, double h,
                         double x, double y, double xscale, double yscale, double angle, double ox,
                         double oy, Color blend, double alpha, bool flat) {}
+  // Parts already clipped to the frame, in target pixels; at most
+  // kMaxSpriteParts. Unless a backend knows better, each is one DoSprite.
+  virtual void DoSpriteParts(const SpriteDef& s, int frame, const SpritePart* parts, std::size_t n,
+                             Color blend, double alpha);
   virtual void DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
                          double alpha) {}
   virtual void DoRect(double x1, double y1, double x2, double y2, bool outline) {}
@@ -255,6 +268,9 @@ class Graphics : public Backend {
 
  private:
   void UpdateTransform();
+  // Clips a part to its frame and moves it into target pixels; false when
+  // nothing is left of it.
+  bool PreparePart(const SpriteDef& s, SpritePart& p) const;
   const FontDef* CurrentFont() const;
 
   int display_w_ = 552, display_h_ = 414;

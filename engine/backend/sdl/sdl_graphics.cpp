@@ -68,6 +68,15 @@ std::size_t SdlGraphics::CopyHash::operator()(const CopyKey& k) const {
   return static_cast<std::size_t>(Mix(Mix(h, k.tint), k.linear));
 }
 
+std::size_t SdlGraphics::PictureHash::operator()(const PictureKey& k) const {
+  std::uint64_t h = Mix(0xcbf29ce484222325ull, reinterpret_cast<std::uintptr_t>(k.src));
+  h = Mix(Mix(Mix(h, k.tint), k.linear), static_cast<std::uint64_t>(k.n));
+  for (int i = 0; i < k.n; ++i) {
+    for (int v : k.parts[i]) h = Mix(h, static_cast<std::uint32_t>(v));
+  }
+  return static_cast<std::size_t>(h);
+}
+
 std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* error) {
   auto fail = [&](const char* what) -> std::unique_ptr<SdlGraphics> {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
@@ -117,6 +126,7 @@ std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* 
 
 SdlGraphics::~SdlGraphics() {
   for (auto& [k, c] : copies_) SDL_DestroyTexture(c.tex);
+  for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.tex);
   if (restore_tex_.tex) SDL_DestroyTexture(restore_tex_.tex);
   for (auto& [k, t] : text_tex_) SDL_DestroyTexture(t.t.tex);
   for (auto& [k, t] : recolored_tex_) SDL_DestroyTexture(t.tex);
@@ -188,6 +198,14 @@ void SdlGraphics::EndDraw(World& world) {
     if (frames_ - it->second.used > kTextKeepFrames) {
       SDL_DestroyTexture(it->second.tex);
       it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (frames_ - it->second.used > kTextKeepFrames) {
+      SDL_DestroyTexture(it->second.tex);
+      it = pictures_.erase(it);
     } else {
       ++it;
     }
@@ -414,6 +432,17 @@ void SdlGraphics::DestroySource(SDL_Texture* t) {
   for (SeenCopy& seen : seen_copies_) {
     if (seen.key.src == t) seen = {};
   }
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->first.src == t) {
+      SDL_DestroyTexture(it->second.tex);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (SeenPicture& seen : seen_pictures_) {
+    if (seen.key.src == t) seen = {};
+  }
   SDL_DestroyTexture(t);
 }
 
@@ -535,6 +564,87 @@ void SdlGraphics::DoSprite(const SpriteDef& s, int frame, double left, double to
   SDL_FPoint center{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
   // Our angles turn counter-clockwise; SDL's clockwise.
   SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlGraphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart* parts,
+                                std::size_t n, Color blend, double alpha) {
+  const auto each = [&] { Graphics::DoSpriteParts(s, frame, parts, n, blend, alpha); };
+  if (!software_ || transient_draws() || n < 2 || n > kMaxSpriteParts) return each();
+  if (alpha <= 0) return;
+  SDL_Texture* t = SpriteTexture(s, false);
+  if (!t) return;
+  // Each part as DoSprite places it. The picture is one copy only when every
+  // part lands on whole pixels, unflipped, and no two overlap: then each
+  // target pixel takes one blend of the same value either way.
+  PictureKey key{t, blend & 0xFFFFFF, false, static_cast<int>(n)};
+  std::array<SDL_Rect, kMaxSpriteParts> src, dst;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool scaled = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const SpritePart& p = parts[i];
+    if (!(p.xscale > 0 && p.yscale > 0)) return each();
+    const long sx0 = std::lround(p.left), sx1 = std::lround(p.left + p.w);
+    const long sy0 = std::lround(p.top), sy1 = std::lround(p.top + p.h);
+    src[i] = {static_cast<int>(frame * s.width + sx0), static_cast<int>(sy0),
+              static_cast<int>(sx1 - sx0), static_cast<int>(sy1 - sy0)};
+    const auto fx = static_cast<float>(p.x), fy = static_cast<float>(p.y);
+    const int dw = static_cast<int>(static_cast<float>(p.w * p.xscale));
+    const int dh = static_cast<int>(static_cast<float>(p.h * p.yscale));
+    if (src[i].w <= 0 || src[i].h <= 0 || dw <= 0 || dh <= 0 || fx != std::floor(fx) ||
+        fy != std::floor(fy) || std::abs(fx) > kMaxCopySide || std::abs(fy) > kMaxCopySide) {
+      return each();
+    }
+    dst[i] = {static_cast<int>(fx), static_cast<int>(fy), dw, dh};
+    scaled = scaled || dw != src[i].w || dh != src[i].h;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SDL_HasIntersection(&dst[i], &dst[j])) return each();
+    }
+    x0 = i == 0 ? dst[i].x : std::min(x0, dst[i].x);
+    y0 = i == 0 ? dst[i].y : std::min(y0, dst[i].y);
+    x1 = i == 0 ? dst[i].x + dw : std::max(x1, dst[i].x + dw);
+    y1 = i == 0 ? dst[i].y + dh : std::max(y1, dst[i].y + dh);
+  }
+  const int bw = x1 - x0, bh = y1 - y0;
+  if (bw > kMaxCopySide || bh > kMaxCopySide) return each();
+  key.linear = filter() && scaled;
+  for (std::size_t i = 0; i < n; ++i) {
+    key.parts[i] = {src[i].x,      src[i].y,      src[i].w, src[i].h,
+                    dst[i].x - x0, dst[i].y - y0, dst[i].w, dst[i].h};
+  }
+  KeptCopy* kept = nullptr;
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    kept = &it->second;
+  } else {
+    SeenPicture& seen = seen_pictures_[PictureHash{}(key) % seen_pictures_.size()];
+    if (!(seen.set && seen.key == key && seen.frame != frames_)) {
+      seen = {key, frames_, true};
+      return each();
+    }
+    seen = {};
+    SDL_Texture* c =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!c) return each();
+    SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, c);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(t, ColorRed(blend), ColorGreen(blend), ColorBlue(blend));
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    for (std::size_t i = 0; i < n; ++i) {
+      const SDL_FRect at{static_cast<float>(dst[i].x - x0), static_cast<float>(dst[i].y - y0),
+                         static_cast<float>(dst[i].w), static_cast<float>(dst[i].h)};
+      SDL_RenderCopyF(renderer_, t, &src[i], &at);
+    }
+    SDL_SetRenderTarget(renderer_, prev);
+    kept = &pictures_.emplace(key, KeptCopy{c, frames_}).first->second;
+  }
+  kept->used = frames_;
+  ApplyTextureState(kept->tex, kWhite, alpha);
+  const SDL_FRect at{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(bw),
+                     static_cast<float>(bh)};
+  SDL_RenderCopyF(renderer_, kept->tex, nullptr, &at);
 }
 
 void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,

@@ -55,7 +55,7 @@ class SdlGraphics : public Graphics {
   std::size_t cached_looks() const { return recolored_tex_.size(); }
   std::size_t cached_texts() const { return text_tex_.size(); }
   // Scaled or tinted copies kept for draws that repeat (software renderer).
-  std::size_t cached_copies() const { return copies_.size(); }
+  std::size_t cached_copies() const { return copies_.size() + pictures_.size(); }
 
  protected:
   bool DoSurfaceCreated(int id, int w, int h) override;
@@ -66,6 +66,8 @@ class SdlGraphics : public Graphics {
   void DoSprite(const SpriteDef& s, int frame, double left, double top, double w, double h,
                 double x, double y, double xscale, double yscale, double angle, double ox,
                 double oy, Color blend, double alpha, bool flat) override;
+  void DoSpriteParts(const SpriteDef& s, int frame, const SpritePart* parts, std::size_t n,
+                     Color blend, double alpha) override;
   void DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
                  double alpha) override;
   void DoRect(double x1, double y1, double x2, double y2, bool outline) override;
@@ -164,6 +166,26 @@ class SdlGraphics : public Graphics {
     bool set = false;
   };
   std::array<SeenCopy, 512> seen_copies_{};
+  // The same for pictures made of parts: one copy of the whole picture.
+  struct PictureKey {
+    const SDL_Texture* src = nullptr;
+    Color tint = 0;
+    bool linear = false;
+    int n = 0;
+    // Per part: the source rectangle, then where it lands in the picture.
+    std::array<std::array<int, 8>, kMaxSpriteParts> parts{};
+    bool operator==(const PictureKey&) const = default;
+  };
+  struct PictureHash {
+    std::size_t operator()(const PictureKey& k) const;
+  };
+  std::unordered_map<PictureKey, KeptCopy, PictureHash> pictures_;
+  struct SeenPicture {
+    PictureKey key;
+    std::uint64_t frame = 0;
+    bool set = false;
+  };
+  std::array<SeenPicture, 64> seen_pictures_{};
   std::vector<float> circle_;  // reused triangles of a circle
   std::uint64_t frames_ = 0;
   std::vector<std::uint32_t> last_frame_;
