@@ -112,6 +112,7 @@ void Graphics::SetGuiSize(double w, double h) {
 
 const SpriteDef* Graphics::sprite(int number) const {
   if (const SpriteDef* s = SpriteRegistry::Find(number)) return s;
+  if (dynamic_sprites_.empty()) return nullptr;
   auto it = dynamic_sprites_.find(number);
   return it == dynamic_sprites_.end() ? nullptr : &it->second;
 }

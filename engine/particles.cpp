@@ -272,8 +272,13 @@ void Particles::Step(Particle& p, const ParticleType& t) {
   p.angle += t.angle.incr;
   const double v = p.speed + Wiggle(t.speed.wiggle, p);
   const double d = (p.direction + Wiggle(t.direction.wiggle, p)) * kRad;
-  p.x += v * std::cos(d);
-  p.y -= v * std::sin(d);  // 90 is up, and y grows downwards
+  if (!(d == p.step_heading)) {
+    p.step_heading = d;
+    p.step_cos = std::cos(d);
+    p.step_sin = std::sin(d);
+  }
+  p.x += v * p.step_cos;
+  p.y -= v * p.step_sin;  // 90 is up, and y grows downwards
 }
 
 void Particles::Advance() {

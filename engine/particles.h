@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,10 @@ struct Particle {
   double size = 1, angle = 0, speed = 0, direction = 0;
   double wiggle_phase = 0;  // 0..1, where its swings start
   bool fresh = true;        // made since the last advance
+  // The last heading moved along (radians) with its cosine and sine: most
+  // particles keep theirs, and the same angle gives the same values.
+  double step_heading = std::numeric_limits<double>::quiet_NaN();
+  double step_cos = 1, step_sin = 0;
 };
 
 class Particles {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace eng {
 
@@ -165,8 +166,16 @@ namespace {
 
 struct SpriteTable {
   std::map<int, std::unique_ptr<SpriteDef>> by_number;
-  std::map<std::string, const SpriteDef*, std::less<>> by_name;
+  // Hashed: code looks sprites up by name while it draws.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, const SpriteDef*, NameHash, std::equal_to<>> by_name;
   std::vector<const SpriteDef*> all;
+  // Numbers below kDense are found by index: the draw pass asks every frame.
+  static constexpr int kDense = 1 << 16;
+  std::vector<const SpriteDef*> dense;
 };
 
 SpriteTable& Sprites() {
@@ -188,6 +197,11 @@ bool SpriteRegistry::Add(SpriteDef def) {
   const SpriteDef* p = owned.get();
   t.by_name.emplace(p->name, p);
   t.by_number.emplace(p->number, std::move(owned));
+  if (p->number < SpriteTable::kDense) {
+    const auto k = static_cast<std::size_t>(p->number);
+    if (k >= t.dense.size()) t.dense.resize(k + 1, nullptr);
+    t.dense[k] = p;
+  }
   t.all.clear();
   for (const auto& [n, s] : t.by_number) t.all.push_back(s.get());
   return true;
@@ -195,6 +209,10 @@ bool SpriteRegistry::Add(SpriteDef def) {
 
 const SpriteDef* SpriteRegistry::Find(int number) {
   const SpriteTable& t = Sprites();
+  if (number >= 0 && number < SpriteTable::kDense) {
+    const auto k = static_cast<std::size_t>(number);
+    return k < t.dense.size() ? t.dense[k] : nullptr;
+  }
   auto it = t.by_number.find(number);
   return it == t.by_number.end() ? nullptr : it->second.get();
 }

@@ -17,13 +17,6 @@ Registry& GetRegistry() {
 }
 }  // namespace
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-  for (const TypeInfo* t = this; t; t = t->parent) {
-    if (t == &other) return true;
-  }
-  return false;
-}
-
 const TypeInfo& TypeRegistry::Register(std::string name, const TypeInfo* parent,
                                        std::function<std::unique_ptr<Instance>()> factory) {
   Registry& r = GetRegistry();

@@ -20,8 +20,15 @@ struct TypeInfo {
   int index = 0;                                       // registration number
   int depth = 0;                                       // ancestors above this type
 
-  // True when this type is `other` or derives from it.
-  bool IsA(const TypeInfo& other) const;
+  // True when this type is `other` or derives from it. Only the ancestor at
+  // `other`'s depth can be it, so one walk of the difference decides.
+  bool IsA(const TypeInfo& other) const {
+    int up = depth - other.depth;
+    if (up < 0) return false;
+    const TypeInfo* t = this;
+    while (up-- > 0 && t) t = t->parent;
+    return t == &other;
+  }
 };
 
 // Filled once at start-up by the types themselves and read-only afterwards;

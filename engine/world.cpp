@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace eng {
@@ -8,8 +9,51 @@ namespace eng {
 namespace {
 thread_local World* g_current = nullptr;
 
+// A merge sort that keeps equal items in order (as std::stable_sort does)
+// but borrows its buffer from the caller, so it allocates nothing once the
+// buffer is big enough. Short runs go by insertion; runs already in order
+// are merged by a copy.
+template <class T, class Less>
+void StableSort(std::vector<T>& v, std::vector<T>& scratch, Less less) {
+  const std::size_t n = v.size();
+  constexpr std::size_t kRun = 16;
+  for (std::size_t lo = 0; lo < n; lo += kRun) {
+    const std::size_t hi = std::min(n, lo + kRun);
+    for (std::size_t i = lo + 1; i < hi; ++i) {
+      const T x = v[i];
+      std::size_t j = i;
+      for (; j > lo && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+      v[j] = x;
+    }
+  }
+  if (n <= kRun) return;
+  scratch.resize(n);
+  T* src = v.data();
+  T* dst = scratch.data();
+  for (std::size_t w = kRun; w < n; w *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * w) {
+      const std::size_t mid = std::min(n, lo + w), hi = std::min(n, lo + 2 * w);
+      if (mid == hi || !less(src[mid], src[mid - 1])) {
+        std::copy(src + lo, src + hi, dst + lo);
+        continue;
+      }
+      std::size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) dst[k++] = less(src[j], src[i]) ? src[j++] : src[i++];
+      k = std::copy(src + i, src + mid, dst + k) - dst;
+      std::copy(src + j, src + hi, dst + k);
+    }
+    std::swap(src, dst);
+  }
+  if (src != v.data()) std::copy(src, src + n, v.data());
+}
+
 bool World_LayerActive(World& w, const Instance* inst) {
   if (inst->layer.empty()) return true;
+  // Rooms have few layers and seldom an inactive one: look at the flags
+  // before comparing names.
+  const std::vector<Layer>& layers = w.layers();
+  if (std::all_of(layers.begin(), layers.end(), [](const Layer& l) { return l.active; }))
+    return true;
   Layer* l = w.FindLayer(inst->layer);
   return !l || l->active;
 }
@@ -42,9 +86,29 @@ World::World(WorldOptions options)
 World::~World() {
   // Instances may reach the world from their destructors.
   Scope scope(*this);
+  by_type_.clear();
   instances_.clear();
   by_id_.clear();
+  find_cache_.fill({});
+  // One at a time and out of the table first, so a destructor that reaches
+  // the world never sees a slot half gone.
+  for (std::size_t i = slots_.size(); i-- > 0;) {
+    std::shared_ptr<void> slot = std::move(slots_[i]);
+    slot.reset();
+  }
   slots_.clear();
+}
+
+std::size_t World::NextSlotIndex() {
+  // Names slot types, not state: every world numbers them the same way.
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+void* World::StoreSlot(std::size_t index, std::shared_ptr<void> slot) {
+  if (index >= slots_.size()) slots_.resize(index + 1);
+  slots_[index] = std::move(slot);
+  return slots_[index].get();
 }
 
 World& World::Current() {
@@ -76,6 +140,13 @@ Instance* World::Adopt(std::unique_ptr<Instance> owned, double x, double y, doub
   inst->joined_ = !in_phases_;
   instances_.push_back(std::move(owned));
   by_id_.emplace(inst->id_, inst);
+  find_cache_[FindSlot(inst->id_)] = {inst->id_, inst};
+  for (const TypeInfo* t = &inst->type(); t; t = t->parent) {
+    const auto k = static_cast<std::size_t>(t->index);
+    if (k >= by_type_.size()) by_type_.resize(k + 1);
+    by_type_[k].members.push_back(inst);
+    ++by_type_[k].live;
+  }
   Scope scope(*this);
   RunAs(inst, [&] { inst->OnCreate(); });
   return inst;
@@ -101,8 +172,12 @@ Instance* World::CreateOnLayer(const TypeInfo& type, double x, double y, std::st
 }
 
 Instance* World::Find(InstanceId id) const {
+  FoundId& slot = find_cache_[FindSlot(id)];
+  if (slot.id == id) return slot.inst;
   auto it = by_id_.find(id);
-  return it == by_id_.end() ? nullptr : it->second;
+  if (it == by_id_.end()) return nullptr;
+  slot = {id, it->second};
+  return it->second;
 }
 
 void World::Destroy(InstanceId id, bool run_destroy_event) {
@@ -115,7 +190,15 @@ void World::Destroy(Instance* inst, bool run_destroy_event) {
   // for it (or destroys it again) sees it absent.
   inst->alive_ = false;
   by_id_.erase(inst->id_);
+  if (FoundId& slot = find_cache_[FindSlot(inst->id_)]; slot.id == inst->id_) slot = {};
   has_dead_ = true;
+  for (const TypeInfo* t = &inst->type(); t; t = t->parent) {
+    const auto k = static_cast<std::size_t>(t->index);
+    if (k >= by_type_.size()) continue;  // the world is closing
+    TypeList& list = by_type_[k];
+    --list.live;
+    list.has_dead = true;
+  }
   Scope scope(*this);
   RunAs(inst, [&] {
     if (run_destroy_event) inst->OnDestroy();
@@ -125,28 +208,35 @@ void World::Destroy(Instance* inst, bool run_destroy_event) {
 
 std::vector<Instance*> World::All(const TypeInfo& type) const {
   std::vector<Instance*> out;
-  for (const auto& i : instances_) {
-    if (i->alive_ && i->IsA(type)) out.push_back(i.get());
+  const auto k = static_cast<std::size_t>(type.index);
+  if (k >= by_type_.size()) return out;
+  out.reserve(static_cast<std::size_t>(by_type_[k].live));
+  for (Instance* i : by_type_[k].members) {
+    if (i->alive_) out.push_back(i);
   }
   return out;
 }
 
 int World::Count(const TypeInfo& type) const {
-  int n = 0;
-  for (const auto& i : instances_) n += i->alive_ && i->IsA(type);
-  return n;
+  const auto k = static_cast<std::size_t>(type.index);
+  return k < by_type_.size() ? by_type_[k].live : 0;
 }
 
 Instance* World::First(const TypeInfo& type) const {
-  for (const auto& i : instances_) {
-    if (i->alive_ && i->IsA(type)) return i.get();
+  const auto k = static_cast<std::size_t>(type.index);
+  if (k >= by_type_.size() || by_type_[k].live == 0) return nullptr;
+  for (Instance* i : by_type_[k].members) {
+    if (i->alive_) return i;
   }
   return nullptr;
 }
 
 Instance* World::Last(const TypeInfo& type) const {
-  for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
-    if ((*it)->alive_ && (*it)->IsA(type)) return it->get();
+  const auto k = static_cast<std::size_t>(type.index);
+  if (k >= by_type_.size() || by_type_[k].live == 0) return nullptr;
+  const std::vector<Instance*>& m = by_type_[k].members;
+  for (auto it = m.rbegin(); it != m.rend(); ++it) {
+    if ((*it)->alive_) return *it;
   }
   return nullptr;
 }
@@ -211,14 +301,10 @@ void World::RunAlarms() {
 
 void World::RunDraw() {
   // Room backgrounds, particle systems and instances in one order by depth.
-  struct Drawn {
-    double depth;
-    int kind;  // at equal depth: backgrounds, systems, instances, hooked layers
-    Instance* inst;
-    int handle;  // layer index or system
-  };
-  std::vector<Drawn> order;
-  order.reserve(instances_.size() + 8);
+  // The buffers live in the world, so a frame allocates nothing once they
+  // have grown to the room's size.
+  std::vector<Drawn>& order = draw_order_;
+  order.clear();
   for (std::size_t k = 0; k < layers_.size(); ++k) {
     const Layer& l = layers_[k];
     if (l.background && l.visible && l.active) order.push_back({l.depth, 0, nullptr, int(k)});
@@ -226,24 +312,34 @@ void World::RunDraw() {
   for (int ps : particles_.Systems()) {
     if (particles_.AutomaticDraw(ps)) order.push_back({particles_.Depth(ps), 1, nullptr, ps});
   }
-  // A layer with hooks or sequences draws as one piece at its depth.
-  auto hooked = [](const Layer& l) { return l.draw_begin || l.draw_end; };
+  // A layer with hooks or sequences draws as one piece at its depth; its
+  // instances, like those of a hidden or inactive layer, draw not on their own.
+  std::vector<char>& own = layer_draws_own_;
+  own.assign(layers_.size(), 1);
+  bool all_own = true;
   for (std::size_t k = 0; k < layers_.size(); ++k) {
     const Layer& l = layers_[k];
-    if (!l.visible || !l.active) continue;
-    if (hooked(l) || sequences_.AnyOn(l.name)) order.push_back({l.depth, 3, nullptr, int(k)});
+    if (!l.visible || !l.active) {
+      own[k] = 0;
+      all_own = false;
+      continue;
+    }
+    if (l.draw_begin || l.draw_end || sequences_.AnyOn(l.name)) {
+      own[k] = 0;
+      all_own = false;
+      order.push_back({l.depth, 3, nullptr, int(k)});
+    }
   }
   for (const auto& i : instances_) {
     if (!i->alive_ || !i->joined_ || !i->visible) continue;
-    if (!i->layer.empty()) {
-      Layer* l = FindLayer(i->layer);
-      if (l && (!l->active || !l->visible)) continue;
-      if (l && (hooked(*l) || sequences_.AnyOn(l->name))) continue;
+    if (!all_own && !i->layer.empty()) {
+      const int k = LayerIndex(i->layer);
+      if (k >= 0 && !own[static_cast<std::size_t>(k)]) continue;
     }
     order.push_back({i->depth, 2, i.get(), 0});
   }
   // Deepest first; equal depths in creation order.
-  std::stable_sort(order.begin(), order.end(), [](const Drawn& a, const Drawn& b) {
+  StableSort(order, draw_scratch_, [](const Drawn& a, const Drawn& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.kind < b.kind;
   });
   Graphics& g = *graphics_;
@@ -343,6 +439,11 @@ void World::PostAsync(AsyncKind kind, Value data) {
 
 void World::Reclaim() {
   if (!has_dead_) return;
+  for (TypeList& list : by_type_) {
+    if (!list.has_dead) continue;
+    std::erase_if(list.members, [](const Instance* i) { return !i->alive_; });
+    list.has_dead = false;
+  }
   std::erase_if(instances_, [](const std::unique_ptr<Instance>& i) { return !i->alive_; });
   has_dead_ = false;
 }
@@ -382,10 +483,15 @@ double World::room_height() const {
 }
 
 Layer* World::FindLayer(std::string_view name) {
-  for (auto& l : layers_) {
-    if (l.name == name) return &l;
+  const int k = LayerIndex(name);
+  return k >= 0 ? &layers_[static_cast<std::size_t>(k)] : nullptr;
+}
+
+int World::LayerIndex(std::string_view name) const {
+  for (std::size_t k = 0; k < layers_.size(); ++k) {
+    if (layers_[k].name == name) return static_cast<int>(k);
   }
-  return nullptr;
+  return -1;
 }
 
 void World::RoomGoto(int number) {

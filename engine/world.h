@@ -17,6 +17,7 @@
 // result or a room start) joins the frame that follows.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -141,10 +141,13 @@ class World {
   // list is taken when the walk starts; instances destroyed during it are skipped.
   template <class F>
   void ForEach(const TypeInfo& type, F&& fn) {
-    const std::size_t n = instances_.size();
+    const std::size_t k = static_cast<std::size_t>(type.index);
+    if (k >= by_type_.size()) return;
+    const std::size_t n = by_type_[k].members.size();
+    // By index: the lists may grow while fn runs.
     for (std::size_t i = 0; i < n; ++i) {
-      Instance* inst = instances_[i].get();
-      if (inst->alive_ && inst->IsA(type)) fn(inst);
+      Instance* inst = by_type_[k].members[i];
+      if (inst->alive_) fn(inst);
     }
   }
   template <class T, class F>
@@ -223,6 +226,8 @@ class World {
   double room_width() const;
   double room_height() const;
   Layer* FindLayer(std::string_view name);
+  // Index of the first layer of that name in layers(), or -1.
+  int LayerIndex(std::string_view name) const;
   std::vector<Layer>& layers() { return layers_; }
 
   // --- Services of the device.
@@ -256,25 +261,61 @@ class World {
   // game's globals live (one struct per module), so two worlds share nothing.
   template <class T>
   T& Get() {
-    auto it = slots_.find(std::type_index(typeid(T)));
-    if (it == slots_.end()) {
-      it = slots_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::make_shared<T>()))
-               .first;
-    }
-    return *static_cast<T*>(it->second.get());
+    const std::size_t k = SlotIndex<T>();
+    if (k < slots_.size() && slots_[k]) return *static_cast<T*>(slots_[k].get());
+    // Made before it is stored: a constructor may ask for other slots.
+    std::shared_ptr<void> made = std::make_shared<T>();
+    return *static_cast<T*>(StoreSlot(k, std::move(made)));
   }
 
  private:
+  // A small number for each slot type, given once per process on first use.
+  static std::size_t NextSlotIndex();
+  template <class T>
+  static std::size_t SlotIndex() {
+    static const std::size_t index = NextSlotIndex();
+    return index;
+  }
+  void* StoreSlot(std::size_t index, std::shared_ptr<void> slot);
+
   Instance* Adopt(std::unique_ptr<Instance> inst, double x, double y, double depth);
   void Deliver(Instance* inst, void (Instance::*handler)());
   void RunPhase(void (Instance::*handler)());
   void RunAlarms();
   void RunDraw();
+  struct Drawn {
+    double depth;
+    int kind;  // at equal depth: backgrounds, systems, instances, hooked layers
+    Instance* inst;
+    int handle;  // layer index or system
+  };
+  std::vector<Drawn> draw_order_;
+  std::vector<Drawn> draw_scratch_;
+  std::vector<char> layer_draws_own_;  // by layer index, for this frame's draw
   void ChangeRoom(int number);
   void Reclaim();
 
   std::vector<std::unique_ptr<Instance>> instances_;  // creation order
+  // For each type (by TypeInfo::index), the instances of it and its
+  // descendants in creation order; the dead stay until Reclaim.
+  struct TypeList {
+    std::vector<Instance*> members;
+    int live = 0;
+    bool has_dead = false;
+  };
+  std::vector<TypeList> by_type_;
   std::unordered_map<InstanceId, Instance*> by_id_;
+  // In front of by_id_: ids come in sequence, so the recent ones never share
+  // an entry. An entry is either right or holds another id.
+  struct FoundId {
+    InstanceId id = kNoInstance;
+    Instance* inst = nullptr;
+  };
+  static constexpr std::size_t kFindCache = 1024;
+  mutable std::array<FoundId, kFindCache> find_cache_{};
+  static std::size_t FindSlot(InstanceId id) {
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(id) % kFindCache);
+  }
   std::map<std::string, InstanceId, std::less<>> names_;
   InstanceId next_id_ = 100001;
   Instance* self_ = nullptr;
@@ -310,7 +351,7 @@ class World {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Sockets> sockets_;
   std::unique_ptr<Platform> platform_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+  std::vector<std::shared_ptr<void>> slots_;  // by SlotIndex
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,142 @@ TEST(World, NamesReadTheirInstanceWhileItLives) {
   w.RunFrame();
   EXPECT_EQ(w.Named("keep"), keep);
   EXPECT_EQ(w.Named("placed"), eng::kNoInstance);
+}
+
+// The type lists must answer exactly what a walk over every instance would,
+// across deaths, reclaims at frame ends and room changes.
+TEST(World, TypeQueriesAgreeWithAWalkOverEverything) {
+  eng::World w;
+  std::vector<eng::RoomDef> rooms(1);
+  rooms[0].number = 0;
+  w.SetRooms(rooms);
+  w.StartRoom(0);
+  std::vector<eng::InstanceId> made;  // creation order
+  std::uint64_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(n));
+  };
+  const eng::TypeInfo* types[] = {&eng::Instance::StaticType(), &oBase::StaticType(),
+                                  &oChild::StaticType(), &oOther::StaticType()};
+  for (int step = 0; step < 400; ++step) {
+    const int what = next(10);
+    if (what < 5) {
+      eng::Instance* i = what < 2   ? w.Create<oBase>()
+                         : what < 4 ? static_cast<eng::Instance*>(w.Create<oChild>())
+                                    : w.Create<oOther>();
+      i->persistent = next(2) == 0;
+      made.push_back(i->id());
+    } else if (what < 8 && !made.empty()) {
+      w.Destroy(made[static_cast<std::size_t>(next(static_cast<int>(made.size())))]);
+    } else if (what == 8) {
+      w.RunFrame();
+    } else if (next(8) == 0) {
+      w.RoomGoto(0);
+      w.RunFrame();
+    }
+    for (const eng::TypeInfo* t : types) {
+      SCOPED_TRACE(t->name + " at step " + std::to_string(step));
+      std::vector<eng::Instance*> want;
+      for (eng::InstanceId id : made) {
+        eng::Instance* i = w.Find(id);
+        if (i && i->IsA(*t)) want.push_back(i);
+      }
+      std::vector<eng::Instance*> walked;
+      w.ForEach(*t, [&](eng::Instance* i) { walked.push_back(i); });
+      EXPECT_EQ(walked, want);
+      EXPECT_EQ(w.All(*t), want);
+      EXPECT_EQ(w.Count(*t), static_cast<int>(want.size()));
+      EXPECT_EQ(w.First(*t), want.empty() ? nullptr : want.front());
+      EXPECT_EQ(w.Last(*t), want.empty() ? nullptr : want.back());
+    }
+  }
+}
+
+// A walk whose body creates instances, some of a type the world has not seen
+// yet, visits only what was there when it began.
+TEST(World, WalkSurvivesCreationOfNewTypes) {
+  class oLate : public oBase {
+    ENG_OBJECT(oLate, oBase)
+  };
+  eng::World w;
+  auto* a = w.Create<oBase>();
+  auto* b = w.Create<oBase>();
+  std::vector<eng::Instance*> seen;
+  w.ForEach<oBase>([&](oBase* i) {
+    seen.push_back(i);
+    for (int k = 0; k < 40; ++k) w.Create<oLate>();
+    w.Create<oOther>();
+  });
+  EXPECT_EQ(seen, (std::vector<eng::Instance*>{a, b}));
+  EXPECT_EQ(w.Count(oBase::StaticType()), 82);
+  EXPECT_EQ(w.Count(oLate::StaticType()), 80);
+  EXPECT_EQ(w.First<oLate>(), w.All<oLate>().front());
+}
+
+// Many instances over a few depths (and a room background among them) draw
+// deepest first, equal depths in creation order, the same every frame.
+TEST(World, DrawOrderOfManyIsStableByDepth) {
+  eng::World w;
+  std::vector<eng::RoomDef> rooms(1);
+  rooms[0].number = 0;
+  rooms[0].layers = {{"Back", 50, true}, {"Hidden", 5}};
+  w.SetRooms(rooms);
+  w.StartRoom(0);
+  w.FindLayer("Hidden")->visible = false;
+  TraceScope t;
+  struct Made {
+    double depth;
+    std::string id;
+    bool hidden;
+  };
+  std::vector<Made> made;
+  const double depths[] = {0, 100, -10, 50, 0, 7.5, 100, -10};
+  for (int k = 0; k < 90; ++k) {
+    const double d = depths[(k * 5 + k / 7) % 8];
+    eng::Instance* i =
+        k % 11 == 3 ? w.CreateOnLayer<oBase>(0, 0, "Hidden") : w.Create<oBase>(0, 0, d);
+    made.push_back({i->depth, std::to_string(i->id()), k % 11 == 3});
+  }
+  std::stable_sort(made.begin(), made.end(),
+                   [](const Made& a, const Made& b) { return a.depth > b.depth; });
+  std::vector<std::string> want;
+  for (const Made& m : made) {
+    if (!m.hidden) want.push_back(m.id + ":draw");
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    t.lines.clear();
+    w.RunFrame();
+    std::vector<std::string> draws;
+    for (auto& l : t.lines) {
+      if (l.ends_with(":draw")) draws.push_back(l);
+    }
+    EXPECT_EQ(draws, want);
+  }
+}
+
+// Per-world state may be made while other state is being made, and a world
+// that closes may still be reached from the state's destructors.
+TEST(World, StateSlotsNestAndCloseCleanly) {
+  struct Inner {
+    int n = 7;
+  };
+  struct Outer {
+    int inner = eng::World::Current().Get<Inner>().n;
+    ~Outer() {
+      if (eng::World* w = eng::World::CurrentOrNull()) w->Get<Inner>();
+    }
+  };
+  auto w = std::make_unique<eng::World>();
+  {
+    eng::World::Scope s(*w);
+    EXPECT_EQ(w->Get<Outer>().inner, 7);
+    EXPECT_EQ(&w->Get<Outer>(), &w->Get<Outer>());
+    w->Get<Inner>().n = 9;
+    EXPECT_EQ(w->Get<Inner>().n, 9);
+  }
+  w.reset();
 }
 
 }  // namespace
