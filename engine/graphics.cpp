@@ -168,6 +168,10 @@ int Graphics::SpriteFromFile(const std::string& path) {
   return AddDynamicSprite(std::move(px), w, h);
 }
 
+void Graphics::PrepareSprite(int number) {
+  if (const SpriteDef* s = sprite(number)) DoPrepareSprite(*s);
+}
+
 void Graphics::DeleteSprite(int number) {
   if (dynamic_sprites_.erase(number)) DoSpriteDeleted(number);
 }

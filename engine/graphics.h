@@ -110,6 +110,9 @@ class Graphics : public Backend {
   // when the file cannot be read.
   int SpriteFromFile(const std::string& path);
   void DeleteSprite(int number);  // only sprites made at run time
+  // Gets a sprite ready to draw now rather than at its first draw, so that a
+  // look shown later in a run (a burst of particles) costs nothing then.
+  void PrepareSprite(int number);
 
   void DrawSprite(int spr, double frame, double x, double y, double xscale = 1, double yscale = 1,
                   double angle = 0, Color blend = kWhite, double alpha = 1);
@@ -255,6 +258,7 @@ class Graphics : public Backend {
     return {};
   }
   virtual void DoSpriteDeleted(int number) {}
+  virtual void DoPrepareSprite(const SpriteDef& s) {}
   // Pixels of an image file; empty when unreadable (the base reads none).
   virtual std::vector<std::uint32_t> DoLoadImage(const std::string& path, int* w, int* h) {
     return {};

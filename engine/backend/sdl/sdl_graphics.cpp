@@ -419,6 +419,11 @@ void SdlGraphics::DoSpriteDeleted(int number) {
   }
 }
 
+void SdlGraphics::DoPrepareSprite(const SpriteDef& s) {
+  // The plain look; one with a colour set in force is made when drawn.
+  if (renderer_ && replace_colors().empty()) SpriteTexture(s, false);
+}
+
 void SdlGraphics::DestroySource(SDL_Texture* t) {
   if (!t) return;
   for (auto it = copies_.begin(); it != copies_.end();) {

@@ -77,6 +77,7 @@ class SdlGraphics : public Graphics {
               double angle, double line_sep) override;
   std::vector<std::uint32_t> DoReadSurface(int id, int x, int y, int w, int h) override;
   void DoSpriteDeleted(int number) override;
+  void DoPrepareSprite(const SpriteDef& s) override;
   std::vector<std::uint32_t> DoLoadImage(const std::string& path, int* w, int* h) override;
   double DoTextWidth(const FontDef& f, std::string_view line) override;
   double DoLineHeight(const FontDef& f) override;
