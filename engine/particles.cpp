@@ -115,6 +115,11 @@ const Particles::SystemData* Particles::System(int system) const {
 int Particles::CreateSystem() {
   auto s = std::make_unique<SystemData>();
   s->id = next_system_++;
+  // Room for what a busy screen keeps alive, so that bursts in play do not
+  // grow the lists frame after frame.
+  constexpr std::size_t kRoom = 512;
+  s->particles.reserve(kRoom);
+  deaths_.reserve(kRoom / 4);
   systems_.push_back(std::move(s));
   return systems_.back()->id;
 }

@@ -234,13 +234,47 @@ TEST(SdlGraphics, RepeatedScaledTintedDrawsLookTheSameFromTheirKeptCopies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<std::uint32_t> direct = FrameOnGround(*g, world, c.draw);
-    FrameOnGround(*g, world, c.draw);  // seen again: kept from now on
+    // Drawn in three frames in a row: kept from then on.
+    for (int k = 0; k < 2; ++k) FrameOnGround(*g, world, c.draw);
     const std::size_t kept = g->cached_copies();
     const std::vector<std::uint32_t> copied = FrameOnGround(*g, world, c.draw);
     EXPECT_GT(kept, 0u);
     EXPECT_EQ(g->cached_copies(), kept) << "the copy is reused, not made again";
     // Only the renderer's own rounding of soft pixels may differ.
     EXPECT_LE(MaxChannelDiff(direct, copied), 2);
+  }
+}
+
+TEST(SdlGraphics, AKeptCopyServesWhileItsDrawFades) {
+  const eng::Graphics::SpritePart two[] = {{0, 0, 6, 12, 4, 4, 3, 2}, {6, 0, 6, 12, 22, 4, 3, 2}};
+  struct Case {
+    const char* what;
+    std::function<void(eng::Graphics&, double alpha)> draw;
+  };
+  const Case cases[] = {
+      {"a sprite",
+       [](eng::Graphics& g, double a) {
+         g.DrawSprite(g.FindSprite("t_soft"), 0, 6, 5, 2.5, 2, 0, eng::MakeColor(255, 90, 0), a);
+       }},
+      {"parts",
+       [&](eng::Graphics& g, double a) {
+         g.DrawSpriteParts(g.FindSprite("t_soft"), 0, two, 2, eng::MakeColor(0, 160, 255), a);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::World world;
+    auto fresh = Headless();
+    auto g = Headless();
+    ASSERT_TRUE(fresh && g);
+    const std::vector<std::uint32_t> expected =
+        FrameOnGround(*fresh, world, [&] { c.draw(*fresh, 0.45); });
+    for (int k = 0; k < 3; ++k) FrameOnGround(*g, world, [&] { c.draw(*g, 1); });
+    const std::size_t kept = g->cached_copies();
+    ASSERT_GT(kept, 0u);
+    const std::vector<std::uint32_t> faded = FrameOnGround(*g, world, [&] { c.draw(*g, 0.45); });
+    EXPECT_LE(MaxChannelDiff(expected, faded), 2);
+    EXPECT_EQ(g->cached_copies(), kept) << "one frame of a fade makes no copy";
   }
 }
 
@@ -272,7 +306,9 @@ TEST(SdlGraphics, DrawsThatDoNotRepeatKeepNothing) {
   for (int frame = 0; frame < 50; ++frame) {
     g->BeginDraw(world);
     g->DrawSprite(soft, 0, 10, 10, 1 + 0.1 * frame, 1);  // a growing punch
-    g->SetTransientDraws(true);                          // a particle's look
+    // An animation that holds its last look for one frame when it restarts.
+    g->DrawSprite(soft, 0, 30, 10, 1.5 + 0.2 * (frame % 10 == 9 ? frame - 1 : frame), 1);
+    g->SetTransientDraws(true);  // a particle's look
     g->DrawSprite(soft, 0, 10, 10, 2, 2, 0, eng::MakeColor(255, 0, 0));
     g->SetTransientDraws(false);
     g->EndDraw(world);
@@ -289,7 +325,7 @@ TEST(SdlGraphics, ACopyGoesWithItsSprite) {
   g->Clear(eng::MakeColor(0, 255, 0), 1);
   g->ResetTarget();
   const int made = g->SpriteFromSurface(s, 0, 0, 6, 6);
-  for (int frame = 0; frame < 2; ++frame) {
+  for (int frame = 0; frame < 3; ++frame) {
     g->BeginDraw(world);
     g->DrawSprite(made, 0, 0, 0, 3, 3);
     g->EndDraw(world);
@@ -299,7 +335,7 @@ TEST(SdlGraphics, ACopyGoesWithItsSprite) {
   EXPECT_EQ(g->cached_copies(), 0u);
   // A copy nobody draws is dropped after a while.
   const int soft = g->FindSprite("t_soft");
-  for (int frame = 0; frame < 2; ++frame) {
+  for (int frame = 0; frame < 3; ++frame) {
     g->BeginDraw(world);
     g->DrawSprite(soft, 0, 0, 0, 3, 3);
     g->EndDraw(world);

@@ -456,17 +456,18 @@ void SdlGraphics::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst
   // The software renderer takes the size as whole pixels.
   const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
   const bool scaled = dw != src.w || dh != src.h;
-  const bool tinted = (blend & 0xFFFFFF) != 0xFFFFFF;
-  if (software_ && !transient_draws() && (scaled || tinted) && dw > 0 && dh > 0 &&
+  // The draw's opacity goes into the copy too: the plain copy of an opaque
+  // picture is the fast one.
+  const Color look = (static_cast<Color>(ToByte(alpha)) << 24) | (blend & 0xFFFFFF);
+  if (software_ && !transient_draws() && (scaled || look != 0xFFFFFFFF) && dw > 0 && dh > 0 &&
       dw <= kMaxCopySide && dh <= kMaxCopySide) {
-    const CopyKey key{t, src.x, src.y, src.w, src.h, dw, dh, blend & 0xFFFFFF, linear && scaled};
+    const CopyKey key{t, src.x, src.y, src.w, src.h, dw, dh, look, linear && scaled};
     KeptCopy* kept = nullptr;
+    double fade = 1;  // what the copy still takes of the draw's opacity
     if (auto it = copies_.find(key); it != copies_.end()) {
       kept = &it->second;
     } else {
-      SeenCopy& seen = seen_copies_[CopyHash{}(key) % seen_copies_.size()];
-      if (seen.set && seen.key == key && seen.frame != frames_) {
-        seen = {};
+      if (Repeats(seen_copies_[CopyHash{}(key) % seen_copies_.size()], key, frames_)) {
         // Scaled and tinted once, copied as it is into a clear picture.
         SDL_Texture* c = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, dw, dh);
@@ -476,7 +477,7 @@ void SdlGraphics::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst
           SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
           SDL_RenderClear(renderer_);
           SDL_SetTextureColorMod(t, ColorRed(blend), ColorGreen(blend), ColorBlue(blend));
-          SDL_SetTextureAlphaMod(t, 255);
+          SDL_SetTextureAlphaMod(t, static_cast<Uint8>(look >> 24));
           SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
           SDL_SetTextureScaleMode(t, key.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
           const SDL_FRect whole{0, 0, static_cast<float>(dw), static_cast<float>(dh)};
@@ -485,12 +486,18 @@ void SdlGraphics::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst
           kept = &copies_.emplace(key, KeptCopy{c, frames_}).first->second;
         }
       } else {
-        seen = {key, frames_, true};
+        // While it fades, the opaque copy serves at the draw's opacity.
+        CopyKey opaque = key;
+        opaque.tint |= 0xFF000000u;
+        if (auto it = copies_.find(opaque); opaque.tint != key.tint && it != copies_.end()) {
+          kept = &it->second;
+          fade = alpha;
+        }
       }
     }
     if (kept) {
       kept->used = frames_;
-      ApplyTextureState(kept->tex, kWhite, alpha);
+      ApplyTextureState(kept->tex, kWhite, fade);
       const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
       SDL_RenderCopyF(renderer_, kept->tex, nullptr, &at);
       return;
@@ -581,7 +588,8 @@ void SdlGraphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart*
   // Each part as DoSprite places it. The picture is one copy only when every
   // part lands on whole pixels, unflipped, and no two overlap: then each
   // target pixel takes one blend of the same value either way.
-  PictureKey key{t, blend & 0xFFFFFF, false, static_cast<int>(n)};
+  const Color look = (static_cast<Color>(ToByte(alpha)) << 24) | (blend & 0xFFFFFF);
+  PictureKey key{t, look, false, static_cast<int>(n)};
   std::array<SDL_Rect, kMaxSpriteParts> src, dst;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool scaled = false;
@@ -617,15 +625,18 @@ void SdlGraphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart*
                     dst[i].x - x0, dst[i].y - y0, dst[i].w, dst[i].h};
   }
   KeptCopy* kept = nullptr;
+  double fade = 1;  // what the picture still takes of the draw's opacity
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     kept = &it->second;
+  } else if (!Repeats(seen_pictures_[PictureHash{}(key) % seen_pictures_.size()], key, frames_)) {
+    // While it fades, the opaque picture serves at the draw's opacity.
+    PictureKey opaque = key;
+    opaque.tint |= 0xFF000000u;
+    auto whole = pictures_.find(opaque);
+    if (opaque.tint == key.tint || whole == pictures_.end()) return each();
+    kept = &whole->second;
+    fade = alpha;
   } else {
-    SeenPicture& seen = seen_pictures_[PictureHash{}(key) % seen_pictures_.size()];
-    if (!(seen.set && seen.key == key && seen.frame != frames_)) {
-      seen = {key, frames_, true};
-      return each();
-    }
-    seen = {};
     SDL_Texture* c =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (!c) return each();
@@ -634,7 +645,7 @@ void SdlGraphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart*
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     SDL_SetTextureColorMod(t, ColorRed(blend), ColorGreen(blend), ColorBlue(blend));
-    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(look >> 24));
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(t, filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     for (std::size_t i = 0; i < n; ++i) {
@@ -646,7 +657,7 @@ void SdlGraphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart*
     kept = &pictures_.emplace(key, KeptCopy{c, frames_}).first->second;
   }
   kept->used = frames_;
-  ApplyTextureState(kept->tex, kWhite, alpha);
+  ApplyTextureState(kept->tex, kWhite, fade);
   const SDL_FRect at{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(bw),
                      static_cast<float>(bh)};
   SDL_RenderCopyF(renderer_, kept->tex, nullptr, &at);

@@ -149,7 +149,7 @@ class SdlGraphics : public Graphics {
   struct CopyKey {
     const SDL_Texture* src = nullptr;
     int sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
-    Color tint = 0;
+    Color tint = 0;  // the opacity in the top byte
     bool linear = false;
     bool operator==(const CopyKey&) const = default;
   };
@@ -164,13 +164,14 @@ class SdlGraphics : public Graphics {
   struct SeenCopy {
     CopyKey key;
     std::uint64_t frame = 0;
+    int frames = 0;  // frames in a row it was drawn in
     bool set = false;
   };
   std::array<SeenCopy, 512> seen_copies_{};
   // The same for pictures made of parts: one copy of the whole picture.
   struct PictureKey {
     const SDL_Texture* src = nullptr;
-    Color tint = 0;
+    Color tint = 0;  // the opacity in the top byte
     bool linear = false;
     int n = 0;
     // Per part: the source rectangle, then where it lands in the picture.
@@ -184,8 +185,26 @@ class SdlGraphics : public Graphics {
   struct SeenPicture {
     PictureKey key;
     std::uint64_t frame = 0;
+    int frames = 0;
     bool set = false;
   };
+  // Notes a draw not kept yet; true once it has been drawn in enough frames
+  // in a row to be kept (a look held for one extra frame, as an animation's
+  // restart does, is not).
+  template <class Seen, class Key>
+  static bool Repeats(Seen& seen, const Key& key, std::uint64_t frame) {
+    constexpr int kKeepAfterFrames = 3;
+    if (!(seen.set && seen.key == key)) {
+      seen = {key, frame, 1, true};
+      return false;
+    }
+    if (seen.frame == frame) return false;
+    seen.frames = seen.frame + 1 == frame ? seen.frames + 1 : 1;
+    seen.frame = frame;
+    if (seen.frames < kKeepAfterFrames) return false;
+    seen = {};
+    return true;
+  }
   std::array<SeenPicture, 64> seen_pictures_{};
   std::vector<float> circle_;  // reused triangles of a circle
   std::uint64_t frames_ = 0;
