@@ -1,6 +1,7 @@
 #include "ui/ui_rooms.h"
 
 #include "core/rooms.h"
+#include "ui/UI_Character_Ctrl.h"
 #include "ui/UI_Cover_Ctrl.h"
 #include "ui/UI_Game_Room_Ctrl.h"
 #include "ui/UI_Kavel_Ctrl.h"
@@ -9,6 +10,8 @@
 #include "ui/coop_rooms.h"
 #include "ui/join_window.h"
 #include "ui/lottery_window.h"
+#include "ui/message_windows.h"
+#include "ui/reward_windows.h"
 #include "ui/setting_rooms.h"
 #include "widgets/Game_BG_Ctrl.h"
 #include "widgets/oUI_BG_Color.h"
@@ -33,6 +36,9 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         break;
       case Lobby:
         r.build = build_room_Lobby;
+        break;
+      case Character:
+        r.build = build_room_Character;
         break;
       case Game:
         // The field's pale cyan, the first theme colour.
@@ -67,6 +73,13 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         r.build = [](eng::World& w) {
           place_window_age(w);
           place_window_join(w);
+          place_window_yn(w);
+          place_window_msg(w);
+          place_window_wifi(w);
+          place_window_gift(w);
+          place_window_gold(w);
+          place_window_itemget(w);
+          place_window_itemupgrade(w);
           place_window_lottery(w);
           place_window_new_character(w);
           // The menu backdrop lives across rooms with the shared windows;
