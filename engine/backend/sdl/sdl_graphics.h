@@ -107,7 +107,7 @@ class SdlGraphics : public Graphics {
   bool ReadTarget(int x, int y, int w, int h, std::vector<std::uint32_t>& out);
   void RestoreAlpha();
   // An unrotated copy of a sprite or text texture; drawn from a kept copy
-  // when the same scaling and tint was drawn in an earlier frame.
+  // once the same scaling, tint and opacity has been drawn for a few frames.
   void Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, Color blend, double alpha,
             bool linear);
   void DestroySource(SDL_Texture* t);
@@ -142,8 +142,8 @@ class SdlGraphics : public Graphics {
   std::string text_key_;  // reused, so that looking a text up allocates nothing
   std::string measure_;   // the same for measuring
 
-  // Kept copies: a draw is copied once it repeats in a later frame; one seen
-  // only once waits in a small fixed table, so that draws which never repeat
+  // Kept copies: a draw is copied once drawn in three frames in a row; until
+  // then it waits in a small fixed table, so that draws which never repeat
   // (particles, a punch's scales) cost no allocation.
   bool software_ = false;
   struct CopyKey {
