@@ -178,6 +178,10 @@ int Graphics::SpriteFromFile(const std::string& path) {
   return AddDynamicSprite(std::move(px), w, h);
 }
 
+void Graphics::PrepareSprite(int number) {
+  if (const SpriteDef* s = sprite(number)) DoPrepareSprite(*s);
+}
+
 void Graphics::DeleteSprite(int number) {
   if (number == last_sprite_number_) last_sprite_ = nullptr;
   if (dynamic_sprites_.erase(number)) DoSpriteDeleted(number);
@@ -193,27 +197,68 @@ void Graphics::DrawSprite(int spr, double frame, double x, double y, double xsca
            blend, alpha, false);
 }
 
+bool Graphics::PreparePart(const SpriteDef& s, SpritePart& p) const {
+  if (!(p.w > 0 && p.h > 0)) return false;
+  // Frames sit side by side in one texture, so a part reaching past its frame
+  // would show a neighbour's pixels: clip it to the frame, moving the drawn
+  // corner by what was cut at the left and top.
+  const double l = std::max(p.left, 0.0), t = std::max(p.top, 0.0);
+  const double r = std::min(p.left + p.w, static_cast<double>(s.width));
+  const double b = std::min(p.top + p.h, static_cast<double>(s.height));
+  if (!(r > l && b > t)) return false;
+  const double x = p.x + (l - p.left) * p.xscale, y = p.y + (t - p.top) * p.yscale;
+  p = {l,
+       t,
+       r - l,
+       b - t,
+       (x - xf_.ox) * xf_.sx,
+       (y - xf_.oy) * xf_.sy,
+       p.xscale * xf_.sx,
+       p.yscale * xf_.sy};
+  return true;
+}
+
 void Graphics::DrawSpritePart(int spr, double frame, double left, double top, double w, double h,
                               double x, double y, double xscale, double yscale, Color blend,
                               double alpha) {
   const SpriteDef* s = sprite(spr);
-  if (!s || w <= 0 || h <= 0) return;
-  // Frames sit side by side in one texture, so a part reaching past its frame
-  // would show a neighbour's pixels: clip it to the frame, moving the drawn
-  // corner by what was cut at the left and top.
-  const double l = std::max(left, 0.0), t = std::max(top, 0.0);
-  const double r = std::min(left + w, static_cast<double>(s->width));
-  const double b = std::min(top + h, static_cast<double>(s->height));
-  if (!(r > l && b > t)) return;
-  x += (l - left) * xscale;
-  y += (t - top) * yscale;
-  left = l;
-  top = t;
-  w = r - l;
-  h = b - t;
+  SpritePart p{left, top, w, h, x, y, xscale, yscale};
+  if (!s || !PreparePart(*s, p)) return;
   ++stats_.parts;
-  DoSprite(*s, FrameOf(*s, frame), left, top, w, h, (x - xf_.ox) * xf_.sx, (y - xf_.oy) * xf_.sy,
-           xscale * xf_.sx, yscale * xf_.sy, 0, 0, 0, blend, alpha, false);
+  DoSprite(*s, FrameOf(*s, frame), p.left, p.top, p.w, p.h, p.x, p.y, p.xscale, p.yscale, 0, 0, 0,
+           blend, alpha, false);
+}
+
+void Graphics::DrawSpriteParts(int spr, double frame, const SpritePart* parts, std::size_t n,
+                               Color blend, double alpha) {
+  const SpriteDef* s = sprite(spr);
+  if (!s) return;
+  if (n > kMaxSpriteParts) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const SpritePart& p = parts[i];
+      DrawSpritePart(spr, frame, p.left, p.top, p.w, p.h, p.x, p.y, p.xscale, p.yscale, blend,
+                     alpha);
+    }
+    return;
+  }
+  std::array<SpritePart, kMaxSpriteParts> ready;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    ready[count] = parts[i];
+    if (PreparePart(*s, ready[count])) ++count;
+  }
+  if (count == 0) return;
+  stats_.parts += static_cast<long>(count);
+  DoSpriteParts(*s, FrameOf(*s, frame), ready.data(), count, blend, alpha);
+}
+
+void Graphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart* parts, std::size_t n,
+                             Color blend, double alpha) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const SpritePart& p = parts[i];
+    DoSprite(s, frame, p.left, p.top, p.w, p.h, p.x, p.y, p.xscale, p.yscale, 0, 0, 0, blend, alpha,
+             false);
+  }
 }
 
 void Graphics::DrawInstance(const Instance& i) {
@@ -415,15 +460,21 @@ double Graphics::TextWidth(std::string_view text) {
   const FontDef* f = CurrentFont();
   if (!f) return 0;
   double w = 0;
-  for (std::string_view line : SplitLines(text)) w = std::max(w, DoTextWidth(*f, line));
-  return w;
+  for (std::size_t start = 0;;) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string_view line =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    w = std::max(w, DoTextWidth(*f, line));
+    if (nl == std::string_view::npos) return w;
+    start = nl + 1;
+  }
 }
 
 double Graphics::TextHeight(std::string_view text, double line_sep) {
   const FontDef* f = CurrentFont();
   if (!f) return 0;
   const double lh = line_sep >= 0 ? line_sep : DoLineHeight(*f);
-  return lh * static_cast<double>(SplitLines(text).size());
+  return lh * static_cast<double>(1 + std::count(text.begin(), text.end(), '\n'));
 }
 
 double Graphics::DoTextWidth(const FontDef& f, std::string_view line) {

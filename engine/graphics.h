@@ -114,6 +114,9 @@ class Graphics : public Backend {
   // when the file cannot be read.
   int SpriteFromFile(const std::string& path);
   void DeleteSprite(int number);  // only sprites made at run time
+  // Gets a sprite ready to draw now rather than at its first draw, so that a
+  // look shown later in a run (a burst of particles) costs nothing then.
+  void PrepareSprite(int number);
 
   void DrawSprite(int spr, double frame, double x, double y, double xscale = 1, double yscale = 1,
                   double angle = 0, Color blend = kWhite, double alpha = 1);
@@ -122,6 +125,15 @@ class Graphics : public Backend {
   void DrawSpritePart(int spr, double frame, double left, double top, double w, double h, double x,
                       double y, double xscale = 1, double yscale = 1, Color blend = kWhite,
                       double alpha = 1);
+  // Parts of one frame that tile a picture without overlapping (the pieces of
+  // a 9-slice frame), each as DrawSpritePart draws it; a backend may draw
+  // them as one picture.
+  struct SpritePart {
+    double left = 0, top = 0, w = 0, h = 0, x = 0, y = 0, xscale = 1, yscale = 1;
+  };
+  static constexpr std::size_t kMaxSpriteParts = 9;
+  void DrawSpriteParts(int spr, double frame, const SpritePart* parts, std::size_t n,
+                       Color blend = kWhite, double alpha = 1);
   // An instance's own sprite with its frame, scales, angle, blend and alpha.
   void DrawInstance(const Instance& i);
   // The whole frame as a flat silhouette of one colour.
@@ -183,6 +195,10 @@ class Graphics : public Backend {
     DoAlphaWriteChanged(on);
   }
   bool alpha_write() const { return alpha_write_; }
+  // On: the draws that follow will not repeat from frame to frame (particles),
+  // so a backend keeps no prepared copy of them.
+  void SetTransientDraws(bool on) { transient_ = on; }
+  bool transient_draws() const { return transient_; }
 
   // --- Primitives in the draw colour and alpha.
   void DrawRect(double x1, double y1, double x2, double y2, bool outline = false);
@@ -234,6 +250,10 @@ class Graphics : public Backend {
   virtual void DoSprite(const SpriteDef& s, int frame, double left, double top, double w, double h,
                         double x, double y, double xscale, double yscale, double angle, double ox,
                         double oy, Color blend, double alpha, bool flat) {}
+  // Parts already clipped to the frame, in target pixels; at most
+  // kMaxSpriteParts. Unless a backend knows better, each is one DoSprite.
+  virtual void DoSpriteParts(const SpriteDef& s, int frame, const SpritePart* parts, std::size_t n,
+                             Color blend, double alpha);
   virtual void DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
                          double alpha) {}
   virtual void DoRect(double x1, double y1, double x2, double y2, bool outline) {}
@@ -246,6 +266,7 @@ class Graphics : public Backend {
     return {};
   }
   virtual void DoSpriteDeleted(int number) {}
+  virtual void DoPrepareSprite(const SpriteDef& s) {}
   // Pixels of an image file; empty when unreadable (the base reads none).
   virtual std::vector<std::uint32_t> DoLoadImage(const std::string& path, int* w, int* h) {
     return {};
@@ -259,6 +280,9 @@ class Graphics : public Backend {
 
  private:
   void UpdateTransform();
+  // Clips a part to its frame and moves it into target pixels; false when
+  // nothing is left of it.
+  bool PreparePart(const SpriteDef& s, SpritePart& p) const;
   const FontDef* CurrentFont() const;
 
   int display_w_ = 552, display_h_ = 414;
@@ -282,7 +306,7 @@ class Graphics : public Backend {
 
   Color color_ = kWhite;
   double alpha_ = 1;
-  bool blend_ = true, filter_ = false, alpha_write_ = true;
+  bool blend_ = true, filter_ = false, alpha_write_ = true, transient_ = false;
   std::vector<ColorReplacement> replace_;
   std::string font_;
   mutable const FontDef* font_def_ = nullptr;

@@ -115,6 +115,11 @@ const Particles::SystemData* Particles::System(int system) const {
 int Particles::CreateSystem() {
   auto s = std::make_unique<SystemData>();
   s->id = next_system_++;
+  // Room for what a busy screen keeps alive, so that bursts in play do not
+  // grow the lists frame after frame.
+  constexpr std::size_t kRoom = 512;
+  s->particles.reserve(kRoom);
+  deaths_.reserve(kRoom / 4);
   systems_.push_back(std::move(s));
   return systems_.back()->id;
 }
@@ -320,6 +325,9 @@ int Particles::ShapeSprite(ParticleShape shape) {
 void Particles::Draw(int system, Graphics& g, double ox, double oy) const {
   const SystemData* s = System(system);
   if (!s) return;
+  // Sizes and colours drift over a particle's life: none of its looks repeats.
+  const bool transient = g.transient_draws();
+  g.SetTransientDraws(true);
   for (const Particle& p : s->particles) {
     const ParticleType* t = Type(p.type);
     if (!t) continue;
@@ -342,6 +350,7 @@ void Particles::Draw(int system, Graphics& g, double ox, double oy) const {
     g.DrawSprite(spr, frame, p.x - ox, p.y - oy, size * t->xscale, size * t->yscale,
                  p.angle + Wiggle(t->angle.wiggle, p), c, a);
   }
+  g.SetTransientDraws(transient);
 }
 
 }  // namespace eng

@@ -117,6 +117,11 @@ class Particles {
   const std::vector<Particle>* Living(int system) const;
   // Systems that exist, oldest first.
   std::vector<int> Systems() const;
+  // The same without making a list (the draw pass walks them every frame).
+  template <class F>
+  void ForEachSystem(F&& f) const {
+    for (const auto& s : systems_) f(s->id);
+  }
 
   // --- Emitters.
   // kNone when the system does not exist.

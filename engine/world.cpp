@@ -315,9 +315,9 @@ void World::RunDraw() {
     const Layer& l = layers_[k];
     if (l.background && l.visible && l.active) order.push_back({l.depth, 0, nullptr, int(k)});
   }
-  for (int ps : particles_.Systems()) {
+  particles_.ForEachSystem([&](int ps) {
     if (particles_.AutomaticDraw(ps)) order.push_back({particles_.Depth(ps), 1, nullptr, ps});
-  }
+  });
   // A layer with hooks or sequences draws as one piece at its depth; its
   // instances, like those of a hidden or inactive layer, draw not on their own.
   std::vector<char>& own = layer_draws_own_;

@@ -1,6 +1,7 @@
 #include "ui/ui_element_fn.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "core/helper_fn.h"
 #include "core/init.h"
@@ -127,17 +128,16 @@ void draw_9slice(int sprite, double x1, double y1, double x2, double y2,
   const double w = std::abs(x2 - x1), h = std::abs(y2 - y1);
   const double mx = (w - 2 * s) / s, my = (h - 2 * t) / t;
   auto piece = [&](int col_i, int row_i, double x, double y, double xs, double ys) {
-    g.DrawSpritePart(sprite, 0, col_i * s, row_i * t, s, t, x, y, xs, ys, col, a);
+    return eng::Graphics::SpritePart{col_i * s, row_i * t, s, t, x, y, xs, ys};
   };
-  piece(0, 0, x1, y1, 1, 1);
-  piece(2, 0, x2 - s, y1, 1, 1);
-  piece(0, 2, x1, y2 - t, 1, 1);
-  piece(2, 2, x2 - s, y2 - t, 1, 1);
-  piece(1, 0, x1 + s, y1, mx, 1);
-  piece(1, 2, x1 + s, y2 - t, mx, 1);
-  piece(0, 1, x1, y1 + t, 1, my);
-  piece(2, 1, x2 - s, y1 + t, 1, my);
-  piece(1, 1, x1 + s, y1 + t, mx, my);
+  // One picture: the renderer may keep it whole.
+  const eng::Graphics::SpritePart pieces[] = {
+      piece(0, 0, x1, y1, 1, 1),          piece(2, 0, x2 - s, y1, 1, 1),
+      piece(0, 2, x1, y2 - t, 1, 1),      piece(2, 2, x2 - s, y2 - t, 1, 1),
+      piece(1, 0, x1 + s, y1, mx, 1),     piece(1, 2, x1 + s, y2 - t, mx, 1),
+      piece(0, 1, x1, y1 + t, 1, my),     piece(2, 1, x2 - s, y1 + t, 1, my),
+      piece(1, 1, x1 + s, y1 + t, mx, my)};
+  g.DrawSpriteParts(sprite, 0, pieces, std::size(pieces), col, a);
 }
 
 void ui_element_run_user_event(eng::World& world, int number) {

@@ -32,7 +32,15 @@ int pt_handle(int index) {
 void particles_fn_build_table() {
   ParticlesFn& fn = particles_fn();
   if (!fn.pts.empty()) return;
-  fn.pts = particles_build_types(W().particles());
+  eng::Particles& ps = W().particles();
+  fn.pts = particles_build_types(ps);
+  // Their pictures are made now, not in the frame a burst first shows them.
+  eng::Graphics& g = W().graphics();
+  for (int handle : fn.pts) {
+    if (const eng::ParticleType* t = ps.Type(handle)) {
+      g.PrepareSprite(t->sprite >= 0 ? t->sprite : eng::Particles::ShapeSprite(t->shape));
+    }
+  }
 }
 
 void kvl_particles_init() {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/backend/headless/headless_graphics.h"
 #include "engine/world.h"
@@ -154,6 +157,238 @@ TEST(SdlGraphics, DriftingColourSetsDoNotPileUp) {
   EXPECT_LT(g->cached_looks(), 200u);
   EXPECT_LT(g->cached_texts(), 200u);
   EXPECT_GT(g->cached_looks(), 0u) << "recent sets stay";
+}
+
+}  // namespace
+
+namespace {
+
+// Soft edges everywhere: every pixel's alpha and colour differ.
+const bool g_soft = [] {
+  eng::SpriteDef d;
+  d.number = 93010;
+  d.name = "t_soft";
+  d.width = d.height = 12;
+  d.paint = [](eng::Canvas& c, int) {
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const std::uint32_t a = 40 + 18 * ((x + y) % 12);
+        c.data()[y * 12 + x] = (a << 24) | (x * 20u << 16) | (y * 20u << 8) | 0x80u;
+      }
+    }
+  };
+  eng::SpriteRegistry::Add(d);
+  return true;
+}();
+
+// The largest difference of one channel between two pictures.
+int MaxChannelDiff(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  int most = a.size() == b.size() ? 0 : 255;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                                     static_cast<int>((b[i] >> shift) & 255)));
+    }
+  }
+  return most;
+}
+
+// Draws into a fresh surface over a half-transparent ground, one frame; the
+// pixels drawn.
+template <class Draw>
+std::vector<std::uint32_t> FrameOnGround(eng::SdlGraphics& g, eng::World& world, Draw draw) {
+  const int s = g.CreateSurface(48, 40);
+  g.BeginDraw(world);
+  g.SetTarget(s);
+  g.Clear(eng::MakeColor(30, 60, 90), 0.5);
+  draw();
+  g.ResetTarget();
+  g.EndDraw(world);
+  std::vector<std::uint32_t> px = Pixels(g, s, 48, 40);
+  g.FreeSurface(s);
+  return px;
+}
+
+TEST(SdlGraphics, RepeatedScaledTintedDrawsLookTheSameFromTheirKeptCopies) {
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  eng::World world;
+  const int soft = g->FindSprite("t_soft");
+  const eng::Graphics::SpritePart nine[] = {
+      {0, 0, 4, 4, 2, 3, 1, 1},  {4, 0, 4, 4, 6, 3, 7, 1},  {8, 0, 4, 4, 34, 3, 1, 1},
+      {0, 4, 4, 4, 2, 7, 1, 6},  {4, 4, 4, 4, 6, 7, 7, 6},  {8, 4, 4, 4, 34, 7, 1, 6},
+      {0, 8, 4, 4, 2, 31, 1, 1}, {4, 8, 4, 4, 6, 31, 7, 1}, {8, 8, 4, 4, 34, 31, 1, 1}};
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+  };
+  const Case cases[] = {
+      {"scaled", [&] { g->DrawSprite(soft, 0, 3, 4, 2.5, 3); }},
+      {"tinted", [&] { g->DrawSprite(soft, 0, 3, 4, 1, 1, 0, eng::MakeColor(255, 120, 40)); }},
+      {"scaled, tinted, fading",
+       [&] { g->DrawSprite(soft, 0, 5, 2, 3, 2, 0, eng::MakeColor(90, 200, 255), 0.6); }},
+      {"nine parts as one picture",
+       [&] { g->DrawSpriteParts(soft, 0, nine, 9, eng::MakeColor(200, 255, 100), 1); }},
+      {"nine parts, fading", [&] { g->DrawSpriteParts(soft, 0, nine, 9, eng::kWhite, 0.4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint32_t> direct = FrameOnGround(*g, world, c.draw);
+    // Drawn in three frames in a row: kept from then on.
+    for (int k = 0; k < 2; ++k) FrameOnGround(*g, world, c.draw);
+    const std::size_t kept = g->cached_copies();
+    const std::vector<std::uint32_t> copied = FrameOnGround(*g, world, c.draw);
+    EXPECT_GT(kept, 0u);
+    EXPECT_EQ(g->cached_copies(), kept) << "the copy is reused, not made again";
+    // Only the renderer's own rounding of soft pixels may differ.
+    EXPECT_LE(MaxChannelDiff(direct, copied), 2);
+  }
+}
+
+TEST(SdlGraphics, AKeptCopyServesWhileItsDrawFades) {
+  const eng::Graphics::SpritePart two[] = {{0, 0, 6, 12, 4, 4, 3, 2}, {6, 0, 6, 12, 22, 4, 3, 2}};
+  struct Case {
+    const char* what;
+    std::function<void(eng::Graphics&, double alpha)> draw;
+  };
+  const Case cases[] = {
+      {"a sprite",
+       [](eng::Graphics& g, double a) {
+         g.DrawSprite(g.FindSprite("t_soft"), 0, 6, 5, 2.5, 2, 0, eng::MakeColor(255, 90, 0), a);
+       }},
+      {"parts",
+       [&](eng::Graphics& g, double a) {
+         g.DrawSpriteParts(g.FindSprite("t_soft"), 0, two, 2, eng::MakeColor(0, 160, 255), a);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::World world;
+    auto fresh = Headless();
+    auto g = Headless();
+    ASSERT_TRUE(fresh && g);
+    const std::vector<std::uint32_t> expected =
+        FrameOnGround(*fresh, world, [&] { c.draw(*fresh, 0.45); });
+    for (int k = 0; k < 3; ++k) FrameOnGround(*g, world, [&] { c.draw(*g, 1); });
+    const std::size_t kept = g->cached_copies();
+    ASSERT_GT(kept, 0u);
+    const std::vector<std::uint32_t> faded = FrameOnGround(*g, world, [&] { c.draw(*g, 0.45); });
+    EXPECT_LE(MaxChannelDiff(expected, faded), 2);
+    EXPECT_EQ(g->cached_copies(), kept) << "one frame of a fade makes no copy";
+  }
+}
+
+TEST(SdlGraphics, OverlappingPartsAreDrawnOneByOne) {
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  eng::World world;
+  const int soft = g->FindSprite("t_soft");
+  // Both halves over the same pixels: each blends in turn.
+  const eng::Graphics::SpritePart twice[] = {{0, 0, 12, 12, 4, 4, 2, 2},
+                                             {0, 0, 12, 12, 10, 4, 2, 2}};
+  const auto draw = [&] { g->DrawSpriteParts(soft, 0, twice, 2, eng::kWhite, 1); };
+  const std::vector<std::uint32_t> first = FrameOnGround(*g, world, draw);
+  for (int k = 0; k < 3; ++k) FrameOnGround(*g, world, draw);
+  const std::vector<std::uint32_t> later = FrameOnGround(*g, world, draw);
+  EXPECT_LE(MaxChannelDiff(first, later), 2);
+  const std::vector<std::uint32_t> one = FrameOnGround(*g, world, [&] {
+    g->DrawSpritePart(soft, 0, 0, 0, 12, 12, 4, 4, 2, 2);
+    g->DrawSpritePart(soft, 0, 0, 0, 12, 12, 10, 4, 2, 2);
+  });
+  EXPECT_LE(MaxChannelDiff(one, later), 2) << "as two separate parts";
+}
+
+TEST(SdlGraphics, DrawsThatDoNotRepeatKeepNothing) {
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  eng::World world;
+  const int soft = g->FindSprite("t_soft");
+  for (int frame = 0; frame < 50; ++frame) {
+    g->BeginDraw(world);
+    g->DrawSprite(soft, 0, 10, 10, 1 + 0.1 * frame, 1);  // a growing punch
+    // An animation that holds its last look for one frame when it restarts.
+    g->DrawSprite(soft, 0, 30, 10, 1.5 + 0.2 * (frame % 10 == 9 ? frame - 1 : frame), 1);
+    g->SetTransientDraws(true);  // a particle's look
+    g->DrawSprite(soft, 0, 10, 10, 2, 2, 0, eng::MakeColor(255, 0, 0));
+    g->SetTransientDraws(false);
+    g->EndDraw(world);
+  }
+  EXPECT_EQ(g->cached_copies(), 0u);
+}
+
+TEST(SdlGraphics, ACopyGoesWithItsSprite) {
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  eng::World world;
+  const int s = g->CreateSurface(6, 6);
+  g->SetTarget(s);
+  g->Clear(eng::MakeColor(0, 255, 0), 1);
+  g->ResetTarget();
+  const int made = g->SpriteFromSurface(s, 0, 0, 6, 6);
+  for (int frame = 0; frame < 3; ++frame) {
+    g->BeginDraw(world);
+    g->DrawSprite(made, 0, 0, 0, 3, 3);
+    g->EndDraw(world);
+  }
+  EXPECT_EQ(g->cached_copies(), 1u);
+  g->DeleteSprite(made);
+  EXPECT_EQ(g->cached_copies(), 0u);
+  // A copy nobody draws is dropped after a while.
+  const int soft = g->FindSprite("t_soft");
+  for (int frame = 0; frame < 3; ++frame) {
+    g->BeginDraw(world);
+    g->DrawSprite(soft, 0, 0, 0, 3, 3);
+    g->EndDraw(world);
+  }
+  EXPECT_EQ(g->cached_copies(), 1u);
+  for (int frame = 0; frame < 200; ++frame) {
+    g->BeginDraw(world);
+    g->EndDraw(world);
+  }
+  EXPECT_EQ(g->cached_copies(), 0u);
+}
+
+TEST(SdlGraphics, OpaqueFillsCoverAndSeeThroughFillsBlend) {
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  const int s = g->CreateSurface(8, 8);
+  ASSERT_TRUE(g->SetTarget(s));
+  g->Clear(eng::MakeColor(0, 0, 255), 0.5);
+  g->SetColor(eng::MakeColor(255, 0, 0));
+  g->DrawRect(0, 0, 4, 8);
+  g->SetAlpha(0.5);
+  g->DrawRect(4, 0, 8, 8);
+  g->SetAlpha(1);
+  g->ResetTarget();
+  const std::vector<std::uint32_t> px = Pixels(*g, s, 8, 8);
+  EXPECT_EQ(px[2], 0xFFFF0000u);
+  const std::uint32_t mixed = px[6];
+  EXPECT_GT((mixed >> 16) & 255, 60u) << "some red";
+  EXPECT_GT(mixed & 255, 20u) << "and the blue beneath";
+  EXPECT_LT(mixed >> 24, 255u);
+}
+
+TEST(SdlGraphics, AlphaWritesOffKeepTheShapeOfSurfacesOfAnySize) {
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  // Small, bigger, small again: the pixels carried back fit each.
+  for (int side : {6, 20, 9}) {
+    SCOPED_TRACE(side);
+    const int s = g->CreateSurface(side, side);
+    ASSERT_TRUE(g->SetTarget(s));
+    g->Clear(eng::kBlack, 0);
+    g->SetColor(eng::kWhite);
+    g->DrawRect(0, 0, side, side / 2);  // the top half is the shape
+    g->SetAlphaWrite(false);
+    g->SetColor(eng::MakeColor(0, 255, 0));
+    g->DrawLineWidth(0, side / 2.0, side, side / 2.0, side * 2);
+    g->SetAlphaWrite(true);
+    g->ResetTarget();
+    const std::vector<std::uint32_t> px = Pixels(*g, s, side, side);
+    EXPECT_EQ(px[1], 0xFF00FF00u) << "inside: recoloured";
+    EXPECT_EQ(px[(side - 1) * side + 1] >> 24, 0u) << "outside: still clear";
+    g->FreeSurface(s);
+  }
 }
 
 }  // namespace

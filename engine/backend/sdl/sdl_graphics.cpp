@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -20,16 +21,61 @@ Uint8 ToByte(double v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
 
-std::string PairsKey(const std::vector<ColorReplacement>& pairs) {
-  std::string k;
-  for (const ColorReplacement& p : pairs) {
-    k += std::to_string(p.src) + ":" + std::to_string(p.src_alpha) + ">" + std::to_string(p.dst) +
-         ":" + std::to_string(p.dst_alpha) + ";";
+// Far beyond any display; a bigger request is a fault, not a surface.
+constexpr int kMaxSide = 8192;
+// A kept copy is no bigger than this a side.
+constexpr int kMaxCopySide = 4096;
+// Triangle corners drawn at once from the stack: whole pairs of triangles, as
+// the software renderer draws a pair that makes a rectangle as one.
+constexpr std::size_t kGeometryBatch = 96;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  // FNV-1a over the bytes of v.
+  for (int i = 0; i < 8; ++i) {
+    h ^= (v >> (8 * i)) & 0xFF;
+    h *= 0x100000001b3ull;
   }
-  return k;
+  return h;
+}
+
+std::uint64_t Bits(double d) {
+  std::uint64_t b;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
+
+std::uint64_t HashPairs(const std::vector<ColorReplacement>& pairs) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const ColorReplacement& p : pairs) {
+    h = Mix(h, p.src);
+    h = Mix(h, Bits(p.src_alpha));
+    h = Mix(h, p.dst);
+    h = Mix(h, Bits(p.dst_alpha));
+  }
+  return h;
 }
 
 }  // namespace
+
+std::size_t SdlGraphics::RecolorHash::operator()(const RecolorKey& k) const {
+  std::uint64_t h = Mix(0xcbf29ce484222325ull, static_cast<std::uint64_t>(k.number));
+  return static_cast<std::size_t>(Mix(Mix(h, k.flat), k.pairs));
+}
+
+std::size_t SdlGraphics::CopyHash::operator()(const CopyKey& k) const {
+  std::uint64_t h = Mix(0xcbf29ce484222325ull, reinterpret_cast<std::uintptr_t>(k.src));
+  for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = Mix(h, static_cast<std::uint32_t>(v));
+  return static_cast<std::size_t>(Mix(Mix(h, k.tint), k.linear));
+}
+
+std::size_t SdlGraphics::PictureHash::operator()(const PictureKey& k) const {
+  std::uint64_t h = Mix(0xcbf29ce484222325ull, reinterpret_cast<std::uintptr_t>(k.src));
+  h = Mix(Mix(Mix(h, k.tint), k.linear), static_cast<std::uint64_t>(k.n));
+  for (int i = 0; i < k.n; ++i) {
+    for (int v : k.parts[i]) h = Mix(h, static_cast<std::uint32_t>(v));
+  }
+  return static_cast<std::size_t>(h);
+}
 
 std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* error) {
   auto fail = [&](const char* what) -> std::unique_ptr<SdlGraphics> {
@@ -68,6 +114,9 @@ std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* 
       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
   if (SDL_SetRenderDrawBlendMode(g->renderer_, mode) == 0) g->alpha_keep_mode_ = mode;
   SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  g->software_ =
+      SDL_GetRendererInfo(g->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // The base made the game image before the renderer existed.
   for (const auto& [id, s] : g->surfaces()) g->DoSurfaceCreated(id, s.w, s.h);
   g->SetDisplaySize(w, h);
@@ -76,6 +125,9 @@ std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* 
 }
 
 SdlGraphics::~SdlGraphics() {
+  for (auto& [k, c] : copies_) SDL_DestroyTexture(c.tex);
+  for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.tex);
+  if (restore_tex_.tex) SDL_DestroyTexture(restore_tex_.tex);
   for (auto& [k, t] : text_tex_) SDL_DestroyTexture(t.t.tex);
   for (auto& [k, t] : recolored_tex_) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : sprite_tex_) SDL_DestroyTexture(t);
@@ -121,14 +173,14 @@ void SdlGraphics::EndDraw(World& world) {
   ++frames_;
   if (keep_frames_) {
     SDL_SetRenderTarget(renderer_, headless_ ? screen_ : nullptr);
-    last_frame_ = ReadTarget(0, 0, display_width(), display_height());
+    ReadTarget(0, 0, display_width(), display_height(), last_frame_);
     last_w_ = display_width();
     last_h_ = display_height();
   }
   if (!headless_) SDL_RenderPresent(renderer_);
   for (auto it = recolored_tex_.begin(); it != recolored_tex_.end();) {
     if (frames_ - it->second.used > kTextKeepFrames) {
-      SDL_DestroyTexture(it->second.tex);
+      DestroySource(it->second.tex);
       it = recolored_tex_.erase(it);
     } else {
       ++it;
@@ -136,21 +188,39 @@ void SdlGraphics::EndDraw(World& world) {
   }
   for (auto it = text_tex_.begin(); it != text_tex_.end();) {
     if (frames_ - it->second.used > kTextKeepFrames) {
-      SDL_DestroyTexture(it->second.t.tex);
+      DestroySource(it->second.t.tex);
       it = text_tex_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (frames_ - it->second.used > kTextKeepFrames) {
+      SDL_DestroyTexture(it->second.tex);
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (frames_ - it->second.used > kTextKeepFrames) {
+      SDL_DestroyTexture(it->second.tex);
+      it = pictures_.erase(it);
     } else {
       ++it;
     }
   }
 }
 
-std::vector<std::uint32_t> SdlGraphics::ReadTarget(int x, int y, int w, int h) {
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0);
+bool SdlGraphics::ReadTarget(int x, int y, int w, int h, std::vector<std::uint32_t>& out) {
+  out.assign(static_cast<std::size_t>(std::max(0, w)) * std::max(0, h), 0);
   SDL_Rect r{x, y, w, h};
-  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) {
-    return {};
+  if (out.empty() ||
+      SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) != 0) {
+    out.clear();
+    return false;
   }
-  return px;
+  return true;
 }
 
 bool SdlGraphics::SaveScreenshot(const std::string& path) {
@@ -177,8 +247,6 @@ bool SdlGraphics::SaveScreenshot(const std::string& path) {
 
 bool SdlGraphics::DoSurfaceCreated(int id, int w, int h) {
   if (!renderer_) return true;  // the base made the game image before the renderer
-  // Far beyond any display; a bigger request is a fault, not a surface.
-  constexpr int kMaxSide = 8192;
   if (w > kMaxSide || h > kMaxSide) return false;
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -230,7 +298,8 @@ std::vector<std::uint32_t> SdlGraphics::DoReadSurface(int id, int x, int y, int 
   if (it == targets_tex_.end()) return {};
   SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, it->second.tex);
-  std::vector<std::uint32_t> px = ReadTarget(x, y, w, h);
+  std::vector<std::uint32_t> px;
+  ReadTarget(x, y, w, h, px);
   SDL_SetRenderTarget(renderer_, prev);
   return px;
 }
@@ -245,7 +314,7 @@ void SdlGraphics::DoAlphaWriteChanged(bool on) {
   auto it = targets_tex_.find(id);
   if (it == targets_tex_.end()) return;
   kept_target_ = id;
-  kept_alpha_ = ReadTarget(0, 0, it->second.w, it->second.h);
+  ReadTarget(0, 0, it->second.w, it->second.h, kept_alpha_);
 }
 
 void SdlGraphics::RestoreAlpha() {
@@ -256,18 +325,27 @@ void SdlGraphics::RestoreAlpha() {
   const Tex& t = it->second;
   SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, t.tex);
-  std::vector<std::uint32_t> now = ReadTarget(0, 0, t.w, t.h);
-  if (now.size() == kept_alpha_.size()) {
+  std::vector<std::uint32_t>& now = restored_;
+  if (ReadTarget(0, 0, t.w, t.h, now) && now.size() == kept_alpha_.size()) {
     for (std::size_t i = 0; i < now.size(); ++i) {
       now[i] = (kept_alpha_[i] & 0xFF000000u) | (now[i] & 0xFFFFFFu);
     }
-    SDL_Texture* tmp =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
-    if (tmp) {
-      SDL_UpdateTexture(tmp, nullptr, now.data(), t.w * 4);
-      SDL_SetTextureBlendMode(tmp, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(renderer_, tmp, nullptr, nullptr);
-      SDL_DestroyTexture(tmp);
+    // One texture carries the pixels back, made again only for a bigger surface.
+    if (!restore_tex_.tex || restore_tex_.w < t.w || restore_tex_.h < t.h) {
+      if (restore_tex_.tex) SDL_DestroyTexture(restore_tex_.tex);
+      const int w = std::max(t.w, restore_tex_.w), h = std::max(t.h, restore_tex_.h);
+      restore_tex_ = {
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h),
+          w, h};
+      if (!restore_tex_.tex) restore_tex_ = {};
+      if (restore_tex_.tex) SDL_SetTextureBlendMode(restore_tex_.tex, SDL_BLENDMODE_NONE);
+    }
+    if (restore_tex_.tex) {
+      const SDL_Rect r{0, 0, t.w, t.h};
+      SDL_UpdateTexture(restore_tex_.tex, &r, now.data(), t.w * 4);
+      SDL_SetTextureColorMod(restore_tex_.tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(restore_tex_.tex, 255);
+      SDL_RenderCopy(renderer_, restore_tex_.tex, &r, nullptr);
     }
   }
   kept_alpha_.clear();
@@ -283,12 +361,17 @@ SDL_Texture* SdlGraphics::SpriteTexture(const SpriteDef& s, bool flat) {
     auto it = sprite_tex_.find(s.number);
     if (it != sprite_tex_.end()) return it->second;
   }
-  std::tuple<int, bool, std::string> key{s.number, flat, plain ? std::string() : PairsKey(pairs)};
+  const RecolorKey key{s.number, flat, plain ? 0 : HashPairs(pairs)};
   if (!plain) {
     auto it = recolored_tex_.find(key);
     if (it != recolored_tex_.end()) {
-      it->second.used = frames_;
-      return it->second.tex;
+      if (it->second.pairs == pairs) {
+        it->second.used = frames_;
+        return it->second.tex;
+      }
+      // Another set with the same hash: this one takes the place.
+      DestroySource(it->second.tex);
+      recolored_tex_.erase(it);
     }
   }
   // Frames side by side in one strip.
@@ -316,24 +399,113 @@ SDL_Texture* SdlGraphics::SpriteTexture(const SpriteDef& s, bool flat) {
   if (plain)
     sprite_tex_[s.number] = t;
   else
-    recolored_tex_[key] = {t, frames_};
+    recolored_tex_[key] = {t, frames_, pairs};
   return t;
 }
 
 void SdlGraphics::DoSpriteDeleted(int number) {
   auto it = sprite_tex_.find(number);
   if (it != sprite_tex_.end()) {
-    SDL_DestroyTexture(it->second);
+    DestroySource(it->second);
     sprite_tex_.erase(it);
   }
   for (auto r = recolored_tex_.begin(); r != recolored_tex_.end();) {
-    if (std::get<0>(r->first) == number) {
-      SDL_DestroyTexture(r->second.tex);
+    if (r->first.number == number) {
+      DestroySource(r->second.tex);
       r = recolored_tex_.erase(r);
     } else {
       ++r;
     }
   }
+}
+
+void SdlGraphics::DoPrepareSprite(const SpriteDef& s) {
+  // The plain look; one with a colour set in force is made when drawn.
+  if (renderer_ && replace_colors().empty()) SpriteTexture(s, false);
+}
+
+void SdlGraphics::DestroySource(SDL_Texture* t) {
+  if (!t) return;
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->first.src == t) {
+      SDL_DestroyTexture(it->second.tex);
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (SeenCopy& seen : seen_copies_) {
+    if (seen.key.src == t) seen = {};
+  }
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->first.src == t) {
+      SDL_DestroyTexture(it->second.tex);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (SeenPicture& seen : seen_pictures_) {
+    if (seen.key.src == t) seen = {};
+  }
+  SDL_DestroyTexture(t);
+}
+
+void SdlGraphics::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, Color blend,
+                       double alpha, bool linear) {
+  // The software renderer takes the size as whole pixels.
+  const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+  const bool scaled = dw != src.w || dh != src.h;
+  // The draw's opacity goes into the copy too: the plain copy of an opaque
+  // picture is the fast one.
+  const Color look = (static_cast<Color>(ToByte(alpha)) << 24) | (blend & 0xFFFFFF);
+  if (software_ && !transient_draws() && (scaled || look != 0xFFFFFFFF) && dw > 0 && dh > 0 &&
+      dw <= kMaxCopySide && dh <= kMaxCopySide) {
+    const CopyKey key{t, src.x, src.y, src.w, src.h, dw, dh, look, linear && scaled};
+    KeptCopy* kept = nullptr;
+    double fade = 1;  // what the copy still takes of the draw's opacity
+    if (auto it = copies_.find(key); it != copies_.end()) {
+      kept = &it->second;
+    } else {
+      if (Repeats(seen_copies_[CopyHash{}(key) % seen_copies_.size()], key, frames_)) {
+        // Scaled and tinted once, copied as it is into a clear picture.
+        SDL_Texture* c = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, dw, dh);
+        if (c) {
+          SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+          SDL_SetRenderTarget(renderer_, c);
+          SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+          SDL_RenderClear(renderer_);
+          SDL_SetTextureColorMod(t, ColorRed(blend), ColorGreen(blend), ColorBlue(blend));
+          SDL_SetTextureAlphaMod(t, static_cast<Uint8>(look >> 24));
+          SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+          SDL_SetTextureScaleMode(t, key.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+          const SDL_FRect whole{0, 0, static_cast<float>(dw), static_cast<float>(dh)};
+          SDL_RenderCopyF(renderer_, t, &src, &whole);
+          SDL_SetRenderTarget(renderer_, prev);
+          kept = &copies_.emplace(key, KeptCopy{c, frames_}).first->second;
+        }
+      } else {
+        // While it fades, the opaque copy serves at the draw's opacity.
+        CopyKey opaque = key;
+        opaque.tint |= 0xFF000000u;
+        if (auto it = copies_.find(opaque); opaque.tint != key.tint && it != copies_.end()) {
+          kept = &it->second;
+          fade = alpha;
+        }
+      }
+    }
+    if (kept) {
+      kept->used = frames_;
+      ApplyTextureState(kept->tex, kWhite, fade);
+      const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
+      SDL_RenderCopyF(renderer_, kept->tex, nullptr, &at);
+      return;
+    }
+  }
+  ApplyTextureState(t, blend, alpha);
+  SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_RenderCopyF(renderer_, t, &src, &dst);
 }
 
 std::vector<std::uint32_t> SdlGraphics::DoLoadImage(const std::string& path, int* w, int* h) {
@@ -343,9 +515,9 @@ std::vector<std::uint32_t> SdlGraphics::DoLoadImage(const std::string& path, int
   SDL_FreeSurface(raw);
   if (!s) return {};
   // Limits what a damaged or hostile file can make us allocate.
-  constexpr int kMaxSide = 4096;
+  constexpr int kMaxImageSide = 4096;
   std::vector<std::uint32_t> px;
-  if (s->w > 0 && s->h > 0 && s->w <= kMaxSide && s->h <= kMaxSide) {
+  if (s->w > 0 && s->h > 0 && s->w <= kMaxImageSide && s->h <= kMaxImageSide) {
     *w = s->w;
     *h = s->h;
     px.resize(static_cast<std::size_t>(s->w) * s->h);
@@ -380,7 +552,6 @@ void SdlGraphics::DoSprite(const SpriteDef& s, int frame, double left, double to
   if (xscale == 0 || yscale == 0 || alpha <= 0) return;
   SDL_Texture* t = SpriteTexture(s, flat);
   if (!t) return;
-  ApplyTextureState(t, blend, alpha);
   // Both edges rounded, not the start and the size, so that a part ending on
   // its frame's edge takes no column of the next frame.
   const long sx0 = std::lround(left), sx1 = std::lround(left + w);
@@ -398,12 +569,98 @@ void SdlGraphics::DoSprite(const SpriteDef& s, int frame, double left, double to
   if (xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (yscale < 0) flip |= SDL_FLIP_VERTICAL;
   if (angle == 0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    Copy(t, src, dst, blend, alpha, filter());
     return;
   }
+  ApplyTextureState(t, blend, alpha);
   SDL_FPoint center{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
   // Our angles turn counter-clockwise; SDL's clockwise.
   SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlGraphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart* parts,
+                                std::size_t n, Color blend, double alpha) {
+  const auto each = [&] { Graphics::DoSpriteParts(s, frame, parts, n, blend, alpha); };
+  if (!software_ || transient_draws() || n < 2 || n > kMaxSpriteParts) return each();
+  if (alpha <= 0) return;
+  SDL_Texture* t = SpriteTexture(s, false);
+  if (!t) return;
+  // Each part as DoSprite places it. The picture is one copy only when every
+  // part lands on whole pixels, unflipped, and no two overlap: then each
+  // target pixel takes one blend of the same value either way.
+  const Color look = (static_cast<Color>(ToByte(alpha)) << 24) | (blend & 0xFFFFFF);
+  PictureKey key{t, look, false, static_cast<int>(n)};
+  std::array<SDL_Rect, kMaxSpriteParts> src, dst;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool scaled = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const SpritePart& p = parts[i];
+    if (!(p.xscale > 0 && p.yscale > 0)) return each();
+    const long sx0 = std::lround(p.left), sx1 = std::lround(p.left + p.w);
+    const long sy0 = std::lround(p.top), sy1 = std::lround(p.top + p.h);
+    src[i] = {static_cast<int>(frame * s.width + sx0), static_cast<int>(sy0),
+              static_cast<int>(sx1 - sx0), static_cast<int>(sy1 - sy0)};
+    const auto fx = static_cast<float>(p.x), fy = static_cast<float>(p.y);
+    const int dw = static_cast<int>(static_cast<float>(p.w * p.xscale));
+    const int dh = static_cast<int>(static_cast<float>(p.h * p.yscale));
+    if (src[i].w <= 0 || src[i].h <= 0 || dw <= 0 || dh <= 0 || fx != std::floor(fx) ||
+        fy != std::floor(fy) || std::abs(fx) > kMaxCopySide || std::abs(fy) > kMaxCopySide) {
+      return each();
+    }
+    dst[i] = {static_cast<int>(fx), static_cast<int>(fy), dw, dh};
+    scaled = scaled || dw != src[i].w || dh != src[i].h;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SDL_HasIntersection(&dst[i], &dst[j])) return each();
+    }
+    x0 = i == 0 ? dst[i].x : std::min(x0, dst[i].x);
+    y0 = i == 0 ? dst[i].y : std::min(y0, dst[i].y);
+    x1 = i == 0 ? dst[i].x + dw : std::max(x1, dst[i].x + dw);
+    y1 = i == 0 ? dst[i].y + dh : std::max(y1, dst[i].y + dh);
+  }
+  const int bw = x1 - x0, bh = y1 - y0;
+  if (bw > kMaxCopySide || bh > kMaxCopySide) return each();
+  key.linear = filter() && scaled;
+  for (std::size_t i = 0; i < n; ++i) {
+    key.parts[i] = {src[i].x,      src[i].y,      src[i].w, src[i].h,
+                    dst[i].x - x0, dst[i].y - y0, dst[i].w, dst[i].h};
+  }
+  KeptCopy* kept = nullptr;
+  double fade = 1;  // what the picture still takes of the draw's opacity
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    kept = &it->second;
+  } else if (!Repeats(seen_pictures_[PictureHash{}(key) % seen_pictures_.size()], key, frames_)) {
+    // While it fades, the opaque picture serves at the draw's opacity.
+    PictureKey opaque = key;
+    opaque.tint |= 0xFF000000u;
+    auto whole = pictures_.find(opaque);
+    if (opaque.tint == key.tint || whole == pictures_.end()) return each();
+    kept = &whole->second;
+    fade = alpha;
+  } else {
+    SDL_Texture* c =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!c) return each();
+    SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, c);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(t, ColorRed(blend), ColorGreen(blend), ColorBlue(blend));
+    SDL_SetTextureAlphaMod(t, static_cast<Uint8>(look >> 24));
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    for (std::size_t i = 0; i < n; ++i) {
+      const SDL_FRect at{static_cast<float>(dst[i].x - x0), static_cast<float>(dst[i].y - y0),
+                         static_cast<float>(dst[i].w), static_cast<float>(dst[i].h)};
+      SDL_RenderCopyF(renderer_, t, &src[i], &at);
+    }
+    SDL_SetRenderTarget(renderer_, prev);
+    kept = &pictures_.emplace(key, KeptCopy{c, frames_}).first->second;
+  }
+  kept->used = frames_;
+  ApplyTextureState(kept->tex, kWhite, fade);
+  const SDL_FRect at{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(bw),
+                     static_cast<float>(bh)};
+  SDL_RenderCopyF(renderer_, kept->tex, nullptr, &at);
 }
 
 void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
@@ -421,28 +678,37 @@ void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double ys
 
 // --- Primitives.
 
-void SdlGraphics::ApplyDrawState() {
+void SdlGraphics::ApplyDrawState(bool fill) {
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   if (!blend_enabled())
     mode = SDL_BLENDMODE_NONE;
   else if (!alpha_write() && alpha_keep_mode_)
     mode = static_cast<SDL_BlendMode>(alpha_keep_mode_);
+  else if (fill && ToByte(alpha()) == 255)
+    mode = SDL_BLENDMODE_NONE;  // the same pixels, written without blending each one
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, ColorRed(color()), ColorGreen(color()), ColorBlue(color()),
                          ToByte(alpha()));
 }
 
-void SdlGraphics::Geometry(const std::vector<float>& xy) {
+void SdlGraphics::Geometry(const float* xy, std::size_t floats) {
   const Color c = color();
   SDL_Color col{static_cast<Uint8>(ColorRed(c)), static_cast<Uint8>(ColorGreen(c)),
                 static_cast<Uint8>(ColorBlue(c)), ToByte(alpha())};
-  std::vector<SDL_Vertex> v(xy.size() / 2);
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = {{xy[2 * i], xy[2 * i + 1]}, col, {0, 0}};
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  static_assert(kGeometryBatch % 6 == 0);
+  std::array<SDL_Vertex, kGeometryBatch> v;
+  const std::size_t corners = floats / 2 - (floats / 2) % 3;
+  for (std::size_t at = 0; at < corners; at += kGeometryBatch) {
+    const std::size_t n = std::min(kGeometryBatch, corners - at);
+    for (std::size_t i = 0; i < n; ++i) {
+      v[i] = {{xy[2 * (at + i)], xy[2 * (at + i) + 1]}, col, {0, 0}};
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(n), nullptr, 0);
+  }
 }
 
 void SdlGraphics::DoRect(double x1, double y1, double x2, double y2, bool outline) {
-  ApplyDrawState();
+  ApplyDrawState(!outline);
   SDL_FRect r{static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
               static_cast<float>(std::abs(x2 - x1)), static_cast<float>(std::abs(y2 - y1))};
   if (outline)
@@ -453,10 +719,10 @@ void SdlGraphics::DoRect(double x1, double y1, double x2, double y2, bool outlin
 
 void SdlGraphics::DoCircle(double x, double y, double r, bool outline) {
   if (r <= 0) return;
-  ApplyDrawState();
+  ApplyDrawState(true);
   const int n = std::clamp(static_cast<int>(r * 1.5), 16, 128);
-  std::vector<float> tri;
-  tri.reserve(static_cast<std::size_t>(n) * 12);
+  std::vector<float>& tri = circle_;
+  tri.clear();
   const double inner = outline ? std::max(0.0, r - 1) : 0;
   for (int i = 0; i < n; ++i) {
     const double a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
@@ -471,11 +737,11 @@ void SdlGraphics::DoCircle(double x, double y, double r, bool outline) {
     tri.insert(tri.end(), {ix0, iy0, ox0, oy0, ox1, oy1});
     if (outline) tri.insert(tri.end(), {ix0, iy0, ox1, oy1, ix1, iy1});
   }
-  Geometry(tri);
+  Geometry(tri.data(), tri.size());
 }
 
 void SdlGraphics::DoLine(double x1, double y1, double x2, double y2, double width) {
-  ApplyDrawState();
+  ApplyDrawState(width > 1.0);
   if (width <= 1.0) {
     SDL_RenderDrawLineF(renderer_, static_cast<float>(x1), static_cast<float>(y1),
                         static_cast<float>(x2), static_cast<float>(y2));
@@ -486,8 +752,9 @@ void SdlGraphics::DoLine(double x1, double y1, double x2, double y2, double widt
   if (len == 0) return;
   const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
   const auto f = [](double v) { return static_cast<float>(v); };
-  Geometry({f(x1 + nx), f(y1 + ny), f(x2 + nx), f(y2 + ny), f(x2 - nx), f(y2 - ny), f(x1 + nx),
-            f(y1 + ny), f(x2 - nx), f(y2 - ny), f(x1 - nx), f(y1 - ny)});
+  const float quad[] = {f(x1 + nx), f(y1 + ny), f(x2 + nx), f(y2 + ny), f(x2 - nx), f(y2 - ny),
+                        f(x1 + nx), f(y1 + ny), f(x2 - nx), f(y2 - ny), f(x1 - nx), f(y1 - ny)};
+  Geometry(quad, std::size(quad));
 }
 
 // --- Text.
@@ -502,32 +769,32 @@ TTF_Font* SdlGraphics::Font(const FontDef& f) {
 }
 
 const SdlGraphics::TextTex* SdlGraphics::LineTexture(const FontDef& f, std::string_view line) {
-  std::string key = f.name;
-  key += '\x1f';
-  key += line;
-  auto it = text_tex_.find(key);
+  text_key_.assign(f.name);
+  text_key_ += '\x1f';
+  text_key_.append(line);
+  auto it = text_tex_.find(text_key_);
   if (it != text_tex_.end()) {
     it->second.used = frames_;
     return &it->second;
   }
   TTF_Font* font = Font(f);
   if (!font || line.empty()) return nullptr;
-  std::string s(line);
-  SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+  measure_.assign(line);
+  SDL_Surface* surf = TTF_RenderUTF8_Blended(font, measure_.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surf) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surf);
   TextTex tt{{t, surf->w, surf->h}, frames_};
   SDL_FreeSurface(surf);
   if (!t) return nullptr;
-  return &text_tex_.emplace(std::move(key), tt).first->second;
+  return &text_tex_.emplace(text_key_, tt).first->second;
 }
 
 double SdlGraphics::DoTextWidth(const FontDef& f, std::string_view line) {
   TTF_Font* font = Font(f);
   if (!font) return Graphics::DoTextWidth(f, line);
   int w = 0, h = 0;
-  std::string s(line);
-  if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  measure_.assign(line);
+  if (TTF_SizeUTF8(font, measure_.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
@@ -538,26 +805,31 @@ double SdlGraphics::DoLineHeight(const FontDef& f) {
 
 void SdlGraphics::DoText(const FontDef& f, double x, double y, std::string_view text, double xs,
                          double ys, double angle, double line_sep) {
-  const std::vector<std::string_view> lines = SplitLines(text);
+  const auto lines = static_cast<double>(1 + std::count(text.begin(), text.end(), '\n'));
   const double lh = line_sep >= 0 ? line_sep : DoLineHeight(f);
-  const double total = lh * static_cast<double>(lines.size());
+  const double total = lh * lines;
   double oy = valign() == VAlign::kTop ? 0 : valign() == VAlign::kMiddle ? -total / 2 : -total;
-  for (std::string_view line : lines) {
+  for (std::size_t start = 0;;) {
+    const std::size_t nl = text.find('\n', start);
+    const std::string_view line =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (const TextTex* tt = LineTexture(f, line)) {
       const double w = tt->t.w;
       const double ox = halign() == HAlign::kLeft ? 0 : halign() == HAlign::kCenter ? -w / 2 : -w;
-      ApplyTextureState(tt->t.tex, color(), alpha());
-      SDL_SetTextureScaleMode(tt->t.tex, SDL_ScaleModeLinear);
       SDL_FRect dst{static_cast<float>(x + ox * xs), static_cast<float>(y + oy * ys),
                     static_cast<float>(w * xs), static_cast<float>(tt->t.h * ys)};
       if (angle == 0) {
-        SDL_RenderCopyF(renderer_, tt->t.tex, nullptr, &dst);
+        Copy(tt->t.tex, SDL_Rect{0, 0, tt->t.w, tt->t.h}, dst, color(), alpha(), true);
       } else {
+        ApplyTextureState(tt->t.tex, color(), alpha());
+        SDL_SetTextureScaleMode(tt->t.tex, SDL_ScaleModeLinear);
         SDL_FPoint c{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
         SDL_RenderCopyExF(renderer_, tt->t.tex, nullptr, &dst, -angle, &c, SDL_FLIP_NONE);
       }
     }
     oy += lh;
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
   }
 }
 
