@@ -95,6 +95,10 @@ TEST(Lobby, StartingWithOnePlaysAlone) {
   auto p = Copy(dir.path(), "solo", {"--addr", Address(106), "--start-with", "1"});
   ASSERT_TRUE(p->started());
   EXPECT_TRUE(p->WaitForLog(kStart, Ms(60000))) << p->Log();
+  // The lobby's start button, tapped once.
+  EXPECT_TRUE(InOrder(p->Log(), {"Room start: Cover", "Room start: Lobby",
+                                 "Starting with a team of 1", "Room start: Game", kStart}))
+      << p->Log();
 }
 
 // The README's layouts of what this peer reads: type/code -> field widths.
