@@ -8,6 +8,7 @@
 #include "ui/UI_Privacy_Ctrl.h"
 #include "ui/coop_rooms.h"
 #include "ui/join_window.h"
+#include "ui/lottery_window.h"
 #include "ui/setting_rooms.h"
 #include "widgets/Game_BG_Ctrl.h"
 #include "widgets/oUI_BG_Color.h"
@@ -66,6 +67,8 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         r.build = [](eng::World& w) {
           place_window_age(w);
           place_window_join(w);
+          place_window_lottery(w);
+          place_window_new_character(w);
           // The menu backdrop lives across rooms with the shared windows;
           // rooms switch it, not pages.
           auto* bg = w.Create<oUI_BG_With_Block>(0, 0, 100);

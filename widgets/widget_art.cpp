@@ -193,7 +193,9 @@ bool InstallWidgetArt() {
     c.RoundRect(10, 40, 190, 215, 18, 0x1A4F8A);
     c.RoundRect(16, 46, 184, 209, 14, 0x3A8AE0);
     c.RoundRect(40, 0, 160, 50, 20, 0xE04A8A);
-    c.Rect(150, 100, 170, 112, 0x203048);
+    // The coin slot, where the flying coins aim (61 px right of and 58 px
+    // above the centre).
+    c.Rect(151, 49, 171, 55, 0x203048);
   });
   Add(2341, "s_lottery_glass", 140, 90,
       [](Canvas& c, int) { c.RoundRect(0, 0, 140, 90, 16, 0xD8F0FF, 0.9); });
