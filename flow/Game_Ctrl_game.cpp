@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/audio_fn.h"
 #include "core/init.h"
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
@@ -282,15 +283,17 @@ void Game_Ctrl::StartGameAction() {
     // The lobby keeps advertising while it cannot start.
     RefreshDiscovererState();
     open_tip_msg("err_ready");
+    try_play_sfx(SFX_CLICK);
   };
   if (knet_is_client()) {
-    if (IsTeamReady() && !IsFadingTo(Game) && !IsFadingTo(FADE_WAIT_FOR_HOST)) {
+    if (!IsTeamReady()) {
+      refuse();
+    } else if (!IsFadingTo(Game) && !IsFadingTo(FADE_WAIT_FOR_HOST)) {
       if (UI_Ctrl* ui = w.First<UI_Ctrl>())
         ui->ui_freeze_timer = std::max(ui->ui_freeze_timer, 0.5);
       knet_client_emit(KNET_OPERATION, KNET_OP_START_GAME, {2});
       FadeTo(FADE_WAIT_FOR_HOST);
-    } else {
-      refuse();
+      try_play_sfx(SFX_GAME_START);
     }
     return;
   }
@@ -299,11 +302,15 @@ void Game_Ctrl::StartGameAction() {
     return;
   }
   // Alone the game is played offline.
-  if (team_sockets.size() <= 1) knet_stop_server();
-  if (!IsFadingTo(Game)) {
+  const bool alone = team_sockets.size() <= 1;
+  if (alone) knet_stop_server();
+  const bool starting = !IsFadingTo(Game);
+  if (starting) {
     ConsumePlayerItems();
     FadeTo(Game);
   }
+  // Alone every press sounds; a host's only the one that starts.
+  if (alone || starting) try_play_sfx(SFX_GAME_START);
 }
 
 void Game_Ctrl::OnStartRequest(int socket) {

@@ -1,7 +1,11 @@
 #include "ui/UI_Game_Room_Ctrl.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/rooms.h"
 #include "flow/Game_Ctrl.h"
+#include "flow/game_ctrl_calls.h"
 #include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
 #include "objects/oVirtualStick.h"
@@ -22,7 +26,12 @@
 #include "widgets/generic_displays.h"
 #include "widgets/oGold_display.h"
 #include "widgets/oUI_BG_Color.h"
+#include "widgets/oUI_Display_Collection.h"
+#include "widgets/oUI_Display_Item.h"
+#include "widgets/oUI_Display_Number_BestScore.h"
+#include "widgets/oUI_Display_Number_Score.h"
 #include "widgets/oUI_Display_Number_Time.h"
+#include "widgets/oUI_Instruction.h"
 #include "widgets/particles_fn.h"
 
 ENG_REGISTER(UI_Game_Room_Ctrl);
@@ -85,6 +94,34 @@ void HandleHeadsUp(UI_Ctrl& ui) {
     Pause(w, true);
 }
 
+// What the session controller pushes into this room's displays.
+void LinkGameDisplays(eng::World& w) {
+  GameCtrlCalls& calls = w.Get<GameCtrlCalls>();
+  calls.show_score = [&w](double score) {
+    w.ForEach<oUI_Display_Number_Score>([&](oUI_Display_Number_Score* s) {
+      s->SetNumber(score);
+      s->_number_text = eng::NumberToString(score);
+    });
+  };
+  calls.show_time = [&w](int seconds) {
+    w.ForEach<oUI_Display_Number_Time>([&](oUI_Display_Number_Time* t) {
+      t->_time_number = std::max(seconds, 0);
+      t->_number_text = std::to_string(t->_time_number);
+    });
+  };
+  calls.time_display_off = [] { hide_timer_display(); };
+  calls.set_game_player_num = [&w](int players) {
+    w.ForEach<oUI_Display_Number_BestScore>(
+        [&](oUI_Display_Number_BestScore* b) { b->set_game_player_num(players); });
+  };
+  calls.toggle_instructions = [&w](int open, bool enabled) {
+    auto* box = w.FindNamed<Btn_Setting_Toggle_Intruction>(kGameInstructionToggle);
+    if (!box) return;
+    box->toggle(open);
+    ui_element_toggle_active(*box, enabled);
+  };
+}
+
 }  // namespace
 
 void UI_Game_Room_Ctrl::init_room() {
@@ -103,6 +140,7 @@ void game_over_relayout(int msg_total_num) {
 }
 
 void build_room_Game(eng::World& w) {
+  LinkGameDisplays(w);
   w.Create<Game_BG_Ctrl>();
   // Game_Ctrl moves them onto their arc at room start.
   for (int index : {0, 2, 1, 3})
@@ -120,6 +158,14 @@ void build_room_Game(eng::World& w) {
   gold->inactive_offset_type = 0;
   gold->is_activate_independent = true;
   w.NameInstance(kGameGoldDisplay, gold->id());
+
+  // The score with the best and its record label under the checkbox, the
+  // boosters taken along the bottom, the title letters of a boss fight.
+  w.CreateOnLayer<oUI_Display_Number_Score>(12, 64, "UI_Page");
+  w.CreateOnLayer<oUI_Display_Number_BestScore>(12, 98, "UI_Page");
+  w.CreateOnLayer<oUI_Display_Text_NewRecord>(12, 64, "UI_Page");
+  w.CreateOnLayer<oUI_Display_Item_List>(DESIGN_WIDTH / 2, DESIGN_HEIGHT - 40, "UI_Page");
+  w.CreateOnLayer<oUI_Display_Collection>(DESIGN_WIDTH / 2, 70, "UI_Page");
 
   auto* time = w.CreateOnLayer<oUI_Display_Number_Time>(DESIGN_WIDTH / 2, 24, "UI_Page");
   time->anchor = 1;
@@ -160,6 +206,10 @@ void build_room_Game(eng::World& w) {
   auto* score = InstructionText(w, kGameInstructions[4], "instruction_score", 40, 50, 0);
   score->_halign = UI_ALIGN_LEFT;
   score->spr_offset_x = 8;
+  // It picks the stick's side from the dash button when it shows.
+  auto* move = w.CreateOnLayer<oUI_Instruction_Move>(0, 0, "UI_Page");
+  move->is_activate_independent = true;
+  w.NameInstance(kGameInstructions[5], move->id());
   // Anchored at the top left, the design point is the interface point.
   InstructionText(w, kGameInstructions[6], "instruction_hammer", kHammerInstructionX,
                   kHammerInstructionY, 0);

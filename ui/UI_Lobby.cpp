@@ -10,6 +10,7 @@
 #include "net/knet_tables.h"
 #include "services/item_fn.h"
 #include "services/oKVL_GameServicesManager.h"
+#include "services/oMsg_Ctrl.h"
 #include "ui/Btn_player_add.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/coop_links.h"
@@ -21,8 +22,10 @@
 #include "ui/ui_window_parts.h"
 #include "widgets/Btn_Blue.h"
 #include "widgets/Btn_Green.h"
+#include "widgets/Btn_cover_96x96_with_loader.h"
 #include "widgets/Btn_cover_Item.h"
 #include "widgets/generic_displays.h"
+#include "widgets/oUI_Display_Item.h"
 #include "widgets/ui_button_fn.h"
 
 namespace {
@@ -139,6 +142,29 @@ void Handle(UI_Ctrl& ui) {
 
 }  // namespace
 
+void place_lobby_msg_tiles(eng::World& w) {
+  // The feed first: each tile's loader binds at once to what it holds.
+  w.Create<oMsg_Ctrl_Lobby>();
+  struct Place {
+    int idx;
+    int anchor;
+    double x, y;
+  };
+  constexpr double kEdge = 10, kTop = 100, kSep = 104;
+  const Place places[] = {
+      {2, 3, kEdge, kTop},
+      {3, 3, kEdge, kTop + kSep},
+      {1, 5, DESIGN_WIDTH - kEdge - 96, kTop + kSep},
+      {0, 5, DESIGN_WIDTH - kEdge - 96, kTop},
+  };
+  for (const Place& p : places) {
+    auto* tile = w.CreateOnLayer<Btn_cover_96x96_with_loader>(p.x, p.y, "UI_Page");
+    tile->anchor = p.anchor;
+    w.NameInstance(kMsgTiles[p.idx], tile->id());
+    tile->create_msg_loader(p.idx);
+  }
+}
+
 void build_room_Lobby(eng::World& w) {
   eng::Graphics& g = w.graphics();
   auto* start = w.CreateOnLayer<Btn_Green>(kCx - 95, 134, "UI_Page");
@@ -187,6 +213,13 @@ void build_room_Lobby(eng::World& w) {
     }
   };
   w.NameInstance(kLobbyItemTile, tile->id());
+  // At the top right, clear of the banner at the bottom; it hears the
+  // tile's toggles by itself.
+  auto* bag = w.CreateOnLayer<oInBagItem>(DESIGN_WIDTH - 206, 60, "UI_Page");
+  bag->anchor = 2;
+  w.NameInstance(kLobbyBag, bag->id());
+
+  place_lobby_msg_tiles(w);
 
   auto* board = w.CreateOnLayer<Btn_Blue_48x48>(16, DESIGN_HEIGHT - 64, "UI_Page");
   board->anchor = 6;

@@ -81,6 +81,8 @@ void oScroll_sprites::set_sprite_list(std::optional<std::vector<int>> list, int 
   }
   sprite_list_len = static_cast<int>(sprite_list.size());
   last_index = KVL_NONE;
+  // Applied now: the first frame need not apply it (and announce it) again.
+  is_init = true;
   set_curr_index(index);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ui_rooms.h"
 
 #include "core/rooms.h"
+#include "ui/UI_Character_Ctrl.h"
 #include "ui/UI_Cover_Ctrl.h"
 #include "ui/UI_Game_Room_Ctrl.h"
 #include "ui/UI_Kavel_Ctrl.h"
@@ -35,6 +36,9 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         break;
       case Lobby:
         r.build = build_room_Lobby;
+        break;
+      case Character:
+        r.build = build_room_Character;
         break;
       case Game:
         // The field's pale cyan, the first theme colour.

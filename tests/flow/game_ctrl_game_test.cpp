@@ -1,10 +1,15 @@
 // Starting, pausing and ending a game across devices, and the fades.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "core/audio_fn.h"
+#include "engine/backend/headless/headless_audio.h"
 #include "flow/oScoreboard.h"
 #include "services/kvl_achievements.h"
 #include "services/progress_record.h"
 #include "support/lobby_net.h"
+#include "ui/oUI_Tip_Msg.h"
 
 namespace {
 
@@ -58,6 +63,47 @@ TEST(GameStart, AHostTeamThatIsNotReadyKeepsAdvertising) {
   n.On(n.host(), [&] { n.host().gc().StartGameAction(); });
   EXPECT_TRUE(n.host().world().First<oKVL_PeerDiscoverer>()->discoverable);
   EXPECT_EQ(n.host().gc().fade_to_room, FADE_NONE);
+}
+
+TEST(GameStart, APressSoundsTheStartOrAClickWhenTheTeamIsNotReady) {
+  struct Case {
+    const char* name;
+    int devices;
+    int asker;
+    bool ready;
+    int presses;
+    int sound;      // playing right after the presses
+    int not_sound;  // silent
+  };
+  const Case cases[] = {
+      {"alone", 1, 0, true, 1, SFX_GAME_START, SFX_CLICK},
+      {"host, team ready", 2, 0, true, 1, SFX_GAME_START, SFX_CLICK},
+      {"host, a player busy", 2, 0, false, 1, SFX_CLICK, SFX_GAME_START},
+      {"client, team ready", 2, 1, true, 1, SFX_GAME_START, SFX_CLICK},
+      {"client, the host busy", 2, 1, false, 1, SFX_CLICK, SFX_GAME_START},
+      // Waiting for the host is no refusal.
+      {"client, pressed again while it waits", 2, 1, true, 2, SFX_GAME_START, SFX_CLICK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LobbyNet n(c.devices);
+    n.FormTeam();
+    LobbyNet::Device& d = n.dev(c.asker);
+    eng::HeadlessAudio* audio = nullptr;
+    n.On(d, [&] {
+      auto a = std::make_unique<eng::HeadlessAudio>();
+      audio = a.get();
+      d.world().set_audio(std::move(a));
+      audio_init();
+    });
+    if (!c.ready) d.gc().team_states[c.asker == 0 ? 1 : 0] = TEAM_STATE_BUSY;
+    for (int k = 0; k < c.presses; ++k) n.On(d, [&] { d.gc().StartGameAction(); });
+    EXPECT_TRUE(audio->IsClipPlaying(sfx_entry(c.sound)->clip));
+    EXPECT_FALSE(audio->IsClipPlaying(sfx_entry(c.not_sound)->clip));
+    EXPECT_EQ(d.gc().fade_to_room != FADE_NONE, c.ready);
+    // The tip "err_ready" comes with a refusal only.
+    EXPECT_EQ(d.world().First<oUI_Tip_Msg>() != nullptr, !c.ready);
+  }
 }
 
 TEST(Pause, AClientPausingAPausedHostChangesNothingThere) {

@@ -17,6 +17,7 @@
 #include "ui/ui_names.h"
 #include "ui/ui_rooms.h"
 #include "ui/ui_screen_fn.h"
+#include "widgets/oUI_Instruction.h"
 
 namespace {
 
@@ -100,16 +101,16 @@ TEST(GameRoom, TheHammerInstructionStandsAtOneInterfacePointOnAnyWindow) {
 
 TEST(GameRoom, TheInstructionsIgnorePageSwitchesAndShowTogether) {
   GameRoom r;
-  int present = 0;
   for (const char* name : kGameInstructions) {
     oUI* u = r.Named(name);
-    if (!u) continue;  // the movement instruction comes with the HUD
-    ++present;
+    ASSERT_NE(u, nullptr) << name;
     EXPECT_TRUE(u->is_activate_independent) << name;
     EXPECT_EQ(u->state, UI_STATE_HIDDEN) << name;
-    EXPECT_EQ(u->deactive_time_len, 1) << name;
+    // The movement instruction's animation goes with it at once.
+    if (std::string(name) != kGameInstructions[5]) {
+      EXPECT_EQ(u->deactive_time_len, 1) << name;
+    }
   }
-  EXPECT_GE(present, 6);
   toggle_instruction_content(true);
   r.d.Run(40);
   for (const char* name : kGameInstructions) {
@@ -120,6 +121,39 @@ TEST(GameRoom, TheInstructionsIgnorePageSwitchesAndShowTogether) {
   EXPECT_EQ(r.Named(kGameInstructions[0])->image_alpha, 0.8);
   // The page set-up shows the coin display, which page switches leave alone.
   EXPECT_EQ(r.Named(kGameGoldDisplay)->state, UI_STATE_ACTIVE);
+}
+
+TEST(GameRoom, TheMoveInstructionPlaysOnTheSideAwayFromTheDashButton) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> ini;
+    double x;  // where the animation stands, in interface pixels
+  };
+  const Case cases[] = {
+      {"the button at its place, on the right", std::nullopt, 100},
+      {"the button dragged to the left half", "[ui]\naction_offx=-400\n", 552 - 210},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRoom r(c.ini);
+    toggle_instruction_content(true);
+    r.d.Run(40);
+    r.d.gfx->pieces.clear();
+    r.d.Run();
+    bool drawn = false;
+    for (const DrawnPiece& p : r.d.gfx->pieces) {
+      if (p.sprite != "s_instruction_ring") continue;
+      drawn = true;
+      EXPECT_DOUBLE_EQ(p.x, c.x + 48);
+      EXPECT_DOUBLE_EQ(p.y, 414 / 2 + 50 + 48);
+    }
+    EXPECT_TRUE(drawn);
+    // Switched off with the others, its animation goes.
+    toggle_instruction_content(false);
+    r.d.Run(2);
+    EXPECT_EQ(static_cast<oUI_Instruction_Move*>(r.Named(kGameInstructions[5]))->anim_seq_id,
+              KVL_NONE);
+  }
 }
 
 TEST(GameRoom, OneGameOverMessageBringsTheTileAndButtonTogether) {

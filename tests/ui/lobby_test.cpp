@@ -13,14 +13,19 @@
 #include "services/item_fn.h"
 #include "services/kvl_ads_fn.h"
 #include "services/oKVL_Ads.h"
+#include "services/oMsg_ui_loader.h"
 #include "support/ui_device.h"
 #include "ui/Btn_player_add.h"
+#include "ui/UI_Character_Ctrl.h"
 #include "ui/UI_Lobby.h"
 #include "ui/coop_links.h"
 #include "ui/oScroll_sprites.h"
+#include "ui/ui_element_fn.h"
 #include "ui/ui_rooms.h"
 #include "ui/ui_screen_fn.h"
+#include "widgets/Btn_cover_96x96_with_loader.h"
 #include "widgets/Btn_cover_Item.h"
+#include "widgets/oUI_Display_Item.h"
 
 namespace {
 
@@ -201,6 +206,55 @@ TEST(Lobby, BackAloneGoesToTheTitleAndInATeamAsks) {
     } else {
       EXPECT_EQ(l.d.world.room(), Cover);
     }
+  }
+}
+
+TEST(Lobby, TheBagCountsTheSelectedBoostersAndFollowsTheTile) {
+  Lobby_ l;
+  for (int item : {0, 1, 3}) {
+    set_item_num(item, 2);
+    set_item_is_selected(item, true);
+  }
+  set_item_num(2, 3);
+  l.Enter();
+  auto* bag = l.d.world.FindNamed<oInBagItem>(kLobbyBag);
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->_number_text.value_or(""), "3/5");
+  l.TapOn(l.Tile());  // item 2, the carousel's start
+  l.d.Run();
+  EXPECT_EQ(bag->_item_num, 4);
+  EXPECT_EQ(bag->_number_text.value_or(""), "4/5");
+  l.TapOn(l.Tile());
+  l.d.Run();
+  EXPECT_EQ(bag->_number_text.value_or(""), "3/5");
+}
+
+TEST(MessageTiles, LobbyAndCharacterScreenBindFourTilesTwoOnEachSide) {
+  for (int room : {Lobby, Character}) {
+    SCOPED_TRACE(room);
+    Lobby_ l;
+    // A wider window than the canvas: the sides keep to their edges.
+    l.d.world.graphics().SetGuiSize(750, 414);
+    l.d.world.StartRoom(room);
+    l.d.Run(45);
+    ui_element_update_positions();
+    for (int idx = 0; idx < 4; ++idx) {
+      SCOPED_TRACE(idx);
+      auto* tile = l.d.world.FindNamed<Btn_cover_96x96_with_loader>(kMsgTiles[idx]);
+      ASSERT_NE(tile, nullptr);
+      ASSERT_NE(tile->loader(), nullptr);
+      EXPECT_EQ(tile->loader()->msg_idx, idx);
+      const bool left = idx >= 2;
+      EXPECT_EQ(tile->anchor, left ? 3 : 5);
+      if (left) {
+        EXPECT_LT(tile->x + tile->width, 750 / 2 - 200);
+      } else {
+        EXPECT_GT(tile->x, 750 / 2 + 200);
+      }
+    }
+    // 2 above 3, 0 above 1.
+    EXPECT_LT(l.Named(kMsgTiles[2])->y, l.Named(kMsgTiles[3])->y);
+    EXPECT_LT(l.Named(kMsgTiles[0])->y, l.Named(kMsgTiles[1])->y);
   }
 }
 

@@ -80,6 +80,16 @@ TEST_F(Carousel, TheFirstFrameAnnouncesTheStartEntryOnceInAnyState) {
   EXPECT_EQ(hidden->scroll_x, -160);
 }
 
+TEST_F(Carousel, AListGivenBeforeTheFirstFrameIsAnnouncedOnce) {
+  UiDevice e;
+  auto* l = e.world.Create<oScrollListener>();
+  kvle_addEventListener(oScroll_sprites::StaticType(), l);
+  auto* early = e.world.Create<oScroll_sprites>(kCx, kCy);
+  early->set_sprite_list(std::vector<int>{11, 12, 13}, 1);
+  e.Run(3);
+  EXPECT_EQ(l->seen, (std::vector<oScrollListener::Change>{{12, 1}}));
+}
+
 TEST_F(Carousel, AnEmptyListDoesNothing) {
   c->set_sprite_list(std::vector<int>{});
   c->set_scroll_x(-50);

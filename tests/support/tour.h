@@ -1,0 +1,253 @@
+// The screen tour's tools: devices built as the app builds them walk the
+// screens through their own controls (taps at the widgets' places, Space,
+// Backspace, drags), each settled page pictured and loosely checked, and
+// each widget's box checked against a frame without it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/rooms.h"
+#include "engine/keys.h"
+#include "flow/Game_Ctrl.h"
+#include "support/screen_device.h"
+#include "support/temp_dir.h"
+#include "ui/UI_Privacy_Ctrl.h"
+#include "ui/oScroll_sprites.h"
+#include "ui/oUI.h"
+#include "ui/ui_screen_fn.h"
+#include "widgets/oUI_Slider.h"
+
+// Frames for a page to slide and fade in.
+inline constexpr int kTourSettle = 50;
+
+// Both devices of a group take each frame, so the network moves on for all.
+inline bool TourRunUntil(ScreenDevice& d, const std::function<bool()>& done, int limit = 900) {
+  for (int k = 0; k < limit && !done(); ++k) d.Run();
+  return done();
+}
+
+inline bool TourWindowOpen(ScreenDevice& d, const char* layer) {
+  eng::World::Scope s(d.world);
+  return ui_overlay_is_active(std::string_view(layer));
+}
+
+inline int TourTeamSize(ScreenDevice& d) {
+  eng::World::Scope s(d.world);
+  const Game_Ctrl* gc = game_ctrl();
+  return gc ? static_cast<int>(gc->team_sprites.size()) : 0;
+}
+
+// A finger down at one interface point, moved to another in small steps
+// (each step a frame), and lifted there.
+inline void TourDrag(ScreenDevice& d, double x0, double y0, double x1, double y1, int steps = 12) {
+  d.input->Press(0, d.Wx(x0), d.Wy(y0));
+  d.Run();
+  for (int k = 1; k <= steps; ++k) {
+    const double t = static_cast<double>(k) / steps;
+    d.input->Move(0, d.Wx(x0 + (x1 - x0) * t), d.Wy(y0 + (y1 - y0) * t));
+    d.Run();
+  }
+  d.input->Release(0);
+  d.Run();
+}
+
+// The age slider's knob dragged to `age` on the open age window; its value after.
+inline int TourDragAge(ScreenDevice& d, int age) {
+  auto* slider = d.world.FindNamed<oUI_Slider>(kAgeSlider);
+  if (!slider) return -1;
+  const double x0 = slider->x, y0 = slider->y;
+  const double to = age * slider->slider_width / (slider->max_value - slider->min_value);
+  TourDrag(d, x0, y0, x0 + (to - slider->slider_x), y0);
+  return slider->get_value();
+}
+
+// The desktop's stand-in ad closed by its "X" in the top-right corner.
+inline void TourCloseAd(ScreenDevice& d) {
+  d.TapGui(d.gfx->gui_width() - 30, 30);
+  d.Run();
+}
+
+// The box a widget draws in, in interface pixels: its size (or its touch
+// area, or its text) around its position, grown to 16 px at least, each way,
+// since sprites and texts may be centred on the position.
+struct TourBox {
+  double x0, y0, x1, y1;
+};
+inline TourBox TourBoxOf(const oUI& u) {
+  const double w = std::max({u.width, u.touch_area_w, u._text_w_curr_in_appsurface, 16.0});
+  const double h = std::max({u.height, u.touch_area_h, u._text_h_curr_in_appsurface, 16.0});
+  return {u.x - w, u.y - h, u.x + w, u.y + h};
+}
+
+// One frame's pixels (0xAARRGGBB, the window's size).
+inline std::vector<std::uint32_t> TourFrame(ScreenDevice& d) {
+  d.gfx->SetKeepFrames(true);
+  d.Run();
+  std::vector<std::uint32_t> px = d.gfx->last_frame();
+  d.gfx->SetKeepFrames(false);
+  return px;
+}
+
+template <class F>
+inline void TourForBox(ScreenDevice& d, const TourBox& b, F&& f) {
+  const int w = static_cast<int>(d.gfx->display_width());
+  const int h = static_cast<int>(d.gfx->display_height());
+  const int x0 = std::max(0, static_cast<int>(d.Wx(b.x0))),
+            x1 = std::min(w, static_cast<int>(d.Wx(b.x1)));
+  const int y0 = std::max(0, static_cast<int>(d.Wy(b.y0))),
+            y1 = std::min(h, static_cast<int>(d.Wy(b.y1)));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) f(std::size_t(y) * w + x);
+  }
+}
+
+// Pixels of the widget's box that change when the widget is left out of one
+// frame: what it draws there, whatever lies behind it.
+inline int TourDrawnByWidget(ScreenDevice& d, oUI& u, std::optional<TourBox> in = {}) {
+  const TourBox box = in ? *in : TourBoxOf(u);
+  const std::vector<std::uint32_t> with = TourFrame(d);
+  const bool was = u.visible;
+  u.visible = false;
+  const std::vector<std::uint32_t> without = TourFrame(d);
+  u.visible = was;
+  int n = 0;
+  TourForBox(d, box, [&](std::size_t i) { n += (with[i] & 0xFFFFFF) != (without[i] & 0xFFFFFF); });
+  return n;
+}
+
+// The same, looked at again a third of a second later while nothing shows:
+// a blinking widget may be in its dark phase.
+inline int TourShownByWidget(ScreenDevice& d, oUI& u, std::optional<TourBox> in = {}) {
+  int n = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if ((n = TourDrawnByWidget(d, u, in)) > 20) break;
+    d.Run(20);
+  }
+  return n;
+}
+
+// Every widget fully shown on the settled screen, each left out of a frame in
+// turn: the ones whose box does not change, by type and text key. `except` lists types that draw
+// through others (an emitter's widget, a list that draws by its entries).
+inline std::vector<std::string> TourWidgetsDrawingNothing(
+    ScreenDevice& d, const std::vector<std::string>& except = {}) {
+  std::vector<eng::InstanceId> shown;
+  d.world.ForEach<oUI>([&](oUI* u) {
+    if (!u->visible || u->state != UI_STATE_ACTIVE || u->image_alpha <= 0) return;
+    if (std::find(except.begin(), except.end(), u->type().name) != except.end()) return;
+    shown.push_back(u->id());
+  });
+  std::vector<std::string> names;
+  for (eng::InstanceId id : shown) {
+    oUI* u = d.world.Find<oUI>(id);
+    if (!u || TourShownByWidget(d, *u) > 20) continue;
+    std::string name = u->type().name;
+    if (u->text_key) name += " \"" + *u->text_key + "\"";
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The carousel draws its side entries across its drawn window.
+inline int TourCarouselDrawn(ScreenDevice& d, oScroll_sprites& c) {
+  return TourShownByWidget(d, c,
+                           TourBox{c.x - c.scroll_half_w, c.y - c.sprite_touch_half_wh - 16,
+                                   c.x + c.scroll_half_w, c.y + c.sprite_touch_half_wh + 16});
+}
+
+// Pixels of the box within `tol` of a colour on each channel.
+inline int TourColourIn(ScreenDevice& d, const std::vector<std::uint32_t>& px, const TourBox& box,
+                        eng::Color c, int tol = 24) {
+  const int r = eng::ColorRed(c), g = eng::ColorGreen(c), b = eng::ColorBlue(c);
+  int n = 0;
+  TourForBox(d, box, [&](std::size_t i) {
+    const std::uint32_t p = px[i];
+    n += std::abs(int((p >> 16) & 255) - r) <= tol && std::abs(int((p >> 8) & 255) - g) <= tol &&
+         std::abs(int(p & 255) - b) <= tol;
+  });
+  return n;
+}
+
+// The pictures of one tour: each named after its room or window, written
+// once the page has settled, and checked loosely.
+struct TourAlbum {
+  explicit TourAlbum(std::filesystem::path folder, std::vector<std::string> more_except = {})
+      : dir(std::move(folder)) {
+    except.insert(except.end(), more_except.begin(), more_except.end());
+  }
+
+  // `also_except`: types this page shows that draw nothing of their own here.
+  void Picture(ScreenDevice& d, const std::string& name, int settle = kTourSettle,
+               std::vector<std::string> also_except = {}) {
+    SCOPED_TRACE(name);
+    d.Run(settle);
+    const auto file = dir / (name + ".png");
+    ASSERT_TRUE(d.Shoot(file));
+    PictureStats now = ReadPicture(file);
+    ASSERT_TRUE(now.loaded);
+    EXPECT_GT(now.varied, 0.01) << "a blank picture";
+    if (last.loaded) {
+      EXPECT_GT(PictureDifference(now, last), 0.01) << "the same picture as before";
+    }
+    last = std::move(now);
+    shots.push_back(name);
+    // Every widget the page shows draws something in its box.
+    if (!sweep) return;
+    std::string unseen;
+    also_except.insert(also_except.end(), except.begin(), except.end());
+    for (const std::string& w : TourWidgetsDrawingNothing(d, also_except)) unseen += "\n  " + w;
+    EXPECT_TRUE(unseen.empty()) << "shown but drawing nothing in its box:" << unseen;
+    // Kept for a look by hand when asked for.
+    if (const char* keep = std::getenv("RUQ_TOUR_PICTURES")) {
+      std::error_code ec;
+      std::filesystem::create_directories(keep, ec);
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+  }
+
+  std::filesystem::path dir;
+  // The host list draws by its entries, the carousel its side entries well
+  // outside its own box (TourCarouselDrawn looks there), a particle widget
+  // through the interface's particle system.
+  std::vector<std::string> except{"Btn_player_group_ctrl", "oScroll_sprites", "oUI_ParticleCtrl"};
+  bool sweep = true;
+  PictureStats last;
+  std::vector<std::string> shots;
+};
+
+// From the start to the lobby as a player gets there: the age dragged to an
+// adult's and confirmed, the agreement accepted, the title tapped. With an
+// album, each page on the way is pictured.
+inline void TourToLobby(ScreenDevice& d, TourAlbum* album = nullptr) {
+  ASSERT_TRUE(d.RunUntilRoom(Privacy, 900));
+  ASSERT_TRUE(TourRunUntil(d, [&] { return TourWindowOpen(d, "Win_Age"); }));
+  d.Run(kTourSettle);
+  EXPECT_EQ(TourDragAge(d, 40), 40);
+  if (album) album->Picture(d, "Win_Age", 5);
+  ASSERT_TRUE(d.TapNamed(kAgeButton));
+  ASSERT_TRUE(TourRunUntil(d, [&] { return TourWindowOpen(d, "UI_Agreement"); }));
+  if (album)
+    album->Picture(d, "UI_Agreement");
+  else
+    d.Run(kTourSettle);
+  ASSERT_TRUE(d.TapNamed(kAgreementAccept));
+  ASSERT_TRUE(d.RunUntilRoom(Cover, 300));
+  if (album)
+    album->Picture(d, "Cover");
+  else
+    d.Run(kTourSettle);
+  d.TapGui(30, 380);  // nothing there
+  ASSERT_TRUE(d.RunUntilRoom(Lobby));
+  d.Run(kTourSettle);
+}
