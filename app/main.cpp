@@ -13,7 +13,6 @@
 #include "app/demo_room.h"
 #include "app/effects_showcase.h"
 #include "app/input_echo.h"
-#include "app/plain_lobby.h"
 #include "app/play_room.h"
 #include "app/wave_preview.h"
 #include "core/Data_Ctrl.h"
@@ -39,6 +38,7 @@
 #include "services/desktop_extension.h"
 #include "services/oConsentManager.h"
 #include "ui/UI_Ctrl.h"
+#include "ui/oDesktopDriver.h"
 #include "ui/oPrivacyDriver.h"
 #include "ui/ui_rooms.h"
 
@@ -46,6 +46,8 @@ namespace {
 
 // Names the data folder and the window.
 constexpr const char* kAppName = "ruq";
+// The age the drivers give when --age is not: an adult's.
+constexpr int kDriverAge = 20;
 
 struct Options {
   bool headless = false;
@@ -54,30 +56,25 @@ struct Options {
   std::string data_dir;
   std::string addr = "127.0.0.1";
   bool lan = false;
-  std::string scene = "lobby";
-  std::string input;                // a file of timed taps, drags and keys
-  std::optional<std::string> scan;  // what the camera scanner reads
-  bool accept_joins = false;        // the host accepts each join request shown
-  int start_with = 0;               // the lobby's start action at N slots
-  bool scene_given = false;
+  std::string scene;                     // empty: the start-up, Init first
+  std::string input;                     // a file of timed taps, drags and keys
+  std::optional<std::string> scan;       // what the camera scanner reads
+  bool accept_joins = false;             // the host accepts each join request shown
+  int start_with = 0;                    // the lobby's start action at N slots
   std::optional<int> age;                // the age question's answer
   std::optional<std::string> agreement;  // "accept" or "settings"
 };
 
-// Demo scenes until the game's own screens take over the start-up; the newest
-// is the default.
+// Scenes that test one subject alone, reached only by --scene NAME.
 struct Scene {
   const char* name;
   int room;
 };
-constexpr Scene kScenes[] = {{"lobby", Lobby},
-                              {"start", Init},
-                              {"splash", Init},
-                              {"play", Game},
-                              {"waves", kWavePreviewRoom},
-                              {"boss", kBossFightRoom},
-                              {"effects", kShowcaseMenuRoom},
-                              {"demo", kDemoRoom}};
+constexpr Scene kScenes[] = {{"play", Game},
+                             {"waves", kWavePreviewRoom},
+                             {"boss", kBossFightRoom},
+                             {"effects", kShowcaseMenuRoom},
+                             {"demo", kDemoRoom}};
 
 const Scene* FindScene(std::string_view name) {
   for (const Scene& s : kScenes) {
@@ -87,12 +84,11 @@ const Scene* FindScene(std::string_view name) {
 }
 
 void Usage(std::FILE* out) {
-  std::fprintf(
-      out,
-      "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
-      "           [--addr 127.0.0.N] [--lan] [--scene lobby|start|splash|play|waves|boss|effects|demo]\n"
-      "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n"
-      "           [--age N] [--agreement accept|settings]\n");
+  std::fprintf(out,
+               "usage: ruq [--headless] [--frames N] [--screenshot FILE] [--data DIR]\n"
+               "           [--addr 127.0.0.N] [--lan] [--scene play|waves|boss|effects|demo]\n"
+               "           [--input FILE] [--scan TEXT] [--accept-joins] [--start-with N]\n"
+               "           [--age N] [--agreement accept|settings]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -168,7 +164,6 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.scene = v;
-      o.scene_given = true;
     } else if (a == "--input") {
       const char* v = next("--input");
       if (!v) return false;
@@ -188,6 +183,33 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
+// The controllers that live across rooms, made in Init (or before a scene's
+// room): the session controller (a scene without a team has none), the data
+// controller, the camera, the UI controller and the test drivers.
+void CreateLastingControllers(eng::World& world, const Options& opt) {
+  // The session controller starts discovery and the listener; it is there
+  // before the saved record's merge, which restores the saved character.
+  if (opt.scene.empty() || opt.scene == "play") {
+    Game_Ctrl* gc = world.Create<Game_Ctrl>();
+    gc->lan_addresses = opt.lan;
+  }
+  // Its creation fixes the saved record's type, file and key.
+  InstallDataCtrlLinks(world);
+  world.Create<Data_Ctrl>();
+  world.Create<oCam>();
+  // Lives across rooms; its creation makes the particle systems.
+  world.Create<UI_Ctrl>();
+  // Drivers that go on from the splash answer the age question as an
+  // adult and accept the agreement unless told otherwise.
+  const bool go_on = opt.scan || opt.accept_joins || opt.start_with > 0;
+  std::optional<int> age = opt.age;
+  std::optional<std::string> agreement = opt.agreement;
+  if (go_on && !age) age = kDriverAge;
+  if (go_on && !agreement) agreement = "accept";
+  privacy_driver_start(age, agreement);
+  desktop_driver_start({opt.scan.has_value(), opt.accept_joins, opt.start_with});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,9 +223,14 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
-  // The privacy drivers answer the start-up's screens: they start there.
-  if ((opt.age || opt.agreement) && !opt.scene_given) opt.scene = "start";
-  const bool start_up = opt.scene == "start" || opt.scene == "splash";
+  const bool start_up = opt.scene.empty();
+  const bool drivers = opt.scan || opt.accept_joins || opt.start_with > 0;
+  if (!start_up && (drivers || opt.age || opt.agreement)) {
+    std::fprintf(stderr,
+                 "ruq: the test drivers go through the start-up's screens, not a --scene\n");
+    Usage(stderr);
+    return 2;
+  }
   eng::InputScript script;
   if (!opt.input.empty()) {
     std::string error;
@@ -259,13 +286,23 @@ int main(int argc, char** argv) {
   world.log().Write("renderer: " + gfx->renderer_name());
 
   std::vector<eng::RoomDef> rooms = MakeRoomList();
-  rooms.push_back(MakeDemoRoom());
-  rooms.push_back(MakeWavePreviewRoom());
-  rooms.push_back(MakeBossFightRoom());
-  for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
-  if (opt.scene == "play" || opt.scene == "lobby") MakePlayRoom(rooms);
-  if (opt.scene == "lobby") MakePlainLobbyRooms(rooms);
-  if (start_up) ui_fill_rooms(rooms);
+  if (start_up) {
+    ui_fill_rooms(rooms);
+    // Init holds the lasting controllers; the UI controller leaves it for
+    // the shared windows and the splash.
+    for (eng::RoomDef& r : rooms) {
+      if (r.number != Init) continue;
+      r.build = [&opt](eng::World& w) {
+        if (!w.First<UI_Ctrl>()) CreateLastingControllers(w, opt);
+      };
+    }
+  } else {
+    rooms.push_back(MakeDemoRoom());
+    rooms.push_back(MakeWavePreviewRoom());
+    rooms.push_back(MakeBossFightRoom());
+    for (eng::RoomDef& r : MakeShowcaseRooms()) rooms.push_back(std::move(r));
+    if (opt.scene == "play") MakePlayRoom(rooms);
+  }
   world.SetRooms(std::move(rooms));
   world.set_sockets(std::make_unique<eng::PosixSockets>(opt.addr, opt.lan));
   {
@@ -283,37 +320,22 @@ int main(int argc, char** argv) {
       const eng::SpriteDef* s = eng::SpriteRegistry::Find(name);
       return s ? s->number : -1;
     });
-    // The session controller starts discovery and the listener; it is there
-    // before the saved record's merge, which restores the saved character.
-    if (opt.scene == "lobby" || opt.scene == "play" || start_up) {
-      Game_Ctrl* gc = world.Create<Game_Ctrl>();
-      gc->lan_addresses = opt.lan;
-      LobbyDrivers& drivers = world.Get<LobbyDrivers>();
-      drivers.accept_joins = opt.accept_joins;
-      drivers.start_with = opt.start_with;
-    }
-    // Its creation fixes the saved record's type, file and key.
-    InstallDataCtrlLinks(world);
-    world.Create<Data_Ctrl>();
-    world.Create<oCam>();
-    // Lives across rooms; its creation makes the particle systems.
-    world.Create<UI_Ctrl>();
-    if (opt.scene == "effects") StartShowcase(world);
-    if (opt.scene == "play") StartPlayRoom(world);
-    privacy_driver_start(opt.age, opt.agreement);
     if (scripted) world.Create<oInputEcho>();
+    if (!start_up) {
+      // A scene has no Init of its own: the controllers come first.
+      CreateLastingControllers(world, opt);
+      if (opt.scene == "effects") StartShowcase(world);
+      if (opt.scene == "play") StartPlayRoom(world);
+    }
   }
-  if (opt.scene == "waves") {
+  if (start_up) {
+    world.StartRoom(Init);
+  } else if (opt.scene == "waves") {
     StartWavePreview(world);
-  } else if (opt.scene == "lobby" && opt.scan) {
-    // The desktop camera: the code screen opens and reads the text once.
-    world.StartRoom(Coop_qrcode);
-    eng::World::Scope scope(world);
-    kvl_init_scan();
   } else {
     world.StartRoom(FindScene(opt.scene)->room);
   }
-  if (opt.scene != "lobby" && opt.scene != "play" && !start_up) {
+  if (!start_up && opt.scene != "play") {
     eng::World::Scope scope(world);
     knet_start_discoverer();
   }

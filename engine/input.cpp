@@ -134,27 +134,39 @@ void Input::SetScript(InputScript script) {
   script_next_ = 0;
 }
 
-void Input::FeedScript(std::uint64_t frame) {
+void Input::Inject(const ScriptedInputEvent& event) {
+  injected_.push_back(event);
+}
+
+void Input::FeedEvent(const ScriptedInputEvent& e) {
   using Kind = ScriptedInputEvent::Kind;
+  switch (e.kind) {
+    case Kind::kDown:
+      FeedTouchDown(0, e.x, e.y);
+      break;
+    case Kind::kMove:
+      FeedTouchMove(0, e.x, e.y);
+      break;
+    case Kind::kUp:
+      FeedTouchUp(0, e.x, e.y);
+      break;
+    case Kind::kKeyDown:
+      FeedKeyDown(e.key);
+      break;
+    case Kind::kKeyUp:
+      FeedKeyUp(e.key);
+      break;
+  }
+}
+
+void Input::FeedScript(std::uint64_t frame) {
   for (; script_next_ < script_.size() && script_[script_next_].frame <= frame; ++script_next_) {
-    const ScriptedInputEvent& e = script_[script_next_];
-    switch (e.kind) {
-      case Kind::kDown:
-        FeedTouchDown(0, e.x, e.y);
-        break;
-      case Kind::kMove:
-        FeedTouchMove(0, e.x, e.y);
-        break;
-      case Kind::kUp:
-        FeedTouchUp(0, e.x, e.y);
-        break;
-      case Kind::kKeyDown:
-        FeedKeyDown(e.key);
-        break;
-      case Kind::kKeyUp:
-        FeedKeyUp(e.key);
-        break;
-    }
+    FeedEvent(script_[script_next_]);
+  }
+  while (!injected_.empty() && injected_.front().frame <= frame) {
+    const ScriptedInputEvent e = injected_.front();
+    injected_.pop_front();
+    FeedEvent(e);
   }
 }
 

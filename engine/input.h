@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -82,6 +83,10 @@ class Input : public Backend {
   // events, as touch 0 (the mouse) and the keys, so the game cannot tell it
   // from a player. Events of frames already run come at the next frame.
   void SetScript(InputScript script);
+  // Feeds one more event as a script line would, at its frame or, when that
+  // frame has run, at the next one; in the order given. The desktop build's
+  // test drivers tap through it, so their taps are read like a player's.
+  void Inject(const ScriptedInputEvent& event);
 
  protected:
   // Forgets what happened in the previous frame.
@@ -117,6 +122,7 @@ class Input : public Backend {
     bool pressed = false;
     bool released = false;
   };
+  void FeedEvent(const ScriptedInputEvent& e);
   const Touch* GetTouch(int touch) const;
   const Key* GetKey(int key) const;
 
@@ -127,6 +133,7 @@ class Input : public Backend {
   double drag_threshold_ = 6;
   InputScript script_;
   std::size_t script_next_ = 0;
+  std::deque<ScriptedInputEvent> injected_;
 };
 
 }  // namespace eng

@@ -7,10 +7,18 @@
 #include "ui/UI_Ctrl.h"
 #include "ui/UI_Privacy_Ctrl.h"
 #include "ui/oUI.h"
+#include "ui/ui_driver_fn.h"
 #include "widgets/Btn_Age.h"
 #include "widgets/oUI_Slider.h"
 
 ENG_REGISTER(oPrivacyDriver);
+
+namespace {
+
+// Long enough for a tap to land and its window to switch.
+constexpr int kTapWait = 20;
+
+}  // namespace
 
 void privacy_driver_start(std::optional<int> age, std::optional<std::string> agreement) {
   if (!age && !agreement) return;
@@ -20,22 +28,17 @@ void privacy_driver_start(std::optional<int> age, std::optional<std::string> agr
   d->agreement = std::move(agreement);
 }
 
-bool oPrivacyDriver::Tap(oUI& u) {
-  UI_Ctrl* ui = ui_ctrl();
-  if (!ui || !u.visible || u.state != UI_STATE_ACTIVE || ui->all_ui_disabled) return false;
-  const double cx = u.x + (u.touch_area_x_offset + u.touch_area_w) / 2;
-  const double cy = u.y + (u.touch_area_y_offset + u.touch_area_h) / 2;
-  const eng::InstanceId hit = ui->find_touched_ui(cx, cy);
-  if (hit == UI_CLICK_NOTHING) return false;
-  ui->clicked_element = hit;
-  return true;
-}
-
 void oPrivacyDriver::OnEarlyUpdate() {
   eng::World& w = world();
   UI_Ctrl* ui = ui_ctrl();
   if (!ui || w.room() != Privacy) return;
-  if (age && ui->OverlayIsActive("Win_Age")) {
+  if (wait_ > 0) {
+    --wait_;
+    return;
+  }
+  const bool asking_age = ui->OverlayIsActive("Win_Age");
+  if (age && age_tapped_ && !asking_age) age.reset();
+  if (age && asking_age) {
     auto* slider = w.FindNamed<oUI_Slider>(kAgeSlider);
     auto* button = w.FindNamed<Btn_Age>(kAgeButton);
     if (!slider || !button || slider->state != UI_STATE_ACTIVE) return;
@@ -47,12 +50,25 @@ void oPrivacyDriver::OnEarlyUpdate() {
       age_dragged_ = true;
       return;
     }
-    if (*age < AGE_MIN_ANSWER || Tap(*button)) age.reset();
+    if (*age < AGE_MIN_ANSWER) {
+      age.reset();
+    } else if (ui_driver_tap(*button)) {
+      age_tapped_ = true;
+      wait_ = kTapWait;
+    }
     return;
   }
-  if (agreement && !age && ui->OverlayIsActive("UI_Agreement")) {
-    const char* name = *agreement == "accept" ? kAgreementAccept : kAgreementSettings;
-    auto* button = w.FindNamed<oUI>(name);
-    if (button && Tap(*button)) agreement.reset();
+  if (!agreement || age) return;
+  const bool asking_agreement = ui->OverlayIsActive("UI_Agreement");
+  if (agreement_tapped_ && !asking_agreement) {
+    agreement.reset();
+    return;
+  }
+  if (!asking_agreement) return;
+  const char* name = *agreement == "accept" ? kAgreementAccept : kAgreementSettings;
+  auto* button = w.FindNamed<oUI>(name);
+  if (button && ui_driver_tap(*button)) {
+    agreement_tapped_ = true;
+    wait_ = kTapWait;
   }
 }

@@ -1,14 +1,13 @@
 // The privacy screens' test drivers of the desktop build (--age N,
-// --agreement accept|settings): each acts once, when its window shows, and
-// goes through the same code as a player's drag and tap.
+// --agreement accept|settings): each answers once, when its window shows on
+// the privacy screen, by a drag and a tap that the UI controller reads as a
+// player's.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "engine/instance.h"
-
-class oUI;
 
 class oPrivacyDriver : public eng::Instance {
   ENG_OBJECT(oPrivacyDriver, eng::Instance)
@@ -21,11 +20,13 @@ class oPrivacyDriver : public eng::Instance {
   std::optional<std::string> agreement;
 
  private:
-  // Taps the widget's centre as a touch would; false while it cannot be hit.
-  bool Tap(oUI& u);
   bool age_dragged_ = false;
+  // Which answer the last tap gave; it is done once its window has gone.
+  bool age_tapped_ = false;
+  bool agreement_tapped_ = false;
+  // Frames until the driver looks again after a tap.
+  int wait_ = 0;
 };
 
-// Made once after the UI controller, so its taps follow the controller's
-// own reading of the frame's input.
+// Made once after the UI controller; nothing without an answer to give.
 void privacy_driver_start(std::optional<int> age, std::optional<std::string> agreement);

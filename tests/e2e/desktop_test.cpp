@@ -294,6 +294,7 @@ TEST(Desktop, BadOptionsStopBeforeAnythingStarts) {
       {"option without its value", {"--headless", "--addr"}},
       {"a scene that does not exist", {"--headless", "--frames", "30", "--scene", "title"}},
       {"scan without its text", {"--headless", "--scan"}},
+      {"a test driver with a scene", {"--headless", "--scene", "play", "--start-with", "1"}},
   };
   TempDir dir;
   int k = 0;
@@ -383,29 +384,72 @@ TEST(Desktop, ABadInputFileStopsBeforeAnythingStarts) {
 
 }  // namespace
 
-TEST(Desktop, TheStartSceneIsTheLobbyWithItsSlots) {
-  TempDir dir;
-  const fs::path shot = dir.path() / "l.png";
-  GameProcess p({"--headless", "--frames", "60", "--screenshot", shot.string(), "--data",
-                 (dir.path() / "data").string(), "--addr", Address(100)},
-                dir.path() / "ruq.log");
-  ASSERT_TRUE(p.started());
-  ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
-  EXPECT_NE(p.Log().find("Room start: Lobby"), std::string::npos) << p.Log();
-  const std::optional<Picture> pic = LoadPicture(shot);
-  ASSERT_TRUE(pic) << IMG_GetError();
+// Without --scene the copy starts as a phone does: Init, the shared windows,
+// the splash; a player's run stops at the age question, the drivers' go on
+// to the lobby.
+TEST(Desktop, TheStartUpShowsTheSplashTheAgeQuestionAndTheLobby) {
   struct Look {
-    const char* what;
     std::uint32_t argb;
     long at_least;
   };
-  const Look looks[] = {
-      {"the own slot", 0xFF1E283C, 2000},
-      {"player 0's colour around the character", 0xFF0084FF, 500},
-      {"the start button", 0xFF28A03C, 2000},
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> rooms;  // started, in this order, and no other after
+    bool title_colour_commonest;     // the menu backdrop fills the frame
+    std::vector<Look> looks;
   };
-  for (const Look& l : looks) {
-    SCOPED_TRACE(l.what);
-    EXPECT_GT(pic->colours.count(l.argb) ? pic->colours.at(l.argb) : 0, l.at_least);
+  const Case cases[] = {
+      {"the splash",
+       {"--frames", "75"},
+       {"Init", "Overlays", "Kavel"},
+       false,
+       {{0xFF000000, 250000}, {0xFFFFB000, 500}}},
+      {"the age question",
+       {"--frames", "600"},
+       {"Kavel", "Privacy"},
+       true,
+       {{0xFF3A8AE0, 100}}},  // the slider's knob
+      {"the lobby the drivers reach",
+       {"--frames", "480", "--accept-joins"},
+       {"Kavel", "Privacy", "Cover", "Lobby"},
+       false,
+       {{0xFF0084FF, 2000},    // player 0's slot
+        {0xFF3AC060, 2000}}},  // the start button
+  };
+  const std::uint32_t title = 0xFF82F5FF;  // rgb 130, 245, 255
+  TempDir dir;
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shot = dir.path() / ("start" + std::to_string(k) + ".png");
+    std::vector<std::string> args{"--headless",
+                                  "--screenshot",
+                                  shot.string(),
+                                  "--data",
+                                  (dir.path() / ("data" + std::to_string(k))).string(),
+                                  "--addr",
+                                  Address(100 + k)};
+    ++k;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    GameProcess p(args, dir.path() / "ruq.log");
+    ASSERT_TRUE(p.started());
+    ASSERT_EQ(p.WaitExit(Ms(60000)), 0) << p.Log();
+    const std::string log = p.Log();
+    std::size_t at = 0;
+    for (const std::string& room : c.rooms) {
+      at = log.find("Room start: " + room + "\n", at);
+      ASSERT_NE(at, std::string::npos) << room << "\n" << log;
+      ++at;
+    }
+    EXPECT_EQ(log.find("Room start: ", at), std::string::npos) << log;
+    const std::optional<Picture> pic = LoadPicture(shot);
+    ASSERT_TRUE(pic) << IMG_GetError();
+    const long of_title = pic->colours.count(title) ? pic->colours.at(title) : 0;
+    EXPECT_EQ(of_title == pic->Commonest(), c.title_colour_commonest);
+    for (const Look& l : c.looks) {
+      SCOPED_TRACE(l.argb);
+      EXPECT_GT(pic->colours.count(l.argb) ? pic->colours.at(l.argb) : 0, l.at_least);
+    }
   }
 }

@@ -1,6 +1,7 @@
 // Copies of the desktop build forming a team on loopback through the test
-// drivers, and a peer of our own written from the README's protocol section
-// alone (its own table of layouts, none of the game's code) joining one.
+// drivers, each from the splash on through the screens, and a peer of our own
+// written from the README's protocol section alone (its own table of layouts,
+// none of the game's code) joining one.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -41,6 +42,24 @@ std::unique_ptr<GameProcess> Copy(const fs::path& dir, const std::string& name,
 
 constexpr const char* kStart = "GAME START: :: team is ready";
 
+// Whether the log holds the lines in this order.
+bool InOrder(const std::string& log, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    at = log.find(line, at);
+    if (at == std::string::npos) return false;
+    at += line.size();
+  }
+  return true;
+}
+
+// In the host's lobby: the lobby again after the waiting page.
+bool Joined(const GameProcess& p) {
+  const std::string log = p.Log();
+  const std::size_t wait = log.find("Room start: Coop_wait");
+  return wait != std::string::npos && log.find("Room start: Lobby", wait) != std::string::npos;
+}
+
 TEST(Lobby, TwoToFourCopiesFormATeamAndAllStart) {
   for (int copies : {2, 4}) {
     SCOPED_TRACE(copies);
@@ -58,8 +77,13 @@ TEST(Lobby, TwoToFourCopiesFormATeamAndAllStart) {
           Copy(dir.path(), "client" + std::to_string(i),
                {"--addr", Address(101 + i), "--scan", "kvl-ruq://" + host + "/team=601"}));
       ASSERT_TRUE(clients.back()->started());
-      EXPECT_TRUE(clients.back()->WaitForLog("Room start: Lobby", Ms(60000)))
-          << clients.back()->Log();
+      GameProcess& c = *clients.back();
+      EXPECT_TRUE(e2e::WaitFor([&] { return Joined(c); }, Ms(60000))) << c.Log();
+      // From the splash through the screens a player taps, to the code's page.
+      EXPECT_TRUE(InOrder(
+          c.Log(), {"Room start: Kavel", "Room start: Privacy", "Room start: Cover",
+                    "Room start: Lobby", "Room start: Coop_qrcode", "Room start: Coop_wait"}))
+          << c.Log();
     }
     EXPECT_TRUE(h->WaitForLog(kStart, Ms(60000))) << h->Log();
     for (auto& c : clients) EXPECT_TRUE(c->WaitForLog(kStart, Ms(60000))) << c->Log();
@@ -71,6 +95,10 @@ TEST(Lobby, StartingWithOnePlaysAlone) {
   auto p = Copy(dir.path(), "solo", {"--addr", Address(106), "--start-with", "1"});
   ASSERT_TRUE(p->started());
   EXPECT_TRUE(p->WaitForLog(kStart, Ms(60000))) << p->Log();
+  // The lobby's start button, tapped once.
+  EXPECT_TRUE(InOrder(p->Log(), {"Room start: Cover", "Room start: Lobby",
+                                 "Starting with a team of 1", "Room start: Game", kStart}))
+      << p->Log();
 }
 
 // The README's layouts of what this peer reads: type/code -> field widths.

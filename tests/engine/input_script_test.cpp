@@ -165,3 +165,25 @@ TEST(InputScript, EventsOfFramesAlreadyRunComeAtTheNextFrame) {
 }
 
 }  // namespace
+
+TEST(InputScript, InjectedEventsComeInOrderBesideTheScript) {
+  eng::World w;
+  w.set_input(std::make_unique<eng::ScriptedInput>());
+  using Kind = eng::ScriptedInputEvent::Kind;
+  w.input().SetScript(*eng::ParseInputScript("1 key space\n", kW, kH, nullptr));
+  // A frame already run, then the two frames after it.
+  w.RunFrame();
+  const std::uint64_t now = w.frame();
+  w.input().Inject({0, Kind::kDown, 30, 40});
+  w.input().Inject({now + 1, Kind::kUp, 30, 40});
+  const eng::Input& in = w.input();
+  w.RunFrame();
+  EXPECT_TRUE(in.TouchPressed(0));
+  EXPECT_TRUE(in.KeyPressed(eng::kKeySpace));
+  EXPECT_DOUBLE_EQ(in.TouchX(0), 30);
+  w.RunFrame();
+  EXPECT_TRUE(in.TouchReleased(0));
+  EXPECT_TRUE(in.KeyReleased(eng::kKeySpace));
+  w.RunFrame();
+  EXPECT_FALSE(in.TouchHeld(0) || in.TouchReleased(0));
+}
