@@ -15,6 +15,7 @@
 #include "ui/ui_screen_fn.h"
 #include "widgets/Btn_Blue.h"
 #include "widgets/Btn_Green.h"
+#include "widgets/Btn_question.h"
 #include "widgets/generic_displays.h"
 #include "widgets/ui_button_fn.h"
 
@@ -26,9 +27,11 @@ bool Clicked(UI_Ctrl& ui, const char* name) {
   return ui.clicked_element != UI_CLICK_NOTHING && ui.clicked_element == ui.world().Named(name);
 }
 
-// The back button or the device's back key.
+// The back button or the device's back key; not the key that has just
+// closed the help window.
 bool Back(UI_Ctrl& ui) {
-  return Clicked(ui, kCoopBack) || ui.world().input().BackReleased();
+  if (Clicked(ui, kCoopBack)) return true;
+  return ui.world().input().BackReleased() && !ui.overlay_switching;
 }
 
 oUI_Text* Text(eng::World& w, const char* key, double y, int size = 1, int anchor = 1) {
@@ -103,6 +106,8 @@ void build_room_Coop_join(eng::World& w) {
   // Shown while no host has been listed.
   auto* none = Text(w, "coop_title_wait", 200, 1, 4);
   list->empty_label = none->id();
+  // Help for when the friends' game does not show up.
+  w.NameInstance(kCoopHelp, w.CreateOnLayer<Btn_question>(kCx, 364, "UI_Page")->id());
   BackButton(w);
   coop_restart_discovery();
   ui_set_screen_refresh(Coop_join, [](UI_Ctrl& ui) {

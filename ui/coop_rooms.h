@@ -11,6 +11,7 @@ inline constexpr const char* kCoopNoticeConfirm = "coop_notice_confirm";
 inline constexpr const char* kCoopStartFound = "coop_start_found";
 inline constexpr const char* kCoopStartCode = "coop_start_code";
 inline constexpr const char* kCoopHostList = "coop_host_list";
+inline constexpr const char* kCoopHelp = "coop_help";
 inline constexpr const char* kCoopQrBlock = "coop_qr_block";
 inline constexpr const char* kCoopCamera = "coop_camera";
 inline constexpr const char* kCoopWaitPill = "coop_wait_pill";

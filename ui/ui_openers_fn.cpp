@@ -69,7 +69,10 @@ void open_window_gold(double amount, bool show_icon, const std::string& source) 
       gold->paid = false;
     }
   });
-  ui_for_each_of_type("Btn_icon_center", [&](oUI& u) { u.visible = show_icon; });
+  // The icon kind itself: the lobby's item tiles build on it and keep showing.
+  ui_for_each_of_type("Btn_icon_center", [&](oUI& u) {
+    if (u.type().name == "Btn_icon_center") u.visible = show_icon;
+  });
   Open("Gold", SFX_REWARD);
 }
 

@@ -9,6 +9,8 @@
 #include "ui/coop_rooms.h"
 #include "ui/join_window.h"
 #include "ui/lottery_window.h"
+#include "ui/message_windows.h"
+#include "ui/reward_windows.h"
 #include "ui/setting_rooms.h"
 #include "widgets/Game_BG_Ctrl.h"
 #include "widgets/oUI_BG_Color.h"
@@ -67,6 +69,13 @@ void ui_fill_rooms(std::vector<eng::RoomDef>& rooms) {
         r.build = [](eng::World& w) {
           place_window_age(w);
           place_window_join(w);
+          place_window_yn(w);
+          place_window_msg(w);
+          place_window_wifi(w);
+          place_window_gift(w);
+          place_window_gold(w);
+          place_window_itemget(w);
+          place_window_itemupgrade(w);
           place_window_lottery(w);
           place_window_new_character(w);
           // The menu backdrop lives across rooms with the shared windows;
