@@ -61,10 +61,8 @@ Display_Block_qrcode* QrBlock(eng::World& w, double y) {
 void build_room_Coop_notice(eng::World& w) {
   Text(w, "coop_title_welcome", 40);
   Text(w, "coop_title", 80, 2);
-  auto* wifi = w.CreateOnLayer<oImg_Center>(kCx, 190, "UI_Page");
+  auto* wifi = w.CreateOnLayer<oImg_Wifi>(kCx, 190, "UI_Page");
   wifi->sprite_index = w.graphics().FindSprite("s_wifi");
-  wifi->time_delay = 0.3;
-  wifi->active_time_len = 0.3;
   auto* ok = w.CreateOnLayer<Btn_Green>(kCx - 95, 290, "UI_Page");
   ok->icon_spr = w.graphics().FindSprite("s_icon_start");
   w.NameInstance(kCoopNoticeConfirm, ok->id());

@@ -25,6 +25,12 @@ constexpr double kTagPadText = 14;
 constexpr double kTagPadUnlimited = 11;
 constexpr int kSparkEvery = 25;
 
+// Cosmetic only: every device draws its own sparkles, never from the stream
+// that decides play.
+int NextStarInterval(eng::World& w) {
+  return static_cast<int>(w.cosmetic_random().IntRange(55, 80));
+}
+
 }  // namespace
 
 void Btn_cover_Item::OnCreate() {
@@ -32,7 +38,7 @@ void Btn_cover_Item::OnCreate() {
   anchor = 4;
   check_icon_spr = ui_sprite("s_item_check");
   kvle_addEventListener(oScroll_sprites::StaticType(), this);
-  _part_star_time_sep = static_cast<int>(world().random().Range(55, 81));
+  _part_star_time_sep = NextStarInterval(world());
   const ParticlesFn& p = particles_fn();
   if (p.ui_ps != KVL_NONE) {
     for (int& e : emitters_) e = world().particles().CreateEmitter(p.ui_ps);
@@ -204,8 +210,7 @@ void Btn_cover_Item::Sparkle() {
   }
   if (_part_star_time_sep > 0 && frame_elapsed % _part_star_time_sep == 0) {
     burst(2, PT_ITEM_SPARK_STAR, cx - 40 * k, cx + 40 * k, cy + 10 * k, cy + 30 * k);
-    // Cosmetic only: every device may draw its own sparkles.
-    _part_star_time_sep = static_cast<int>(world().random().Range(55, 81));
+    _part_star_time_sep = NextStarInterval(world());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(oImg_Center);
+ENG_REGISTER(oImg_Wifi);
 ENG_REGISTER(oImg_start);
 ENG_REGISTER(oDotdotdot);
 ENG_REGISTER(oUI_Text);
@@ -17,6 +18,15 @@ void oImg_Center::OnCreate() {
   anchor = 4;
   display_only = true;
   inactive_offset_type = 0;
+  ui_relayout(*this);
+}
+
+void oImg_Wifi::OnCreate() {
+  oImg_Center::OnCreate();
+  width = 190;
+  height = 60;
+  time_delay = 0.3;
+  active_time_len = 0.3;
   ui_relayout(*this);
 }
 

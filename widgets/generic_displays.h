@@ -11,6 +11,14 @@ class oImg_Center : public oUI {
   void OnCreate() override;
 };
 
+// The co-op notice's Wi-Fi picture: a fixed box that fades in a moment after
+// the page.
+class oImg_Wifi : public oImg_Center {
+  ENG_OBJECT(oImg_Wifi, oImg_Center)
+ public:
+  void OnCreate() override;
+};
+
 // Plays its sprite at the sprite's own speed.
 class oImg_start : public oImg_Center {
   ENG_OBJECT(oImg_start, oImg_Center)

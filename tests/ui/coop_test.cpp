@@ -15,6 +15,7 @@
 #include "ui/ui_rooms.h"
 #include "ui/ui_screen_fn.h"
 #include "widgets/Btn_Blue.h"
+#include "widgets/generic_displays.h"
 
 namespace {
 
@@ -192,6 +193,34 @@ TEST(CoopScreens, TheNoticeAndStartPagesLeadOn) {
       c.d.Key(eng::kKeySpace);
     EXPECT_TRUE(c.d.RunUntilRoom(k.expect, 5));
   }
+}
+
+TEST(CoopScreens, TheNoticesWifiPictureFadesInAMomentAfterThePage) {
+  Coop c;
+  c.d.world.StartRoom(Coop_notice);
+  // Seconds at which it starts to show, first has some alpha, is fully shown.
+  double starts = -1, visible = -1, shown = -1;
+  oImg_Wifi* wifi = nullptr;
+  for (int f = 1; f <= 120 && shown < 0; ++f) {
+    c.d.Run();
+    wifi = c.d.world.First<oImg_Wifi>();
+    ASSERT_NE(wifi, nullptr);
+    const double t = f / 60.0;
+    if (starts < 0 && wifi->state == UI_STATE_ACTIVATING) starts = t;
+    if (visible < 0 && wifi->image_alpha > 0) visible = t;
+    if (shown < 0 && wifi->state == UI_STATE_ACTIVE) shown = t;
+    // Faded in place: it never slides.
+    if (wifi->state != UI_STATE_HIDDEN) {
+      EXPECT_EQ(wifi->x, wifi->active_pos[0]);
+      EXPECT_EQ(wifi->y, wifi->active_pos[1]);
+    }
+  }
+  EXPECT_TRUE(wifi->display_only);
+  EXPECT_EQ(wifi->width, 190);
+  EXPECT_EQ(wifi->height, 60);
+  ASSERT_GE(starts, 0);
+  EXPECT_NEAR(visible - starts, 0.3, 0.05);
+  EXPECT_NEAR(shown - starts, 0.6, 0.05);
 }
 
 TEST(CoopStart, TheFoundHostsCountFollowsDiscovery) {

@@ -6,6 +6,7 @@
 #include "objects/oCoinVFX.h"
 #include "objects/oEnemyExplosionVFX.h"
 #include "support/effects_world.h"
+#include "widgets/Btn_cover_Item.h"
 #include "widgets/oBG_Inst01.h"
 #include "widgets/oBossKeyVFX.h"
 #include "widgets/oCoverSticker.h"
@@ -27,6 +28,7 @@ std::vector<std::uint64_t> PlayNumbers(bool effects) {
       w.world.Create<oBG_Inst01>(50, 50);
       w.world.Create<oUI_BG_With_Block>();
       w.world.Create<oCoverStickWord>(10, 10)->is_collected = 1;
+      w.world.Create<Btn_cover_Item>(300, 200);
       kvlp_confetti_burst();
       kvlp_gold_burst();
     }
