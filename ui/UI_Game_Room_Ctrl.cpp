@@ -38,6 +38,10 @@ ENG_REGISTER(UI_Game_Room_Ctrl);
 
 namespace {
 
+// Buttons and cards are placed by their top-left corner; the pages centre
+// them on the canvas.
+constexpr double kPageCx = DESIGN_WIDTH / 2;
+
 bool FullyShown(const oUI* u) {
   return u && u->visible && u->state == UI_STATE_ACTIVE;
 }
@@ -216,17 +220,17 @@ void build_room_Game(eng::World& w) {
 
   // --- Pause page.
   eng::Graphics& g = w.graphics();
-  auto* resume = w.CreateOnLayer<Btn_Blue_200x48>(DESIGN_WIDTH / 2, 180, "UI_GamePause");
+  auto* resume = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 180, "UI_GamePause");
   resume->anchor = 4;
   resume->icon_spr = g.FindSprite("s_icon_confirm");
   w.NameInstance(kGamePauseResume, resume->id());
-  auto* leave = w.CreateOnLayer<Btn_Blue_200x48>(DESIGN_WIDTH / 2, 240, "UI_GamePause");
+  auto* leave = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 240, "UI_GamePause");
   leave->anchor = 4;
   leave->icon_spr = g.FindSprite("s_icon_home");
   w.NameInstance(kGamePauseLeave, leave->id());
 
   // --- Game-over page: its tiles come with the message feed.
-  auto* cont = w.CreateOnLayer<Btn_Blue_200x48>(DESIGN_WIDTH / 2, 330, "UI_GameOverLayer");
+  auto* cont = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 330, "UI_GameOverLayer");
   cont->anchor = 4;
   cont->icon_spr = g.FindSprite("s_icon_confirm");
   w.NameInstance(kGameOverContinue, cont->id());
@@ -235,7 +239,7 @@ void build_room_Game(eng::World& w) {
   w.Create<oMsg_Ctrl_Gameover>();
   for (int idx : {1, 0}) {
     auto* card =
-        w.CreateOnLayer<Btn_gameover>(DESIGN_WIDTH / 2, idx == 0 ? 150 : 240, "UI_GameOverLayer");
+        w.CreateOnLayer<Btn_gameover>(kPageCx - 155, idx == 0 ? 150 : 240, "UI_GameOverLayer");
     w.NameInstance(idx == 0 ? kGameOverTile0 : kGameOverTile1, card->id());
     if (idx == 0) {
       card->AfterRefreshLayout = [](oMsg_card_host& tile) {

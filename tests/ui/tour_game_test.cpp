@@ -25,6 +25,7 @@
 #include "widgets/Btn_cover_Item.h"
 #include "widgets/Btn_gameover.h"
 #include "widgets/oGold_display.h"
+#include "widgets/oUI_Display_Collection.h"
 #include "widgets/oUI_Display_Item.h"
 #include "widgets/oUI_Display_Number_BestScore.h"
 #include "widgets/oUI_Display_Number_Score.h"
@@ -160,6 +161,31 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
   }
   ASSERT_TRUE(icon->_effect_is_on);
   ExpectDrawn(icon, "item row in effect");
+
+  // The boss theme as the scoreboard sets it when a boss key comes: the
+  // timer gives way to the letter row, two letters already collected and a
+  // third in its collect effect. (A 30 s game reaches no boss of its own.)
+  auto* letters = d->world.First<oUI_Display_Collection>();
+  ASSERT_NE(letters, nullptr);
+  {
+    eng::World::Scope s(d->world);
+    Board()->ChangeTheme(THEME_BOSS);
+    letters->_collect_data = {1, 1, 0, 0, 0};
+  }
+  d->Run(70);
+  {
+    eng::World::Scope s(d->world);
+    letters->SetColletionEnabled(2);
+  }
+  d->Run(5);
+  EXPECT_TRUE(letters->effect_running()) << "the third letter in its collect effect";
+  ExpectDrawn(letters, "boss letter row");
+  album.Picture(*d, "Game_boss_theme");
+  {
+    eng::World::Scope s(d->world);
+    Board()->ChangeTheme(THEME_NORMAL);
+  }
+  d->Run(70);
 
   // The pause page, through a tap on the timer, and back.
   ASSERT_TRUE(d->TapNamed(kGameTimeDisplay));

@@ -14,8 +14,20 @@ namespace eng {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Text and recoloured textures not drawn for this many frames are dropped.
+// Textures of looks not drawn for this many frames are dropped.
 constexpr std::uint64_t kTextKeepFrames = 120;
+
+template <class Map, class Destroy>
+void DropUnused(Map& kept, std::uint64_t now, Destroy destroy) {
+  for (auto it = kept.begin(); it != kept.end();) {
+    if (now - it->second.used > kTextKeepFrames) {
+      destroy(it->second);
+      it = kept.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 Uint8 ToByte(double v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -178,38 +190,11 @@ void SdlGraphics::EndDraw(World& world) {
     last_h_ = display_height();
   }
   if (!headless_) SDL_RenderPresent(renderer_);
-  for (auto it = recolored_tex_.begin(); it != recolored_tex_.end();) {
-    if (frames_ - it->second.used > kTextKeepFrames) {
-      DestroySource(it->second.tex);
-      it = recolored_tex_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = text_tex_.begin(); it != text_tex_.end();) {
-    if (frames_ - it->second.used > kTextKeepFrames) {
-      DestroySource(it->second.t.tex);
-      it = text_tex_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = copies_.begin(); it != copies_.end();) {
-    if (frames_ - it->second.used > kTextKeepFrames) {
-      SDL_DestroyTexture(it->second.tex);
-      it = copies_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (frames_ - it->second.used > kTextKeepFrames) {
-      SDL_DestroyTexture(it->second.tex);
-      it = pictures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  // Looks unused for a while go with their textures.
+  DropUnused(recolored_tex_, frames_, [this](auto& e) { DestroySource(e.tex); });
+  DropUnused(text_tex_, frames_, [this](auto& e) { DestroySource(e.t.tex); });
+  DropUnused(copies_, frames_, [](auto& e) { SDL_DestroyTexture(e.tex); });
+  DropUnused(pictures_, frames_, [](auto& e) { SDL_DestroyTexture(e.tex); });
 }
 
 bool SdlGraphics::ReadTarget(int x, int y, int w, int h, std::vector<std::uint32_t>& out) {
