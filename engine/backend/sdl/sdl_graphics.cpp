@@ -17,10 +17,11 @@ constexpr double kPi = 3.14159265358979323846;
 // Textures of looks not drawn for this many frames are dropped.
 constexpr std::uint64_t kTextKeepFrames = 120;
 
-template <class Map, class Destroy>
-void DropUnused(Map& kept, std::uint64_t now, Destroy destroy) {
+// Kept looks are erased where `gone` (key, entry) holds, `destroy` (entry) first.
+template <class Map, class Gone, class Destroy>
+void DropWhere(Map& kept, Gone gone, Destroy destroy) {
   for (auto it = kept.begin(); it != kept.end();) {
-    if (now - it->second.used > kTextKeepFrames) {
+    if (gone(it->first, it->second)) {
       destroy(it->second);
       it = kept.erase(it);
     } else {
@@ -28,6 +29,15 @@ void DropUnused(Map& kept, std::uint64_t now, Destroy destroy) {
     }
   }
 }
+
+template <class Map, class Destroy>
+void DropUnused(Map& kept, std::uint64_t now, Destroy destroy) {
+  DropWhere(
+      kept, [now](const auto&, const auto& e) { return now - e.used > kTextKeepFrames; }, destroy);
+}
+
+// Copies and pictures own their texture alone.
+constexpr auto kDestroyCopy = [](auto& entry) { SDL_DestroyTexture(entry.tex); };
 
 Uint8 ToByte(double v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -193,8 +203,8 @@ void SdlGraphics::EndDraw(World& world) {
   // Looks unused for a while go with their textures.
   DropUnused(recolored_tex_, frames_, [this](auto& e) { DestroySource(e.tex); });
   DropUnused(text_tex_, frames_, [this](auto& e) { DestroySource(e.t.tex); });
-  DropUnused(copies_, frames_, [](auto& e) { SDL_DestroyTexture(e.tex); });
-  DropUnused(pictures_, frames_, [](auto& e) { SDL_DestroyTexture(e.tex); });
+  DropUnused(copies_, frames_, kDestroyCopy);
+  DropUnused(pictures_, frames_, kDestroyCopy);
 }
 
 bool SdlGraphics::ReadTarget(int x, int y, int w, int h, std::vector<std::uint32_t>& out) {
@@ -411,25 +421,12 @@ void SdlGraphics::DoPrepareSprite(const SpriteDef& s) {
 
 void SdlGraphics::DestroySource(SDL_Texture* t) {
   if (!t) return;
-  for (auto it = copies_.begin(); it != copies_.end();) {
-    if (it->first.src == t) {
-      SDL_DestroyTexture(it->second.tex);
-      it = copies_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto from_t = [t](const auto& key, const auto&) { return key.src == t; };
+  DropWhere(copies_, from_t, kDestroyCopy);
   for (SeenCopy& seen : seen_copies_) {
     if (seen.key.src == t) seen = {};
   }
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (it->first.src == t) {
-      SDL_DestroyTexture(it->second.tex);
-      it = pictures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropWhere(pictures_, from_t, kDestroyCopy);
   for (SeenPicture& seen : seen_pictures_) {
     if (seen.key.src == t) seen = {};
   }
