@@ -5,6 +5,7 @@
 #include "ui/oUI.h"
 #include "ui/ui_names.h"
 #include "ui/ui_screen_fn.h"
+#include "ui/window_place.h"
 #include "widgets/Btn_Blue.h"
 #include "widgets/Btn_Green.h"
 #include "widgets/Btn_close.h"
@@ -16,19 +17,9 @@ namespace {
 
 constexpr double kCx = DESIGN_WIDTH / 2;
 
-template <class T>
-T* Place(eng::World& w, double x, double y, const char* layer, const char* name = nullptr) {
-  auto* u = w.CreateOnLayer<T>(x, y, layer);
-  // A window comes and goes in place, as one piece.
-  u->inactive_offset_type = 0;
-  ui_relayout(*u);
-  if (name) w.NameInstance(name, u->id());
-  return u;
-}
-
 // The window's panel, centred across, one depth step behind its widgets.
 void Panel(eng::World& w, const char* layer, double y, double width, double height) {
-  auto* panel = Place<Btn_Block>(w, kCx - width / 2, y, layer);
+  auto* panel = window_place<Btn_Block>(w, kCx - width / 2, y, layer);
   ui_set_box(*panel, width, height);
   panel->_text_width = width - 40;
   ui_relayout(*panel);
@@ -36,7 +27,7 @@ void Panel(eng::World& w, const char* layer, double y, double width, double heig
 
 oUI_Text* Text(eng::World& w, double y, const char* layer, const char* key, int size, double wrap,
                const char* name = nullptr) {
-  auto* t = Place<oUI_Text>(w, kCx, y, layer, name);
+  auto* t = window_place<oUI_Text>(w, kCx, y, layer, name);
   t->text_key = std::string(key);
   t->_font_size = size;
   t->_text_width = wrap;
@@ -45,7 +36,7 @@ oUI_Text* Text(eng::World& w, double y, const char* layer, const char* key, int 
 
 // A 128 wide blue button with the frame of the tick-and-cross icon.
 Btn_Blue_128x48* Answer(eng::World& w, double x, double y, int frame, const char* name) {
-  auto* b = Place<Btn_Blue_128x48>(w, x, y, kWinYn, name);
+  auto* b = window_place<Btn_Blue_128x48>(w, x, y, kWinYn, name);
   b->icon_spr = ui_sprite("s_icon_yn");
   b->mode = frame;
   return b;
@@ -68,7 +59,7 @@ void place_window_yn(eng::World& w) {
 void place_window_msg(eng::World& w) {
   Panel(w, kWinMsg, 96, 420, 220);
   Text(w, 130, kWinMsg, "coop_title_server_lost", 1, 380, kWinMsgText);
-  auto* ok = Place<Btn_Green>(w, kCx - 95, 230, kWinMsg, kWinMsgButton);
+  auto* ok = window_place<Btn_Green>(w, kCx - 95, 230, kWinMsg, kWinMsgButton);
   ok->icon_spr = ui_sprite("s_icon_confirm");
   ok->ClickHandler = GoBack;
 }
@@ -85,11 +76,11 @@ void place_window_wifi(eng::World& w) {
   };
   const Way ways[] = {{"s_icon_hotspot", "q_hotspot", -90}, {"s_icon_wifi_s", "q_wifi", 90}};
   for (const Way& way : ways) {
-    auto* icon = Place<oImg_Center>(w, kCx + way.dx, 136, L);
+    auto* icon = window_place<oImg_Center>(w, kCx + way.dx, 136, L);
     icon->sprite_index = ui_sprite(way.icon);
-    auto* label = Place<oUI_Text>(w, kCx + way.dx, 172, L);
+    auto* label = window_place<oUI_Text>(w, kCx + way.dx, 172, L);
     label->text_key = std::string(way.key);
   }
   Text(w, 212, L, "q_ctn", 0, 367, kWinWifiBody);
-  Place<Btn_close>(w, kCx + 184, 34, L, kWinWifiClose);
+  window_place<Btn_close>(w, kCx + 184, 34, L, kWinWifiClose);
 }

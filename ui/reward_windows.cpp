@@ -13,6 +13,7 @@
 #include "ui/ui_names.h"
 #include "ui/ui_openers_fn.h"
 #include "ui/ui_screen_fn.h"
+#include "ui/window_place.h"
 #include "widgets/Btn_Green.h"
 #include "widgets/Btn_close.h"
 #include "widgets/Btn_panels.h"
@@ -29,19 +30,9 @@ namespace {
 constexpr double kCx = DESIGN_WIDTH / 2;
 constexpr eng::Color kInk = eng::MakeColor(0, 78, 144);
 
-template <class T>
-T* Place(eng::World& w, double x, double y, const char* layer, const char* name = nullptr) {
-  auto* u = w.CreateOnLayer<T>(x, y, layer);
-  // A window comes and goes in place, as one piece.
-  u->inactive_offset_type = 0;
-  ui_relayout(*u);
-  if (name) w.NameInstance(name, u->id());
-  return u;
-}
-
 oUI_Text* Text(eng::World& w, double y, const char* layer, int size, const char* name,
                double wrap = 0) {
-  auto* t = Place<oUI_Text>(w, kCx, y, layer, name);
+  auto* t = window_place<oUI_Text>(w, kCx, y, layer, name);
   t->_font_size = size;
   t->_text_width = wrap;
   return t;
@@ -49,13 +40,13 @@ oUI_Text* Text(eng::World& w, double y, const char* layer, int size, const char*
 
 // The close kind in the window's top right corner.
 void Close(eng::World& w, const char* layer, const char* name) {
-  auto* close = Place<Btn_close>(w, DESIGN_WIDTH - 60, 20, layer, name);
+  auto* close = window_place<Btn_close>(w, DESIGN_WIDTH - 60, 20, layer, name);
   close->anchor = 2;
   ui_relayout(*close);
 }
 
 Btn_Green* Confirm(eng::World& w, double y, const char* layer, const char* name) {
-  auto* b = Place<Btn_Green>(w, kCx - 95, y, layer, name);
+  auto* b = window_place<Btn_Green>(w, kCx - 95, y, layer, name);
   b->icon_spr = ui_sprite("s_icon_confirm");
   return b;
 }
@@ -73,7 +64,7 @@ const std::vector<int>& CelebrationMix() {
 // One particle widget: a single emitter that runs until the widget hides.
 void Particles(eng::World& w, const char* layer, std::vector<int> types, int every, double pw,
                double ph, double dx, double dy) {
-  auto* p = Place<oUI_ParticleCtrl>(w, kCx, DESIGN_HEIGHT / 2, layer);
+  auto* p = window_place<oUI_ParticleCtrl>(w, kCx, DESIGN_HEIGHT / 2, layer);
   p->CreateCustomParticleObjs = [types = std::move(types), every, pw, ph, dx,
                                  dy](oPartEffectInterface& host) {
     host.create_particle_object(particles_fn().ui_ps, types, every, 99999999, 1, pw, ph, dx, dy);
@@ -121,7 +112,7 @@ void itemupgrade_window_ok() {
 
 void place_window_gift(eng::World& w) {
   constexpr const char* L = kGiftWindow;
-  auto* box = Place<oImg_Center>(w, kCx, 170, L, kGiftBox);
+  auto* box = window_place<oImg_Center>(w, kCx, 170, L, kGiftBox);
   box->sprite_index = ui_sprite("s_gift_box_l");
   // The one piece that moves: down from above, popping in as the splash logo does.
   box->inactive_offset_type = 1;
@@ -145,14 +136,14 @@ void place_window_gift(eng::World& w) {
 
 void place_window_gold(eng::World& w) {
   constexpr const char* L = kGoldWindow;
-  auto* icon = Place<Btn_icon_center>(w, kCx - 32, 70, L, kGoldIcon);
+  auto* icon = window_place<Btn_icon_center>(w, kCx - 32, 70, L, kGoldIcon);
   ui_set_box(*icon, 64, 64);
   icon->anchor = 4;
   icon->main_sprite = ui_sprite("s_msg_gift_box");
   icon->display_only = true;
   ui_relayout(*icon);
   // The amount centred, its coin after it.
-  Place<oGiftGold_display>(w, kCx - 12, 190, L, kGoldAmount);
+  window_place<oGiftGold_display>(w, kCx - 12, 190, L, kGoldAmount);
   Confirm(w, 290, L, kGoldCollect)->ClickHandler = [](oUI&) { gold_window_collect(); };
   Close(w, L, kGoldClose);
   Celebration(w, L);
@@ -161,16 +152,16 @@ void place_window_gold(eng::World& w) {
 
 void place_window_itemget(eng::World& w) {
   constexpr const char* L = kItemGetWindow;
-  auto* image = Place<oImg_Center>(w, kCx, 96, L, kItemGetImage);
+  auto* image = window_place<oImg_Center>(w, kCx, 96, L, kItemGetImage);
   image->image_xscale = image->image_yscale = 2;
   // "X" and the count after it, as one label centred under the picture.
-  auto* x = Place<oUI_Text>(w, kCx - 4, 160, L, kItemGetX);
+  auto* x = window_place<oUI_Text>(w, kCx - 4, 160, L, kItemGetX);
   x->_lang = 0;
   x->_font_size = 2;
   x->_color = kInk;
   x->_halign = UI_ALIGN_RIGHT;
   x->set_text("X");
-  auto* count = Place<oUI>(w, kCx + 4, 148, L, kItemGetCount);
+  auto* count = window_place<oUI>(w, kCx + 4, 148, L, kItemGetCount);
   count->display_only = true;
   count->anchor = 4;
   count->_number_xscale = count->_number_yscale = 2;
@@ -178,7 +169,7 @@ void place_window_itemget(eng::World& w) {
   ui_relayout(*count);
   Text(w, 210, L, 2, kItemGetName);
   Text(w, 244, L, 1, kItemGetDescr, 400);
-  Place<Btn_Green_Item_Get>(w, kCx - 95, 300, L, kItemGetButton);
+  window_place<Btn_Green_Item_Get>(w, kCx - 95, 300, L, kItemGetButton);
   Close(w, L, kItemGetClose);
   Celebration(w, L);
   RisingStars(w, L);
@@ -187,10 +178,10 @@ void place_window_itemget(eng::World& w) {
 void place_window_itemupgrade(eng::World& w) {
   constexpr const char* L = kItemUpgradeWindow;
   Text(w, 30, L, 2, kItemUpgradeTitle)->text_key = std::string("i_title");
-  auto* image = Place<oImg_Center>(w, kCx, 130, L, kItemUpgradeImage);
+  auto* image = window_place<oImg_Center>(w, kCx, 130, L, kItemUpgradeImage);
   image->image_xscale = image->image_yscale = 2;
   // Shown for an unlimited booster only: no text, the unlimited mark.
-  auto* badge = Place<tag_display>(w, kCx + 40, 84, L, kItemUpgradeBadge);
+  auto* badge = window_place<tag_display>(w, kCx + 40, 84, L, kItemUpgradeBadge);
   badge->set_text_key(std::nullopt);
   ui_set_box(*badge, 55, 25);
   badge->ui_offset_x = -55.0 / 2;
