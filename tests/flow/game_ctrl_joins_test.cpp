@@ -65,8 +65,11 @@ TEST(Joins, RequestsArrivingInOneFrameAreEachAnsweredOnceWhateverTheHostShows) {
     int accepted;        // askers that end in the team
   };
   const Case cases[] = {
+      {"on the splash", Kavel, 0, 3, false, 3},
+      {"on the privacy page", Privacy, 0, 3, false, 3},
       {"on the title", Cover, 0, 3, false, 3},
       {"in the lobby", Lobby, 0, 3, false, 3},
+      {"on a co-op page", Coop_invite, 0, 3, false, 3},
       {"four at once: the fourth finds the team full", Lobby, 0, 4, false, 3},
       {"four on the title", Cover, 0, 4, false, 3},
       {"in the start fade", Lobby, 1, 3, true, 0},
@@ -79,7 +82,7 @@ TEST(Joins, RequestsArrivingInOneFrameAreEachAnsweredOnceWhateverTheHostShows) {
       n.Answer(true);
     }
     if (c.host_room != Lobby) {
-      n.On(n.host(), [] { ui_room_goto(Cover); });
+      n.On(n.host(), [&] { ui_room_goto(c.host_room); });
       n.Run(200);
     }
     if (c.start_first) {
@@ -95,11 +98,11 @@ TEST(Joins, RequestsArrivingInOneFrameAreEachAnsweredOnceWhateverTheHostShows) {
     if (c.start_first) {
       ASSERT_TRUE(n.host().gc().IsFadingTo(Game));
     }
-    if (c.host_room == Cover) {
+    if (c.host_room == Kavel || c.host_room == Privacy || c.host_room == Cover) {
       AcceptAsShown(n, 500);
       EXPECT_EQ(n.host().gc().team_sockets.size(), static_cast<std::size_t>(1 + c.teammates))
-          << "nobody joins on the title";
-      // The player taps the title.
+          << "no join window on this screen";
+      // On to the lobby, as the player goes.
       n.On(n.host(), [] { ui_room_goto(Lobby); });
     }
     AcceptAsShown(n, 3000);
