@@ -240,7 +240,7 @@ void UI_Ctrl::RefuseJoinRequests() {
   all.swap(_join_queue);
   if (_join_shown) all.push_front(*_join_shown);
   _join_shown.reset();
-  const auto& answer = world().Get<UiCalls>().AnswerJoinRequest;
+  const auto answer = world().Get<UiCalls>().AnswerJoinRequest;
   for (const JoinRequest& r : all) {
     if (answer) answer(r.socket, r.sprite, false);
   }
