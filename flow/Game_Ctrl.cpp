@@ -321,15 +321,49 @@ void Game_Ctrl::AnswerJoinRequest(int socket, int sprite, bool accept) {
 
 void Game_Ctrl::OnUpdate() {
   eng::World& w = world();
-  if (w.room() == Game) return;
-  if (w.room() != Coop_wait || host_status != HOST_STATUS_CONNECTING) return;
+  if (w.room() != Coop_wait) return;
+  if (host_status == HOST_STATUS_JOIN_SENT && teaming_status == TEAMING_NONE) {
+    GiveUpUnansweredJoin();
+    return;
+  }
+  if (host_status != HOST_STATUS_CONNECTING) return;
   oKVL_GameClient* client = knet_client();
   if (client && client->connected()) {
     host_status = HOST_STATUS_JOIN_SENT;
+    join_sent_ms_ = w.clock().LocalMs();
     knet_client_emit(KNET_OPERATION, KNET_OP_JOIN, {1, static_cast<double>(my_sprite), 0, 0, 0});
   } else {
     w.log().Write("waiting for connection to send JOIN");
   }
+}
+
+void Game_Ctrl::GiveUpUnansweredJoin() {
+  eng::World& w = world();
+  if (w.clock().LocalMs() - join_sent_ms_ < JOIN_ANSWER_LIMIT_MS) return;
+  // A host that never shows the request (or whose player never answers)
+  // would keep this player waiting for ever; closing the link tells it.
+  w.log().Write("No answer to the join request: giving up on " + host_ip);
+  LeaveServer();
+  if (UI_Ctrl* ui = w.First<UI_Ctrl>()) {
+    ui->ShowMessageAsync("coop_title_join_failed", [](oUI&) { ui_room_goto(Lobby); });
+  }
+}
+
+void Game_Ctrl::CancelJoin() {
+  // The host drops the request on the leave; the next room start closes the
+  // link and makes this device a host again.
+  knet_client_emit(KNET_OPERATION, KNET_OP_LEAVE);
+  knet_flush();
+  if (knet_is_client()) _graceful_leave = true;
+}
+
+bool Game_Ctrl::GameComing() const {
+  const UI_Ctrl* ui = world().First<UI_Ctrl>();
+  return IsFadingTo(Game) || (ui && ui->room_going_to == Game);
+}
+
+void Game_Ctrl::RefuseJoinRequests() {
+  if (UI_Ctrl* ui = world().First<UI_Ctrl>()) ui->RefuseJoinRequests();
 }
 
 void Game_Ctrl::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*,
@@ -403,8 +437,11 @@ void Game_Ctrl::HandleServer(const eng::Value& params) {
   if (type == KNET_OPERATION) {
     switch (code) {
       case KNET_OP_JOIN: {
-        if (w.room() == Game) {
-          w.log().Write("In game: auto reject");
+        // A game under way or coming: no window could show the request
+        // before it starts.
+        if (w.room() == Game || GameComing()) {
+          w.log().Write(w.room() == Game ? "In game: auto reject"
+                                         : "Game starting: auto reject");
           knet_server_emit(socket, KNET_OP_RESULT, KNET_OP_RESULT_JOIN, {0, 0});
           return;
         }
@@ -478,16 +515,25 @@ void Game_Ctrl::HandleClient(const eng::Value& params) {
     if (code == KNET_STATUS_CONNECTED) {
       w.log().Write("CLIENT :: connected to the host");
     } else if (code == KNET_STATUS_DISCONNECTED) {
+      // A link that never came up (refused, unanswered, or closed before the
+      // host's answer to the handshake) never reached the host at all.
+      const bool reached = host_status != HOST_STATUS_CONNECTING;
       LeaveServer();
       RefreshUI();
       if (UI_Ctrl* ui = w.First<UI_Ctrl>()) {
-        ui->ShowMessageAsync("coop_title_server_lost", [](oUI&) { ui_room_goto(Lobby); });
+        ui->ShowMessageAsync(reached ? "coop_title_server_lost" : "coop_title_host_unreachable",
+                             [](oUI&) { ui_room_goto(Lobby); });
       }
     }
     return;
   }
   if (type == KNET_OP_RESULT) {
     if (code == KNET_OP_RESULT_JOIN) {
+      // Only the answer to the request this device waits on counts.
+      if (host_status != HOST_STATUS_JOIN_SENT || teaming_status != TEAMING_NONE) {
+        w.log().Write("A join answer nobody waits for: ignored");
+        return;
+      }
       if (ValueAt(v, 0) != 0) {
         teaming_status = TEAMING_JOINED;
         ui_room_goto(Lobby, true, 1);

@@ -88,6 +88,15 @@ class Game_Ctrl : public eng::Instance {
   // The host's join window: admits the player of `socket` (or refuses when
   // it has gone, is in already, or the team is full); a decline refuses.
   void AnswerJoinRequest(int socket, int sprite, bool accept);
+  // The join window's request waits this long for its answer on the joining
+  // device before it gives up.
+  static constexpr double JOIN_ANSWER_LIMIT_MS = 10000;
+  // Coop_wait's back: the leave request, then a host again at the next room start.
+  void CancelJoin();
+  // A fade toward Game runs or the networked change to it is under way.
+  bool GameComing() const;
+  // Every join request waiting on this host is refused (a game is coming).
+  void RefuseJoinRequests();
   // The team slot of a socket, or none.
   std::optional<std::size_t> SlotOfSocket(int socket) const;
   // The discovery data: [slots, four character ids].
@@ -182,6 +191,7 @@ class Game_Ctrl : public eng::Instance {
   void OnPauseRequest(int socket, bool paused);
   void OnHostPause(bool paused);
   void StartDiscoveryAndListener();
+  void GiveUpUnansweredJoin();
   void SendOwnState(int code);
   void StepFade();
   void ReachFadeEnd();
@@ -193,6 +203,7 @@ class Game_Ctrl : public eng::Instance {
   void ClosePauseWindow();
   void DropFadePicture();
   int fade_room_asked_ = FADE_NONE;  // the room this fade already asked for
+  double join_sent_ms_ = 0;          // local clock when the join request went
   bool was_in_game_ = false;
   bool game_displays_off_ = false;
 };

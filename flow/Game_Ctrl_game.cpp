@@ -69,6 +69,8 @@ void Game_Ctrl::FadeTo(int target) {
     return;
   }
   if (fade_to_room == target) return;
+  // No join window may show before the game: the waiting requests are refused.
+  if (target == Game) RefuseJoinRequests();
   fade_to_room = target;
   fade_from = std::clamp(fade_value, 0.0, 1.0);
   fade_target = 1;
@@ -179,6 +181,7 @@ void Game_Ctrl::OnRoomStart() {
   RefreshDiscovererState();
   GameCtrlCalls& calls = w.Get<GameCtrlCalls>();
   if (in_game) {
+    RefuseJoinRequests();
     if (my_index >= 0 && my_index < static_cast<int>(team_states.size())) {
       team_states[static_cast<std::size_t>(my_index)] = TEAM_STATE_GAME;
     }

@@ -28,7 +28,10 @@ void oKVL_GameServer::Listen(std::optional<int> port) {
     game_server = KVL_NONE;
   }
   if (game_peer_max <= 0) return;
-  const int s = world().sockets().TcpListen(static_cast<std::uint16_t>(game_port), game_peer_max);
+  // One place more than peers are kept: a connection arriving while every
+  // place is taken is reported, and the link decides which one goes.
+  const int s =
+      world().sockets().TcpListen(static_cast<std::uint16_t>(game_port), game_peer_max + 1);
   if (s < 0) {
     alarm[0] = 1;  // try again next frame, for as long as the link lives
     return;
@@ -68,10 +71,14 @@ void oKVL_GameServer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
         world().sockets().Close(s);
         return;
       }
-      if (!IsListedPeer(s)) {
-        peer_list.push_back(s);
-        _peers[s].handshake = now;
+      if (IsListedPeer(s)) return;
+      if (static_cast<int>(peer_list.size()) >= game_peer_max && !MakeRoom()) {
+        // Every place is held by a peer that has shaken hands.
+        world().sockets().Close(s);
+        return;
       }
+      peer_list.push_back(s);
+      _peers[s].handshake = now;
       return;
     }
     case eng::kNetTypeDisconnect: {
@@ -92,6 +99,25 @@ void oKVL_GameServer::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
     default:
       return;
   }
+}
+
+bool oKVL_GameServer::MakeRoom() {
+  // Connections that never said who they are must not lock a real player
+  // out: the one that has waited longest for its handshake goes.
+  const Connection* oldest_c = nullptr;
+  int oldest = KVL_NONE;
+  for (int p : peer_list) {
+    const Connection* c = Find(p);
+    if (!c || !c->handshake) continue;
+    if (!oldest_c || *c->handshake < *oldest_c->handshake) {
+      oldest_c = c;
+      oldest = p;
+    }
+  }
+  if (!oldest_c) return false;
+  RemovePeer(oldest);
+  RaiseDisconnected(oldest);
+  return true;
 }
 
 void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,

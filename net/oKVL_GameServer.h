@@ -67,6 +67,9 @@ class oKVL_GameServer : public oKVL_GameLink {
 
  private:
   void DropAllPeers();
+  // Every place taken: the connection longest without its handshake is
+  // closed; false when every peer has shaken hands.
+  bool MakeRoom();
   Connection* Find(int socket);
   const Connection* Find(int socket) const;
 

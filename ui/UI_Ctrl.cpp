@@ -117,6 +117,8 @@ void UI_Ctrl::OnAlarm(int index) {
 void UI_Ctrl::OnRoomStart() {
   ++room_visit;
   eng::World& w = world();
+  // The join window went with the room it was shown in.
+  RequeueShownJoinRequest();
   const int room = w.room();
   // The desktop build's demo scenes are no screens.
   if (!room_is_listed(room)) return;
@@ -217,6 +219,8 @@ bool UI_Ctrl::OverlayIsActive(std::optional<std::string_view> layer) const {
 void UI_Ctrl::LayerToggleActive(std::string_view layer) {
   if (!LayerExists(layer)) return;
   eng::World& w = world();
+  // Another page or window closes the join window unanswered.
+  if (layer != "May_I_Join_U") RequeueShownJoinRequest();
   w.ForEach<oUI>([&](oUI* u) {
     if (u->is_activate_independent) return;
     ui_element_toggle_active(*u, u->layer_name == layer || u->is_debug_display);

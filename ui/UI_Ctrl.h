@@ -105,7 +105,12 @@ class UI_Ctrl : public eng::Instance {
   void AnswerJoinRequest(bool accept);
   // A peer that left: its waiting request goes, and the window showing it closes.
   void DropJoinRequest(int socket);
-  bool CanShowJoinRequest() const { return CanShowMessage(); }
+  // A game is coming: every request waiting or shown is refused, each once.
+  void RefuseJoinRequests();
+  bool CanShowJoinRequest() const { return CanShowMessage() && PageReady(); }
+  // The room's page has been set up: a window opened before would be closed
+  // by that set-up a frame later.
+  bool PageReady() const { return alarm[kInitRoomAlarm] <= 0; }
   void OpenWindowMsg(std::string key, UiClickFn ok = {});
   void OpenWindowYn(std::string key, UiClickFn yes, UiClickFn no = {});
 
@@ -146,6 +151,11 @@ class UI_Ctrl : public eng::Instance {
   void ScanInput();
   void TakeQueues();
   void ShowJoinRequest(const JoinRequest& r);
+  // One request per socket waits; `front` puts it first (one whose window
+  // closed unanswered), otherwise it goes last.
+  void QueueJoinRequest(const JoinRequest& r, bool front);
+  // The shown request's window closed without its answer: it waits again, first.
+  void RequeueShownJoinRequest();
   // The frame's input was dropped by a freeze or an ad.
   bool input_dropped_ = false;
 };

@@ -115,7 +115,7 @@ void UI_Ctrl::TakeQueues() {
     ShowJoinRequest(r);
     return;
   }
-  if (_msg_queue && CanShowMessage(_msg_queue->key)) {
+  if (_msg_queue && PageReady() && CanShowMessage(_msg_queue->key)) {
     QueuedMessage m = std::move(*_msg_queue);
     _msg_queue.reset();
     OpenWindowMsg(std::move(m.key), std::move(m.callback));
@@ -155,7 +155,7 @@ bool UI_Ctrl::CanShowMessage(std::string_view key) const {
 }
 
 void UI_Ctrl::ShowMessageAsync(std::string key, UiClickFn callback) {
-  if (CanShowMessage(key)) {
+  if (CanShowMessage(key) && PageReady()) {
     world().log().Write("Trying to show: " + key);
     OpenWindowMsg(std::move(key), std::move(callback));
     return;
@@ -165,24 +165,47 @@ void UI_Ctrl::ShowMessageAsync(std::string key, UiClickFn callback) {
 }
 
 void UI_Ctrl::ShowJoinRequestAsync(int socket, int sprite) {
+  // A peer that asks again while its request is shown keeps that window.
+  if (_join_shown && _join_shown->socket == socket) {
+    _join_shown->sprite = sprite;
+    return;
+  }
   if (CanShowJoinRequest()) {
     ShowJoinRequest({socket, sprite});
     return;
   }
+  QueueJoinRequest({socket, sprite}, false);
+}
+
+void UI_Ctrl::QueueJoinRequest(const JoinRequest& r, bool front) {
   // Peers decide how often they ask: one request per socket waits, the
   // latest character replacing the one before, and only so many at once.
   auto same = std::find_if(_join_queue.begin(), _join_queue.end(),
-                           [&](const JoinRequest& r) { return r.socket == socket; });
+                           [&](const JoinRequest& q) { return q.socket == r.socket; });
   if (same != _join_queue.end()) {
-    same->sprite = sprite;
-  } else if (_join_queue.size() >= kJoinQueueMax) {
-    world().log().Write("Join request of socket " + std::to_string(socket) +
+    if (front) {
+      _join_queue.erase(same);
+      _join_queue.push_front(r);
+    } else {
+      same->sprite = r.sprite;
+    }
+  } else if (!front && _join_queue.size() >= kJoinQueueMax) {
+    world().log().Write("Join request of socket " + std::to_string(r.socket) +
                         " dropped: " + std::to_string(kJoinQueueMax) + " already wait");
     return;
+  } else if (front) {
+    _join_queue.push_front(r);
   } else {
-    _join_queue.push_back({socket, sprite});
+    _join_queue.push_back(r);
   }
   world().log().Write("Cannot ShowJoinRequest for now; queued for later.");
+}
+
+void UI_Ctrl::RequeueShownJoinRequest() {
+  if (!_join_shown) return;
+  const JoinRequest r = *_join_shown;
+  _join_shown.reset();
+  QueueJoinRequest(r, true);
 }
 
 void UI_Ctrl::ShowJoinRequest(const JoinRequest& r) {
@@ -209,6 +232,18 @@ void UI_Ctrl::DropJoinRequest(int socket) {
   std::erase_if(_join_queue, [&](const JoinRequest& r) { return r.socket == socket; });
   if (!_join_shown || _join_shown->socket != socket) return;
   _join_shown.reset();
+  if (OverlayIsActive("May_I_Join_U")) GoBack();
+}
+
+void UI_Ctrl::RefuseJoinRequests() {
+  std::deque<JoinRequest> all;
+  all.swap(_join_queue);
+  if (_join_shown) all.push_front(*_join_shown);
+  _join_shown.reset();
+  const auto answer = world().Get<UiCalls>().AnswerJoinRequest;
+  for (const JoinRequest& r : all) {
+    if (answer) answer(r.socket, r.sprite, false);
+  }
   if (OverlayIsActive("May_I_Join_U")) GoBack();
 }
 

@@ -70,6 +70,9 @@ void coop_restart_discovery() {
 void coop_send_leave() {
   if (Links().SendLeave) {
     Links().SendLeave();
+  } else if (Game_Ctrl* gc = game_ctrl()) {
+    // A waiting joiner that walks away is a host again, not a client of no team.
+    gc->CancelJoin();
   } else {
     knet_client_emit(KNET_OPERATION, KNET_OP_LEAVE);
   }

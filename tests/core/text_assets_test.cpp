@@ -94,6 +94,7 @@ const char* const kInterfaceKeys[] = {
     "coop_title_welcome",
     "coop_title_join",
     "coop_title_join_failed",
+    "coop_title_host_unreachable",
     "coop_title_join_u",
     "coop_title_leave",
     "coop_title_server_lost",

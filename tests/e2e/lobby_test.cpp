@@ -90,6 +90,27 @@ TEST(Lobby, TwoToFourCopiesFormATeamAndAllStart) {
   }
 }
 
+TEST(Lobby, ThreeCopiesScanningTogetherAllJoinAndPlay) {
+  TempDir dir;
+  const std::string host = Address(111);
+  auto h = Copy(dir.path(), "host", {"--addr", host, "--accept-joins", "--start-with", "4"});
+  ASSERT_TRUE(h->started());
+  // Not one after the other: their requests reach the host together, on
+  // whatever screen it then shows.
+  std::vector<std::unique_ptr<GameProcess>> clients;
+  for (int i = 1; i <= 3; ++i) {
+    clients.push_back(Copy(dir.path(), "client" + std::to_string(i),
+                           {"--addr", Address(111 + i), "--scan", "kvl-ruq://" + host + "/team=601"}));
+    ASSERT_TRUE(clients.back()->started());
+  }
+  EXPECT_TRUE(h->WaitForLog("Room start: Game", Ms(90000))) << h->Log();
+  for (auto& c : clients) {
+    EXPECT_TRUE(c->WaitForLog("Room start: Game", Ms(30000))) << c->Log();
+    EXPECT_TRUE(Joined(*c)) << c->Log();
+  }
+  EXPECT_TRUE(h->LogHas("Starting with a team of 4")) << h->Log();
+}
+
 TEST(Lobby, StartingWithOnePlaysAlone) {
   TempDir dir;
   auto p = Copy(dir.path(), "solo", {"--addr", Address(106), "--start-with", "1"});

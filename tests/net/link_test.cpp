@@ -312,6 +312,48 @@ TEST(KnetLink, RefusedConnectionIsLost) {
   EXPECT_EQ(n.link(0)->socket(), KVL_NONE);
 }
 
+TEST(KnetLink, AFullListenerMakesRoomOnlyByClosingAConnectionWithoutItsHandshake) {
+  struct Case {
+    const char* name;
+    bool shaken;  // the 32 holders said 1/255
+    bool newcomer_in;
+  };
+  const Case cases[] = {
+      {"32 silent: the one waiting longest goes", false, true},
+      {"32 that shook hands: the newcomer is turned away", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net n(2);
+    Device& holders = n.client(0);
+    std::vector<int> socks;
+    for (int i = 0; i < 32; ++i) {
+      socks.push_back(holders.world.sockets().TcpConnect(linktest::kHostAddr, KNET_GAME_PORT));
+      n.Run(10);
+    }
+    n.Run(50);
+    if (c.shaken) {
+      const eng::BufferRef hello = linktest::Packet({KNET_STATUS, KNET_STATUS_CONNECTED});
+      for (int s : socks) holders.world.sockets().Send(s, *hello, hello->size());
+      n.Run(50);
+    }
+    ASSERT_EQ(n.server()->peers().size(), 32u);
+    const std::vector<int> before = n.server()->peers();
+    n.On(n.client(1), [] { knet_start_client(linktest::kHostAddr); });
+    n.Run(200);
+    EXPECT_EQ(n.server()->peers().size(), 32u);
+    EXPECT_EQ(n.link(1)->connected(), c.newcomer_in);
+    EXPECT_EQ(n.server()->IsListedPeer(before.front()), !c.newcomer_in);
+    for (std::size_t i = 1; i < before.size(); ++i) {
+      EXPECT_TRUE(n.server()->IsListedPeer(before[i])) << i;
+    }
+    EXPECT_EQ(n.host->recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(),
+              c.newcomer_in ? 1u : 0u);
+    EXPECT_EQ(n.client(1).recorder->Of(KNET_STATUS, KNET_STATUS_DISCONNECTED).size(),
+              c.newcomer_in ? 0u : 1u);
+  }
+}
+
 TEST(KnetLink, StoppingTheHostEndsEveryPeer) {
   Net n(2);
   n.JoinAll();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/audio_fn.h"
 #include "core/kvle_events.h"
+#include "core/rooms.h"
 #include "engine/backend/headless/headless_audio.h"
 #include "engine/keys.h"
 #include "engine/sockets.h"
@@ -13,6 +15,7 @@
 #include "services/oKVL_Ads.h"
 #include "support/ui_device.h"
 #include "ui/oUI_Tip_Msg.h"
+#include "ui/ui_calls.h"
 #include "ui/ui_names.h"
 #include "ui/ui_screen_fn.h"
 #include "ui/ui_trigger_fn.h"
@@ -342,6 +345,7 @@ struct JoinHost {
     d.world.set_sockets(std::make_unique<GrantingSockets>());
     knet_start_server();
     display = d.world.Create<oTestJoinDisplay>(200, 200);
+    display->persistent = true;  // a shared window's, as in the app
     d.world.NameInstance(kJoinRequestDisplay, display->id());
     d.Run(3);
   }
@@ -372,10 +376,10 @@ TEST(UiInput, JoinRequestsWaitInOrderOnePerSocketAndOnlyWhileThePeerStays) {
   EXPECT_TRUE(ui_overlay_is_active("May_I_Join_U"));
   EXPECT_EQ(h.display->player_sockets, (std::vector<int>{3}));
   EXPECT_EQ(h.display->player_sprites, (std::vector<int>{32}));
-  ui_go_back();
+  h.d.ui->AnswerJoinRequest(false);
   h.d.Run();
   EXPECT_EQ(h.display->player_sockets, (std::vector<int>{4}));
-  ui_go_back();
+  h.d.ui->AnswerJoinRequest(false);
   h.d.Run(3);
   EXPECT_FALSE(ui_overlay_is_active()) << "the one of a socket that is no peer is dropped";
   EXPECT_TRUE(h.d.ui->_join_queue.empty());
@@ -384,6 +388,67 @@ TEST(UiInput, JoinRequestsWaitInOrderOnePerSocketAndOnlyWhileThePeerStays) {
   for (int s = 10; s < 10 + int(kJoinQueueMax) + 5; ++s) h.d.ui->ShowJoinRequestAsync(s, 1);
   EXPECT_EQ(h.d.ui->_join_queue.size(), kJoinQueueMax);
   EXPECT_TRUE(h.d.world.log().Contains("dropped"));
+}
+
+TEST(UiInput, AJoinWindowClosedUnansweredShowsItsRequestAgainFirst) {
+  struct Case {
+    const char* name;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"another window opens", [] { ui_layer_toggle_active("Win_wifi"); }},
+      {"the room starts again", [] { ui_room_goto(Lobby); }},
+      {"a go back", [] { ui_go_back(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JoinHost h;
+    std::vector<int> answered;
+    h.d.world.Get<UiCalls>().AnswerJoinRequest = [&](int socket, int, bool) {
+      answered.push_back(socket);
+    };
+    for (int s : {3, 4}) h.Accept(s);
+    h.d.ui->ShowJoinRequestAsync(3, 31);
+    h.d.ui->ShowJoinRequestAsync(4, 41);
+    ASSERT_TRUE(ui_overlay_is_active("May_I_Join_U"));
+    c.close();
+    h.d.Run(5);
+    ASSERT_TRUE(ui_overlay_is_active("May_I_Join_U"));
+    EXPECT_EQ(h.display->player_sockets, (std::vector<int>{3}));
+    h.d.ui->AnswerJoinRequest(true);
+    h.d.Run(5);
+    EXPECT_EQ(h.display->player_sockets, (std::vector<int>{4}));
+    h.d.ui->AnswerJoinRequest(false);
+    h.d.Run(5);
+    EXPECT_EQ(answered, (std::vector<int>{3, 4}));
+    EXPECT_FALSE(ui_overlay_is_active("May_I_Join_U"));
+  }
+}
+
+TEST(UiInput, AJoinRequestWaitsForTheRoomsPageAndAGameRefusesEveryOneWaiting) {
+  JoinHost h;
+  std::vector<std::pair<int, bool>> answered;
+  h.d.world.Get<UiCalls>().AnswerJoinRequest = [&](int socket, int, bool accept) {
+    answered.push_back({socket, accept});
+  };
+  for (int s : {3, 4, 5}) h.Accept(s);
+  ui_room_goto(Cover);
+  h.d.Run(3);
+  for (int s : {3, 4, 5}) h.d.ui->ShowJoinRequestAsync(s, 1);
+  // The first frame of the lobby sets its page up: the window opens after it
+  // and stays.
+  ui_room_goto(Lobby);
+  h.d.Run(2);
+  for (int k = 0; k < 30; ++k) {
+    h.d.Run();
+    ASSERT_TRUE(ui_overlay_is_active("May_I_Join_U")) << k;
+  }
+  EXPECT_EQ(h.display->player_sockets, (std::vector<int>{3}));
+  h.d.ui->RefuseJoinRequests();
+  EXPECT_EQ(answered, (std::vector<std::pair<int, bool>>{{3, false}, {4, false}, {5, false}}));
+  EXPECT_FALSE(ui_overlay_is_active("May_I_Join_U"));
+  h.d.Run(5);
+  EXPECT_FALSE(ui_overlay_is_active());
 }
 
 TEST(UiInput, AToastFadesInStaysAndFadesOutInTwoAndAHalfSeconds) {
