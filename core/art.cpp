@@ -196,17 +196,15 @@ bool InstallArt() {
   static const bool done = [] {
     // --- Numbered art that the game picks by number.
     Add(
-        kFireball, "s_fire_ball", 32, 32, [](Canvas& c, int f) { PaintFireball(c, f); },
-        2, 8);
+        kFireball, "s_fire_ball", 32, 32, [](Canvas& c, int f) { PaintFireball(c, f); }, 2, 8);
     Add(
-        kFireballMedium, "s_fire_ball_m", 40, 40,
-        [](Canvas& c, int f) { PaintFireball(c, f); }, 2, 8);
+        kFireballMedium, "s_fire_ball_m", 40, 40, [](Canvas& c, int f) { PaintFireball(c, f); }, 2,
+        8);
     Add(
-        kFireMinion, "s_fire_ball_boss", 32, 32,
-        [](Canvas& c, int f) { PaintFireball(c, f); }, 2, 8);
+        kFireMinion, "s_fire_ball_boss", 32, 32, [](Canvas& c, int f) { PaintFireball(c, f); }, 2,
+        8);
     Add(
-        kMinionArm, "s_heart_arm", 28, 28, [](Canvas& c, int f) { PaintFireball(c, f); },
-        2, 8);
+        kMinionArm, "s_heart_arm", 28, 28, [](Canvas& c, int f) { PaintFireball(c, f); }, 2, 8);
     Add(
         kAlertIcon, "s_alert_icon", 32, 32, [](Canvas& c, int f) { PaintAlert(c, 0xFFD23A, f); }, 2,
         4);
@@ -220,8 +218,7 @@ bool InstallArt() {
         kAlertIconStage1, "s_alert_stage1", 32, 32,
         [](Canvas& c, int f) { PaintAlert(c, 0xFF3A3A, f); }, 2, 4);
     Add(kBullet, "s_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, false); });
-    Add(kBulletLarge, "s_bullet_long", 32, 20,
-        [](Canvas& c, int) { PaintBullet(c, true); });
+    Add(kBulletLarge, "s_bullet_long", 32, 20, [](Canvas& c, int) { PaintBullet(c, true); });
     Add(kCloudShot, "s_cloud_drop", 20, 20, [](Canvas& c, int) { PaintDrop(c); });
     Add(
         kWindGust, "s_wind_gust", 48, 32, [](Canvas& c, int f) { PaintGust(c, f); }, 3, 6);
@@ -281,8 +278,7 @@ bool InstallArt() {
     Add(1186, "s_cloud_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, false); });
     Add(1187, "s_wind_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, false); });
     Add(
-        1188, "s_heart_fire", 32, 32, [](Canvas& c, int f) { PaintFireball(c, f); }, 2,
-        8);
+        1188, "s_heart_fire", 32, 32, [](Canvas& c, int f) { PaintFireball(c, f); }, 2, 8);
     for (int i = 0; i < 3; ++i) {
       Add(1189 + i, "s_heart_block_" + std::to_string(i + 1), 32, 32,
           [i](Canvas& c, int) { PaintEnemyBody(c, kTemplate, i == 2 ? 3 : i, true); });
@@ -375,8 +371,8 @@ bool InstallArt() {
     // The card's line: a white ring over the face's edge, clear inside, so the
     // painters' tint gives its colour and the face shows through.
     Add(
-        1508, "s_card_line", 60, 60, [](Canvas& c, int) { PaintOutline(c, 0xFFFFFF, 12, 4); }, 1,
-        0, SpeedUnit::kPerSecond, false);
+        1508, "s_card_line", 60, 60, [](Canvas& c, int) { PaintOutline(c, 0xFFFFFF, 12, 4); }, 1, 0,
+        SpeedUnit::kPerSecond, false);
     frame(1509, "s_card_text_bg", 30, 30, 0xF0E4CC, 0xF0E4CC, 8, 0);
     frame(1510, "s_panel", 48, 48, 0x203048, 0x6AB8FF, 12, 3);
     Add(

@@ -78,7 +78,8 @@ void BodyShape(eng::Canvas& c, int shape, std::uint32_t fill, std::uint32_t shad
       c.Circle(cx - 2, cy - 3, w * 0.44 - 6, fill);
       const double t = std::max(2.0, w * 0.035);
       for (const auto& [ox, oy, r0, a0] : {std::array<double, 4>{0.16, 0.22, 0.16, 200},
-                                           {-0.18, 0.2, 0.13, -20}, {0.0, -0.29, 0.11, 110}}) {
+                                           {-0.18, 0.2, 0.13, -20},
+                                           {0.0, -0.29, 0.11, 110}}) {
         // A curl: a spiral arc of a little under a full turn, growing outwards.
         double px = 0, py = 0;
         for (int k = 0; k <= 14; ++k) {

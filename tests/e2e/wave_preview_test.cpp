@@ -255,8 +255,10 @@ TEST(WavePreview, TheScreenshotShowsBothBodiesTheirEyesAndTheRings) {
     long at_least;
   };
   const Region regions[] = {
-      {"the plain body", 255, 207, 0, 24, kOrange, 400}, {"its eye", 255, 207, 0, 20, kWhite, 15},
-      {"the fire body", 515, 197, 0, 24, kOrange, 400},  {"its eye", 515, 197, 0, 20, kWhite, 15},
+      {"the plain body", 255, 207, 0, 24, kOrange, 400},
+      {"its eye", 255, 207, 0, 20, kWhite, 15},
+      {"the fire body", 515, 197, 0, 24, kOrange, 400},
+      {"its eye", 515, 197, 0, 20, kWhite, 15},
       {"the four fireballs", 515, 197, 26, 90, kPink, 600},
   };
   for (const Region& r : regions) {

@@ -117,7 +117,8 @@ TEST(ItemRow, TheIconsBoxesStandApartCentredOnTheRow) {
       const auto* i = d.world.Find<oUI_Display_Item>(id);
       ASSERT_NE(i, nullptr);
       const bool on = i->_item_idx == c.effect_item;
-      EXPECT_EQ(i->sprite_index, get_item_sprite(i->_item_idx, on ? 3 : 1, get_item_lvl(i->_item_idx)))
+      EXPECT_EQ(i->sprite_index,
+                get_item_sprite(i->_item_idx, on ? 3 : 1, get_item_lvl(i->_item_idx)))
           << "booster " << i->_item_idx;
       boxes.push_back(i->DrawnBox());
       if (on) enlarged = i;
