@@ -217,6 +217,7 @@ bool InstallArt() {
     Add(
         kAlertIconStage1, "s_alert_stage1", 32, 32,
         [](Canvas& c, int f) { PaintAlert(c, 0xFF3A3A, f); }, 2, 4);
+    // Shots are recoloured by their colour pair: templates (art_paint.h).
     Add(kBullet, "s_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, false); });
     Add(kBulletLarge, "s_bullet_long", 32, 20, [](Canvas& c, int) { PaintBullet(c, true); });
     Add(kCloudShot, "s_cloud_drop", 20, 20, [](Canvas& c, int) { PaintDrop(c); });
