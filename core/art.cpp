@@ -1,5 +1,7 @@
 #include "core/art.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -40,16 +42,40 @@ void Add(int number, std::string name, int w, int h, Paint paint, int frames = 1
   eng::SpriteRegistry::Add(std::move(d));
 }
 
-// An enemy kind: its sprite plus the "_body" look for the recolouring shader
-// and the three eye looks.
-// `number` is the sprite's own; the variants take the four numbers from `variants`.
-void AddEnemy(int number, int variants, const std::string& name, int size, std::uint32_t color,
+// An enemy kind: its picture (with a pair of eyes), the "_body" look that its
+// body wears, and the three looks of one eye, which the body places once per
+// eye. A body that the code recolours wears its recolour's source colours.
+// `number` is the picture's own; the other four take the numbers from `variants`.
+struct EnemyLook {
+  Palette picture;
+  Palette body;
+  bool template_picture = false;  // drawn through a colour pair
+  bool body_recoloured = false;   // the body's source colours
+};
+
+EnemyLook Plain(std::uint32_t color) {
+  return {KindPalette(color), KindPalette(color)};
+}
+
+// The wind boss's source colours, which its attack recolours.
+constexpr Palette kWindGreens{0x99FF00, 0x28D600, 0x000000};
+
+// Eyes in proportion to the body: a boss's eyes stand 42 px apart, a small
+// enemy's 16.
+int EyeSize(int body_size) {
+  return std::max(8, static_cast<int>(std::lround(body_size * 0.19 / 2)) * 2);
+}
+
+void AddEnemy(int number, int variants, const std::string& name, int size, const EnemyLook& look,
               int shape) {
-  Add(number, name, size, size, [=](Canvas& c, int) { PaintEnemy(c, color, shape, true); });
-  Add(variants, name + "_body", size, size, [=](Canvas& c, int) { PaintEnemyBody(c, shape); });
-  Add(variants + 1, name + "_eye_n", size, size, [](Canvas& c, int) { PaintEyes(c, 0); });
-  Add(variants + 2, name + "_eye_hit", size, size, [](Canvas& c, int) { PaintEyes(c, 1); });
-  Add(variants + 3, name + "_eye_attack", size, size, [](Canvas& c, int) { PaintEyes(c, 2); });
+  Add(number, name, size, size,
+      [=](Canvas& c, int) { PaintEnemy(c, look.picture, shape, look.template_picture); });
+  Add(variants, name + "_body", size, size,
+      [=](Canvas& c, int) { PaintEnemyBody(c, look.body, shape, look.body_recoloured); });
+  const int eye = EyeSize(size);
+  Add(variants + 1, name + "_eye_n", eye, eye, [](Canvas& c, int) { PaintEnemyEye(c, 0); });
+  Add(variants + 2, name + "_eye_hit", eye, eye, [](Canvas& c, int) { PaintEnemyEye(c, 1); });
+  Add(variants + 3, name + "_eye_attack", eye, eye, [](Canvas& c, int) { PaintEnemyEye(c, 2); });
 }
 
 void AddCharacters() {
@@ -170,17 +196,15 @@ bool InstallArt() {
   static const bool done = [] {
     // --- Numbered art that the game picks by number.
     Add(
-        kFireball, "s_fire_ball", 32, 32, [](Canvas& c, int f) { PaintFireball(c, 0xFF7A1A, f); },
-        2, 8);
+        kFireball, "s_fire_ball", 32, 32, [](Canvas& c, int f) { PaintFireball(c, f); }, 2, 8);
     Add(
-        kFireballMedium, "s_fire_ball_m", 40, 40,
-        [](Canvas& c, int f) { PaintFireball(c, 0xFF4A2A, f); }, 2, 8);
+        kFireballMedium, "s_fire_ball_m", 40, 40, [](Canvas& c, int f) { PaintFireball(c, f); }, 2,
+        8);
     Add(
-        kFireMinion, "s_fire_ball_boss", 32, 32,
-        [](Canvas& c, int f) { PaintFireball(c, 0xF03CC8, f); }, 2, 8);
+        kFireMinion, "s_fire_ball_boss", 32, 32, [](Canvas& c, int f) { PaintFireball(c, f); }, 2,
+        8);
     Add(
-        kMinionArm, "s_heart_arm", 28, 28, [](Canvas& c, int f) { PaintFireball(c, 0xFFB02A, f); },
-        2, 8);
+        kMinionArm, "s_heart_arm", 28, 28, [](Canvas& c, int f) { PaintFireball(c, f); }, 2, 8);
     Add(
         kAlertIcon, "s_alert_icon", 32, 32, [](Canvas& c, int f) { PaintAlert(c, 0xFFD23A, f); }, 2,
         4);
@@ -193,15 +217,14 @@ bool InstallArt() {
     Add(
         kAlertIconStage1, "s_alert_stage1", 32, 32,
         [](Canvas& c, int f) { PaintAlert(c, 0xFF3A3A, f); }, 2, 4);
-    Add(kBullet, "s_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, 0xFF5A5A, false); });
-    Add(kBulletLarge, "s_bullet_long", 32, 20,
-        [](Canvas& c, int) { PaintBullet(c, 0xFF8A3A, true); });
-    Add(kCloudShot, "s_cloud_drop", 20, 20,
-        [](Canvas& c, int) { PaintBullet(c, 0x6AB8FF, false); });
+    // Shots are recoloured by their colour pair: templates (art_paint.h).
+    Add(kBullet, "s_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, false); });
+    Add(kBulletLarge, "s_bullet_long", 32, 20, [](Canvas& c, int) { PaintBullet(c, true); });
+    Add(kCloudShot, "s_cloud_drop", 20, 20, [](Canvas& c, int) { PaintDrop(c); });
     Add(
         kWindGust, "s_wind_gust", 48, 32, [](Canvas& c, int f) { PaintGust(c, f); }, 3, 6);
-    Add(kHazardA, "s_rect_1", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0xB06AFF, false); });
-    Add(kHazardB, "s_rect_2", 28, 28, [](Canvas& c, int) { PaintBullet(c, 0x3AD0A0, false); });
+    Add(kHazardA, "s_rect_1", 28, 28, [](Canvas& c, int) { PaintHazardRect(c); });
+    Add(kHazardB, "s_rect_2", 28, 28, [](Canvas& c, int) { PaintBullet(c, false); });
     Add(kPickupBox, "s_box_item", 48, 48,
         [](Canvas& c, int) { PaintBox(c, 0x3A8AE0, 0xFFD23A, false); });
     Add(
@@ -222,50 +245,49 @@ bool InstallArt() {
       Add(kLetters[i], std::string("s_letter_") + kWord[i], 48, 48,
           [i](Canvas& c, int) { PaintLetter(c, kWord[i], kLetterColors[i]); });
     }
-    AddEnemy(kWarned, 1040, "s_warned", 64, 0x7AC8FF, 0);
-    AddEnemy(kEnemy, 1045, "s_enemy", 64, 0xFF9A6A, 1);
+    // Plain hazards wear these pictures through a colour pair; enemy bodies
+    // wear their "_body" looks as they are.
+    AddEnemy(kWarned, 1040, "s_warned", 64, {kTemplate, KindPalette(0x7AC8FF), true}, 0);
+    AddEnemy(kEnemy, 1045, "s_enemy", 64, {kTemplate, KindPalette(0xFF9A6A), true}, 1);
 
     // --- Art found by name. Numbers from 1000 on, in blocks.
-    AddEnemy(1000, 1001, "s_enemy_c", 64, 0x9AE07A, 2);
-    AddEnemy(1005, 1006, "s_enemy_d", 64, 0xE07AD0, 3);
-    AddEnemy(1010, 1011, "s_enemy_e", 64, 0xFFD25A, 0);
-    AddEnemy(1015, 1016, "s_enemy_f", 64, 0x7AE0D0, 1);
-    AddEnemy(1020, 1021, "s_enemy_g", 64, 0xC8A0FF, 2);
-    AddEnemy(1025, 1026, "s_enemy_h", 64, 0xFF7A9A, 3);
-    AddEnemy(1030, 1031, "s_enemy_i", 64, 0xA0C8A0, 0);
-    AddEnemy(1100, 1101, "s_cloud_xl", 128, 0xDDEBFF, 2);
-    AddEnemy(1105, 1106, "s_wind_xl", 128, 0xB8F0E0, 0);
-    AddEnemy(1110, 1111, "s_fireball_xl", 128, 0xFF6A8A, 3);
-    AddEnemy(1115, 1116, "s_cloud_m", 64, 0xDDEBFF, 2);
-    AddEnemy(1120, 1121, "s_cloud_s", 40, 0xDDEBFF, 2);
-    AddEnemy(1125, 1126, "s_wind_m", 64, 0xB8F0E0, 0);
-    AddEnemy(1130, 1131, "s_wind_s", 40, 0xB8F0E0, 0);
-    AddEnemy(1140, 1141, "s_fireball_s", 40, 0xFF8A3A, 3);
-    AddEnemy(1145, 1146, "s_fireball_m", 64, 0xFF6A2A, 3);
-    AddEnemy(1150, 1151, "s_cloud_xl_2", 128, 0xC8DCFF, 2);
-    AddEnemy(1155, 1156, "s_cloud_xl_3", 128, 0xB0C8F0, 2);
-    AddEnemy(1160, 1161, "s_wind_xl_2", 128, 0xA0E8D0, 0);
-    AddEnemy(1165, 1166, "s_wind_xl_3", 128, 0x88D8C0, 0);
-    AddEnemy(1170, 1171, "s_fireball_xl_2", 128, 0xFF5A7A, 3);
-    AddEnemy(1175, 1176, "s_fireball_xl_3", 128, 0xE04A6A, 3);
-    Add(1185, "s_cloud_tear", 16, 24, [](Canvas& c, int) {
-      c.Polygon({8, 1, 14, 14, 2, 14}, 0x3A8AE0);
-      c.Circle(8, 15, 6, 0x3A8AE0);
-      c.Circle(6, 14, 2, 0xFFFFFF, 0.7);
-    });
-    Add(1186, "s_cloud_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, 0xA0C8FF, false); });
-    Add(1187, "s_wind_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, 0x6AE0C0, false); });
+    AddEnemy(1000, 1001, "s_enemy_c", 64, Plain(0x9AE07A), 2);
+    AddEnemy(1005, 1006, "s_enemy_d", 64, Plain(0xE07AD0), 3);
+    AddEnemy(1010, 1011, "s_enemy_e", 64, Plain(0xFFD25A), 0);
+    AddEnemy(1015, 1016, "s_enemy_f", 64, Plain(0x7AE0D0), 1);
+    AddEnemy(1020, 1021, "s_enemy_g", 64, Plain(0xC8A0FF), 2);
+    AddEnemy(1025, 1026, "s_enemy_h", 64, Plain(0xFF7A9A), 3);
+    AddEnemy(1030, 1031, "s_enemy_i", 64, Plain(0xA0C8A0), 0);
+    // The wind boss's body turns its two greens orange when it attacks.
+    const EnemyLook kWindBoss{kWindGreens, kWindGreens, false, true};
+    AddEnemy(1100, 1101, "s_cloud_xl", 128, Plain(0xDDEBFF), 2);
+    AddEnemy(1105, 1106, "s_wind_xl", 128, kWindBoss, 4);
+    AddEnemy(1110, 1111, "s_fireball_xl", 128, Plain(0xFF6A8A), 3);
+    AddEnemy(1115, 1116, "s_cloud_m", 64, Plain(0xDDEBFF), 2);
+    AddEnemy(1120, 1121, "s_cloud_s", 40, Plain(0xDDEBFF), 2);
+    AddEnemy(1125, 1126, "s_wind_m", 64, Plain(0xB8F0E0), 4);
+    AddEnemy(1130, 1131, "s_wind_s", 40, Plain(0xB8F0E0), 4);
+    AddEnemy(1140, 1141, "s_fireball_s", 40, Plain(0xFF8A3A), 3);
+    AddEnemy(1145, 1146, "s_fireball_m", 64, Plain(0xFF6A2A), 3);
+    AddEnemy(1150, 1151, "s_cloud_xl_2", 128, Plain(0xC8DCFF), 2);
+    AddEnemy(1155, 1156, "s_cloud_xl_3", 128, Plain(0xB0C8F0), 2);
+    AddEnemy(1160, 1161, "s_wind_xl_2", 128, kWindBoss, 4);
+    AddEnemy(1165, 1166, "s_wind_xl_3", 128, kWindBoss, 4);
+    AddEnemy(1170, 1171, "s_fireball_xl_2", 128, Plain(0xFF5A7A), 3);
+    AddEnemy(1175, 1176, "s_fireball_xl_3", 128, Plain(0xE04A6A), 3);
+    Add(1185, "s_cloud_tear", 16, 24, [](Canvas& c, int) { PaintDrop(c); });
+    Add(1186, "s_cloud_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, false); });
+    Add(1187, "s_wind_bullet", 20, 20, [](Canvas& c, int) { PaintBullet(c, false); });
     Add(
-        1188, "s_heart_fire", 32, 32, [](Canvas& c, int f) { PaintFireball(c, 0xFF3A6A, f); }, 2,
-        8);
+        1188, "s_heart_fire", 32, 32, [](Canvas& c, int f) { PaintFireball(c, f); }, 2, 8);
     for (int i = 0; i < 3; ++i) {
       Add(1189 + i, "s_heart_block_" + std::to_string(i + 1), 32, 32,
-          [i](Canvas& c, int) { PaintEnemyBody(c, i == 2 ? 3 : i); });
+          [i](Canvas& c, int) { PaintEnemyBody(c, kTemplate, i == 2 ? 3 : i, true); });
     }
-    Add(1135, "s_minion_1", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, 0); });
-    Add(1136, "s_minion_2", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, 1); });
-    Add(1137, "s_minion_3", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, 3); });
-    Add(1138, "s_obstacle", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, 1); });
+    Add(1135, "s_minion_1", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, kTemplate, 0, true); });
+    Add(1136, "s_minion_2", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, kTemplate, 1, true); });
+    Add(1137, "s_minion_3", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, kTemplate, 3, true); });
+    Add(1138, "s_obstacle", 32, 32, [](Canvas& c, int) { PaintEnemyBody(c, kTemplate, 1, true); });
     Add(1139, "s_b_4x4", 4, 4, [](Canvas& c, int) { c.Fill(0xFFFFFF); });
 
     Add(1200, "s_hammer", 48, 48, [](Canvas& c, int) { PaintHammer(c, 0xE05A3A, 0xC89A5A); });
@@ -347,7 +369,11 @@ bool InstallArt() {
     tab(1505, "s_btn_list_m", 45, 3);
     tab(1506, "s_btn_list_last", 45, 10);
     frame(1507, "s_card_bg", 60, 60, 0xFFF8EC, 0xD0B890, 12, 3);
-    frame(1508, "s_card_line", 30, 6, 0xD0B890, 0xD0B890, 3, 0);
+    // The card's line: a white ring over the face's edge, clear inside, so the
+    // painters' tint gives its colour and the face shows through.
+    Add(
+        1508, "s_card_line", 60, 60, [](Canvas& c, int) { PaintOutline(c, 0xFFFFFF, 12, 4); }, 1, 0,
+        SpeedUnit::kPerSecond, false);
     frame(1509, "s_card_text_bg", 30, 30, 0xF0E4CC, 0xF0E4CC, 8, 0);
     frame(1510, "s_panel", 48, 48, 0x203048, 0x6AB8FF, 12, 3);
     Add(

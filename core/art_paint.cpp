@@ -66,12 +66,31 @@ void BodyShape(eng::Canvas& c, int shape, std::uint32_t fill, std::uint32_t shad
                std::uint32_t edge) {
   const double w = c.width(), h = c.height();
   const double cx = w / 2, cy = h / 2;
-  switch (shape % 4) {
+  switch (shape % 5) {
     case 0:  // round blob
       c.Circle(cx, cy, w * 0.44, edge);
       c.Circle(cx, cy, w * 0.44 - 3, shade);
       c.Circle(cx - 2, cy - 3, w * 0.44 - 6, fill);
       break;
+    case 4: {  // whirl: a round blob with curls of its shade
+      c.Circle(cx, cy, w * 0.44, edge);
+      c.Circle(cx, cy, w * 0.44 - 3, shade);
+      c.Circle(cx - 2, cy - 3, w * 0.44 - 6, fill);
+      const double t = std::max(2.0, w * 0.035);
+      for (const auto& [ox, oy, r0, a0] : {std::array<double, 4>{0.16, 0.22, 0.16, 200},
+                                           {-0.18, 0.2, 0.13, -20},
+                                           {0.0, -0.29, 0.11, 110}}) {
+        // A curl: a spiral arc of a little under a full turn, growing outwards.
+        double px = 0, py = 0;
+        for (int k = 0; k <= 14; ++k) {
+          const double a = (a0 + k * 22) * kPi / 180, r = r0 * w * (0.35 + 0.65 * k / 14.0);
+          const double qx = cx + ox * w + r * std::cos(a), qy = cy + oy * h - r * std::sin(a);
+          if (k > 0) c.Line(px, py, qx, qy, t, shade);
+          px = qx, py = qy;
+        }
+      }
+      break;
+    }
     case 1:  // rounded square
       c.RoundRect(w * 0.08, h * 0.08, w * 0.92, h * 0.92, w * 0.2, edge);
       c.RoundRect(w * 0.08 + 3, h * 0.08 + 3, w * 0.92 - 3, h * 0.92 - 3, w * 0.17, shade);
@@ -93,19 +112,66 @@ void BodyShape(eng::Canvas& c, int shape, std::uint32_t fill, std::uint32_t shad
       c.Circle(cx, cy + h * 0.12, w * 0.36, edge);
       c.Polygon({cx, h * 0.04 + 4, w * 0.86 - 4, cy + 4, w * 0.14 + 4, cy + 4}, shade);
       c.Circle(cx, cy + h * 0.12, w * 0.36 - 3, shade);
+      c.Polygon({cx - 1, h * 0.04 + 9, w * 0.86 - 9, cy + 3, w * 0.14 + 7, cy + 3}, fill);
       c.Circle(cx - 1, cy + h * 0.1, w * 0.36 - 6, fill);
       break;
   }
 }
-}  // namespace
 
-void PaintEnemyBody(eng::Canvas& c, int shape) {
-  BodyShape(c, shape, kFace, kShade, kEdge);
+int Channel(std::uint32_t rgb, int shift) {
+  return static_cast<int>((rgb >> shift) & 255);
 }
 
-void PaintEnemy(eng::Canvas& c, std::uint32_t body, int shape, bool with_eyes) {
-  BodyShape(c, shape, body, Darker(body, 0.8), Darker(body, 0.35));
-  if (with_eyes) PaintEyes(c, 0);
+// Paints `layer` over the canvas where `mask` has coverage.
+void BlendMasked(eng::Canvas& c, const eng::Canvas& layer, const eng::Canvas& mask) {
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      const std::uint32_t p = layer.at(x, y);
+      const double a = ((p >> 24) / 255.0) * ((mask.at(x, y) >> 24) / 255.0);
+      c.Blend(x, y, p & 0xFFFFFF, a);
+    }
+  }
+}
+
+// Colours of eyes and other details on looks that a recolour reaches: far
+// enough from the source colours that the recolour leaves them alone.
+constexpr std::uint32_t kEyeWhite = 0xF2F2F2;
+constexpr std::uint32_t kEyeDark = 0x1A1A2E;
+constexpr std::uint32_t kEyeRed = 0xD01010;
+}  // namespace
+
+Palette KindPalette(std::uint32_t body) {
+  return {body, Darker(body, 0.8), Darker(body, 0.35)};
+}
+
+void SnapToPalette(eng::Canvas& c, const Palette& p) {
+  const std::uint32_t colors[3] = {p.face, p.shade, p.edge};
+  std::uint32_t* px = c.data();
+  for (int i = 0; i < c.width() * c.height(); ++i) {
+    const std::uint32_t a = px[i] & 0xFF000000u;
+    if (!a) continue;
+    std::uint32_t best = colors[0];
+    int best_d = 1 << 30;
+    for (std::uint32_t k : colors) {
+      int d = 0;
+      for (int shift : {16, 8, 0}) {
+        const int e = Channel(px[i], shift) - Channel(k, shift);
+        d += e * e;
+      }
+      if (d < best_d) best_d = d, best = k;
+    }
+    px[i] = a | best;
+  }
+}
+
+void PaintEnemyBody(eng::Canvas& c, const Palette& p, int shape, bool snapped) {
+  BodyShape(c, shape, p.face, p.shade, p.edge);
+  if (snapped) SnapToPalette(c, p);
+}
+
+void PaintEnemy(eng::Canvas& c, const Palette& p, int shape, bool template_look) {
+  PaintEnemyBody(c, p, shape, template_look);
+  PaintEyes(c, 0);
 }
 
 void PaintEyes(eng::Canvas& c, int state) {
@@ -114,45 +180,99 @@ void PaintEyes(eng::Canvas& c, int state) {
   for (double side : {-1.0, 1.0}) {
     const double ex = w / 2 + side * w * 0.16;
     if (state == 1) {  // hit: squeezed shut
-      c.Line(ex - w * 0.07, cy - h * 0.05, ex + w * 0.07, cy, 3, 0x1A1A2E);
-      c.Line(ex - w * 0.07, cy + h * 0.05, ex + w * 0.07, cy, 3, 0x1A1A2E);
+      c.Line(ex - w * 0.07, cy - h * 0.05, ex + w * 0.07, cy, 3, kEyeDark);
+      c.Line(ex - w * 0.07, cy + h * 0.05, ex + w * 0.07, cy, 3, kEyeDark);
       continue;
     }
-    c.Circle(ex, cy, w * 0.10, 0xFFFFFF);
-    c.Circle(ex, cy + 1, w * 0.05, state == 2 ? 0xD01010 : 0x1A1A2E);
+    c.Circle(ex, cy, w * 0.10 + 1.5, kEyeDark);
+    c.Circle(ex, cy, w * 0.10, kEyeWhite);
+    c.Circle(ex, cy + 1, w * 0.05, state == 2 ? kEyeRed : kEyeDark);
     if (state == 2) {  // attack: angry brows
-      c.Line(ex - side * w * 0.12, cy - h * 0.16, ex + side * w * 0.05, cy - h * 0.09, 3, 0x1A1A2E);
+      c.Line(ex - side * w * 0.12, cy - h * 0.16, ex + side * w * 0.05, cy - h * 0.09, 3, kEyeDark);
     }
   }
 }
 
+void PaintEnemyEye(eng::Canvas& c, int state) {
+  const double w = c.width(), h = c.height();
+  const double cx = w / 2, cy = h / 2, r = w * 0.47;
+  const double rim = std::max(1.0, w * 0.07);
+  if (state == 1) {  // hit: squeezed shut, the same on either side
+    const double t = std::max(1.5, w * 0.16);
+    c.Line(w * 0.14, cy + h * 0.12, cx, cy - h * 0.12, t, kEyeDark);
+    c.Line(cx, cy - h * 0.12, w * 0.86, cy + h * 0.12, t, kEyeDark);
+    return;
+  }
+  c.Circle(cx, cy, r, kEyeDark);
+  c.Circle(cx, cy, r - rim, kEyeWhite);
+  if (state == 0) {
+    c.Circle(cx, cy + h * 0.05, w * 0.22, kEyeDark);
+    c.Circle(cx - w * 0.08, cy - h * 0.04, std::max(0.8, w * 0.07), kEyeWhite);
+    return;
+  }
+  // Attack: a red iris glaring right under a lid that slopes down to the
+  // right, both kept inside the eye.
+  eng::Canvas eye(c.width(), c.height());
+  eye.Circle(cx, cy, r - rim, 0xFFFFFF);
+  eng::Canvas look(c.width(), c.height());
+  look.Circle(cx + w * 0.12, cy + h * 0.08, w * 0.22, kEyeRed);
+  look.Circle(cx + w * 0.12, cy + h * 0.08, w * 0.09, kEyeDark);
+  look.Polygon({0, 0, w, 0, w, h * 0.52, 0, h * 0.22}, kEyeDark);
+  BlendMasked(c, look, eye);
+}
+
 void PaintEye(eng::Canvas& c, std::uint32_t iris) {
   const double w = c.width(), h = c.height();
-  c.Circle(w / 2, h / 2, w * 0.45, 0x1A1A2E);
+  c.Circle(w / 2, h / 2, w * 0.45, kEyeDark);
   c.Circle(w / 2, h / 2, w * 0.45 - 2, 0xFFFFFF);
   c.Circle(w / 2, h / 2 + 1, w * 0.22, iris);
   c.Circle(w / 2 - w * 0.08, h / 2 - h * 0.08, w * 0.07, 0xFFFFFF);
 }
 
-void PaintBullet(eng::Canvas& c, std::uint32_t color, bool long_shape) {
+void PaintBullet(eng::Canvas& c, bool long_shape) {
   const double w = c.width(), h = c.height();
   if (long_shape) {
-    c.RoundRect(2, h * 0.25, w - 2, h * 0.75, h * 0.25, Darker(color, 0.5));
-    c.RoundRect(4, h * 0.25 + 2, w - 4, h * 0.75 - 2, h * 0.2, color);
+    c.RoundRect(2, h * 0.25, w - 2, h * 0.75, h * 0.25, kEdge);
+    c.RoundRect(4, h * 0.25 + 2, w - 4, h * 0.75 - 2, h * 0.2, kShade);
+    c.RoundRect(6, h * 0.25 + 3, w - 7, h * 0.75 - 5, h * 0.12, kFace);
   } else {
-    c.Circle(w / 2, h / 2, w * 0.45, Darker(color, 0.5));
-    c.Circle(w / 2, h / 2, w * 0.45 - 2, color);
-    c.Circle(w / 2 - w * 0.12, h / 2 - h * 0.12, w * 0.12, 0xFFFFFF, 0.6);
+    c.Circle(w / 2, h / 2, w * 0.45, kEdge);
+    c.Circle(w / 2, h / 2, w * 0.45 - 2, kShade);
+    c.Circle(w / 2 - 0.5, h / 2 - 1, w * 0.45 - 4.5, kFace);
   }
+  SnapToPalette(c, kTemplate);
 }
 
-void PaintFireball(eng::Canvas& c, std::uint32_t color, int frame) {
+void PaintDrop(eng::Canvas& c) {
+  const double w = c.width(), h = c.height();
+  const double cx = w / 2, cy = h * 0.62, r = w * 0.36;
+  c.Polygon({cx, h * 0.04, cx + r, cy, cx - r, cy}, kEdge);
+  c.Circle(cx, cy, r, kEdge);
+  c.Polygon({cx, h * 0.04 + 3, cx + r - 2, cy, cx - r + 2, cy}, kShade);
+  c.Circle(cx, cy, r - 2, kShade);
+  c.Circle(cx - 1, cy - 1, r - 4, kFace);
+  SnapToPalette(c, kTemplate);
+}
+
+void PaintHazardRect(eng::Canvas& c) {
+  const double w = c.width(), h = c.height();
+  c.RoundRect(1, 1, w - 1, h - 1, 4, kEdge);
+  c.RoundRect(3, 3, w - 3, h - 3, 3, kShade);
+  c.RoundRect(4, 4, w - 6, h - 6, 2, kFace);
+  SnapToPalette(c, kTemplate);
+}
+
+void PaintFireball(eng::Canvas& c, int frame) {
   const double w = c.width(), h = c.height();
   const double flick = frame % 2 ? 1.5 : 0;
-  c.Polygon({w / 2, 1 + flick, w * 0.85, h * 0.55, w * 0.15, h * 0.55}, color, 0.8);
-  c.Circle(w / 2, h * 0.6, w * 0.36, color);
-  c.Circle(w / 2, h * 0.64, w * 0.22, Hsv(50, 0.6, 1));
-  c.Circle(w / 2, h * 0.68, w * 0.1, 0xFFFFFF);
+  const double cx = w / 2, cy = h * 0.6, r = w * 0.36;
+  c.Polygon({cx, 1 + flick, cx + r * 0.95, cy - r * 0.3, cx - r * 0.95, cy - r * 0.3}, kEdge);
+  c.Circle(cx, cy, r, kEdge);
+  c.Polygon({cx, 4 + flick, cx + r * 0.95 - 2, cy - r * 0.3, cx - r * 0.95 + 2, cy - r * 0.3},
+            kShade);
+  c.Circle(cx, cy, r - 2, kShade);
+  c.Circle(cx, cy + h * 0.03, r * 0.55, kFace);
+  SnapToPalette(c, kTemplate);
 }
 
 void PaintGust(eng::Canvas& c, int frame) {
@@ -160,8 +280,26 @@ void PaintGust(eng::Canvas& c, int frame) {
   for (int i = 0; i < 3; ++i) {
     const double y = h * (0.25 + 0.25 * i);
     const double shift = ((frame + i) % 3) * w * 0.05;
-    c.Line(w * 0.1 + shift, y, w * 0.8 + shift, y, 4, 0xE8F4FF);
-    c.Ring(w * 0.8 + shift, y - h * 0.1, h * 0.1, 3, 0xE8F4FF);
+    c.Line(w * 0.1 + shift, y, w * 0.8 + shift, y, 5, kShade);
+    c.Ring(w * 0.8 + shift, y - h * 0.1, h * 0.1, 4, kShade);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const double y = h * (0.25 + 0.25 * i);
+    const double shift = ((frame + i) % 3) * w * 0.05;
+    c.Line(w * 0.1 + shift + 1, y, w * 0.8 + shift, y, 2, kFace);
+  }
+  SnapToPalette(c, kTemplate);
+}
+
+void PaintOutline(eng::Canvas& c, std::uint32_t color, double radius, double width) {
+  const double w = c.width(), h = c.height();
+  eng::Canvas inner(c.width(), c.height());
+  inner.RoundRect(width, width, w - width, h - width, std::max(0.0, radius - width), 0xFFFFFF);
+  c.RoundRect(0, 0, w, h, radius, color);
+  std::uint32_t* px = c.data();
+  for (int i = 0; i < c.width() * c.height(); ++i) {
+    const double a = (px[i] >> 24) * (1 - (inner.data()[i] >> 24) / 255.0);
+    px[i] = (static_cast<std::uint32_t>(std::lround(a)) << 24) | (px[i] & 0xFFFFFF);
   }
 }
 

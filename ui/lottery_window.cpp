@@ -85,7 +85,7 @@ void place_window_lottery(eng::World& w) {
   spot->org_image_scale = 1.3;
   spot->Reset();
   w.CreateOnLayer<oImg_Lottery_machine>(kCx, 175, L);
-  w.CreateOnLayer<oImg_Lottery_2>(kCx, 170, L);
+  w.CreateOnLayer<oImg_Lottery_2>(kCx, 215, L);  // the glass stands on its sill
   const eng::Color tints[] = {eng::MakeColor(68, 187, 255), eng::MakeColor(44, 230, 0),
                               eng::MakeColor(68, 187, 255), eng::MakeColor(255, 234, 0),
                               eng::MakeColor(255, 234, 0)};

@@ -29,7 +29,33 @@ double oUI_Display_Item::current_width() const {
   return sprite_index >= 0 ? world().graphics().SpriteWidth(sprite_index) : 0;
 }
 
+oUI_Display_Item::Box oUI_Display_Item::DrawnBox() const {
+  const eng::SpriteDef* s = sprite_index >= 0 ? world().graphics().sprite(sprite_index) : nullptr;
+  const double w = s ? s->width : 0, h = s ? s->height : 0;
+  const double left = std::round(x + _item_offset + _ui_list_offset);
+  const double top = std::round(y - h / 2);
+  return {left, top, left + w, top + h};
+}
+
+void oUI_Display_Item::LoadSprites() {
+  if (started_) return;
+  started_ = true;
+  _item_lvl = std::max(1, get_item_lvl(_item_idx));
+  _sprs_m = get_item_sprite(_item_idx, 1, _item_lvl);
+  _sprs_l = get_item_sprite(_item_idx, 3, _item_lvl);
+  if (const eng::SpriteDef* l = world().graphics().sprite(_sprs_l)) {
+    _sprs_l_img_number = l->frames;
+    _sprs_l_img_spd = eng::AnimationStep(*l, 1, world().game_speed());
+    _sprs_l_w = l->width;
+  }
+  _part_pt_star = PT_ITEM_USE_STAR + _item_idx;
+  sprite_index = _effect_is_on ? _sprs_l : _sprs_m;
+}
+
 void oUI_Display_Item::StartEffect() {
+  // An effect before the first step shows the booster's icon, not the
+  // placeholder.
+  LoadSprites();
   sprite_index = _sprs_l;
   _effect_timestamp = world().clock().LocalMs();
   _effect_is_on = true;
@@ -45,20 +71,7 @@ void oUI_Display_Item::CloseEffect() {
 
 void oUI_Display_Item::OnUpdate() {
   // The row places and shows its icons; an icon only runs its own effect.
-  eng::Graphics& g = world().graphics();
-  if (!started_) {
-    started_ = true;
-    _item_lvl = std::max(1, get_item_lvl(_item_idx));
-    _sprs_m = get_item_sprite(_item_idx, 1, _item_lvl);
-    _sprs_l = get_item_sprite(_item_idx, 3, _item_lvl);
-    if (const eng::SpriteDef* l = g.sprite(_sprs_l)) {
-      _sprs_l_img_number = l->frames;
-      _sprs_l_img_spd = eng::AnimationStep(*l, 1, world().game_speed());
-      _sprs_l_w = l->width;
-    }
-    _part_pt_star = PT_ITEM_USE_STAR + _item_idx;
-    if (!_effect_is_on) sprite_index = _sprs_m;
-  }
+  LoadSprites();
   if (!_effect_is_on) return;
   image_index = _frame_elapsed * _sprs_l_img_spd;
   if (!_effect_is_back && image_index > _sprs_l_img_number - 1) _effect_is_back = true;
@@ -69,6 +82,7 @@ void oUI_Display_Item::OnUpdate() {
     if (_part_pe_star == KVL_NONE) _part_pe_star = ps.CreateEmitter(particles_fn().ui_ps);
     const int type = pt_handle(_part_pt_star);
     if (ps.EmitterExists(_part_pe_star) && ps.TypeExists(type)) {
+      // From the middle of the large icon.
       const double cx = x + _item_offset + _ui_list_offset + _sprs_l_w / 2;
       ps.SetRegion(_part_pe_star, cx - 15, cx + 15, y - 10, y + 10);
       ps.Burst(_part_pe_star, type, 1);
@@ -79,10 +93,11 @@ void oUI_Display_Item::OnUpdate() {
 
 void oUI_Display_Item::OnUserEvent(int number) {
   if (number != UI_USER_DRAW_SPRITE) return oUI::OnUserEvent(number);
-  if (sprite_index < 0) return;
-  world().graphics().DrawSprite(sprite_index, image_index,
-                                std::round(x + _item_offset + _ui_list_offset), std::round(y), 1, 1,
-                                0, image_blend, image_alpha);
+  const eng::SpriteDef* s = sprite_index >= 0 ? world().graphics().sprite(sprite_index) : nullptr;
+  if (!s) return;
+  const Box b = DrawnBox();
+  world().graphics().DrawSprite(sprite_index, image_index, b.x1 + s->xorigin, b.y1 + s->yorigin, 1,
+                                1, 0, image_blend, image_alpha);
 }
 
 void oUI_Display_Item::OnCleanUp() {
@@ -137,6 +152,20 @@ void oUI_Display_Item_List::update_list_position() {
   _list_width = width;
   _list_offsetx = -width / 2;
   for (oUI_Display_Item* i : icons) i->_ui_list_offset = _list_offsetx;
+  laid_out_sprites_ = IconSprites();
+}
+
+std::vector<int> oUI_Display_Item_List::IconSprites() const {
+  std::vector<int> v;
+  for (eng::InstanceId id : _item_inst_list)
+    if (auto* i = world().Find<oUI_Display_Item>(id)) v.push_back(i->sprite_index);
+  return v;
+}
+
+void oUI_Display_Item_List::OnPreDraw() {
+  // The icons take their own sprites at their first step, after the row has
+  // stepped: a change of sprite lays the row out again before it is drawn.
+  if (IconSprites() != laid_out_sprites_) update_list_position();
 }
 
 void oUI_Display_Item_List::DoEffect(int item) {

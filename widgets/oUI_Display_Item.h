@@ -22,6 +22,12 @@ class oUI_Display_Item : public oUI {
   void CloseEffect();
   // The width the icon takes in the row now.
   double current_width() const;
+  // Where the icon is drawn now: its left edge is its place in the row, and
+  // it stands centred on the row's line, whatever its sprite's origin.
+  struct Box {
+    double x1, y1, x2, y2;
+  };
+  Box DrawnBox() const;
 
   int _item_idx = 0;
   int _item_lvl = 1;
@@ -38,6 +44,8 @@ class oUI_Display_Item : public oUI {
   int _part_star_time_sep = 3;
 
  private:
+  // The booster's own icons, once; until then the placeholders stand.
+  void LoadSprites();
   bool started_ = false;
 };
 
@@ -46,6 +54,7 @@ class oUI_Display_Item_List : public oUI {
  public:
   void OnCreate() override;
   void OnUpdate() override;
+  void OnPreDraw() override;
   void OnCleanUp() override;
   void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
                         const eng::Value& params) override;
@@ -60,6 +69,11 @@ class oUI_Display_Item_List : public oUI {
   double _list_width = 0;
   double _list_offsetx = 0;
   std::vector<eng::InstanceId> _item_inst_list;
+
+ private:
+  // The icons' sprites the row was last laid out with.
+  std::vector<int> laid_out_sprites_;
+  std::vector<int> IconSprites() const;
 };
 
 class oInBagItem : public oUI {

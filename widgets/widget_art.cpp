@@ -1,6 +1,7 @@
 // The buttons' and displays' own art: icons, switches, slider parts, dots and
 // frames. Registered at start-up beside the game's art table, under numbers
 // of their own (2300-2399) so the two never meet.
+#include <cmath>
 #include <string>
 
 #include "core/art_paint.h"
@@ -197,8 +198,28 @@ bool InstallWidgetArt() {
     // above the centre).
     c.Rect(151, 49, 171, 55, 0x203048);
   });
-  Add(2341, "s_lottery_glass", 140, 90,
-      [](Canvas& c, int) { c.RoundRect(0, 0, 140, 90, 16, 0xD8F0FF, 0.9); });
+  // The glass: its origin is the middle of its bottom edge, where the sill
+  // is drawn.
+  {
+    eng::SpriteDef glass;
+    glass.number = 2341;
+    glass.name = "s_lottery_glass";
+    glass.width = 140;
+    glass.height = 90;
+    glass.xorigin = 70;
+    glass.yorigin = 90;
+    glass.paint = [](Canvas& c, int) {
+      // Rounded above, square at the sill; a little see-through.
+      c.RoundRect(0, 0, 140, 90, 16, 0xD8F0FF);
+      c.Rect(0, 45, 140, 90, 0xD8F0FF);
+      std::uint32_t* px = c.data();
+      for (int i = 0; i < c.width() * c.height(); ++i) {
+        const auto a = static_cast<std::uint32_t>(std::lround((px[i] >> 24) * 0.9));
+        px[i] = (a << 24) | (px[i] & 0xFFFFFF);
+      }
+    };
+    eng::SpriteRegistry::Add(std::move(glass));
+  }
   Add(2342, "s_lottery_box", 40, 40, [](Canvas& c, int) {
     c.RoundRect(2, 8, 38, 38, 4, 0x000000);
     c.RoundRect(4, 10, 36, 36, 3, 0xCCCCCC);

@@ -225,9 +225,9 @@ TEST(Desktop, TheBossSceneShowsTheHeartBossWithItsMinions) {
     long at_least;
   };
   const Look looks[] = {
-      {"the boss's body", 0xFFFFFFFF, 2000},
-      {"its eyes", 0xFFD01010, 100},
-      {"the minions", 0xFFFFB02A, 300},
+      {"the boss's body", 0xFFFF6A8A, 2000},
+      {"its eyes", 0xFFD01010, 50},
+      {"the minions, recoloured", 0xFFFF00FF, 150},
   };
   for (const Look& l : looks) {
     SCOPED_TRACE(l.what);

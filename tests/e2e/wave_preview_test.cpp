@@ -244,18 +244,22 @@ TEST(WavePreview, TheScreenshotShowsBothBodiesTheirEyesAndTheRings) {
   SDL_FreeSurface(loaded);
   ASSERT_NE(s, nullptr);
   // The view is on the field's middle: a room point is at (x - 75, y - 53).
-  // Orange bodies with white eyes where the enemies stand, and orange
-  // fireballs circling the second one; the field is dark blue.
+  // Orange bodies with an eye each where the enemies stand, and the second
+  // one's fireballs circling it in their pink colour pairs; the field is dark
+  // blue.
+  enum Tone { kOrange, kWhite, kPink };
   struct Region {
     const char* what;
     double cx, cy, from, to;  // a ring around the centre, in px
-    bool white;               // else orange
+    Tone tone;
     long at_least;
   };
   const Region regions[] = {
-      {"the plain body", 255, 207, 0, 24, false, 400},      {"its eyes", 255, 207, 0, 20, true, 60},
-      {"the fire body", 515, 197, 0, 24, false, 400},       {"its eyes", 515, 197, 0, 20, true, 60},
-      {"the four fireballs", 515, 197, 26, 90, false, 600},
+      {"the plain body", 255, 207, 0, 24, kOrange, 400},
+      {"its eye", 255, 207, 0, 20, kWhite, 15},
+      {"the fire body", 515, 197, 0, 24, kOrange, 400},
+      {"its eye", 515, 197, 0, 20, kWhite, 15},
+      {"the four fireballs", 515, 197, 26, 90, kPink, 600},
   };
   for (const Region& r : regions) {
     SCOPED_TRACE(r.what);
@@ -267,8 +271,17 @@ TEST(WavePreview, TheScreenshotShowsBothBodiesTheirEyesAndTheRings) {
         const double d = std::hypot(x - r.cx, y - r.cy);
         if (d < r.from || d > r.to) continue;
         const int red = (row[x] >> 16) & 255, g = (row[x] >> 8) & 255, b = row[x] & 255;
-        n += r.white ? (red >= 235 && g >= 235 && b >= 235)
-                     : (red >= 200 && g >= 60 && g <= 200 && b <= 140);
+        switch (r.tone) {
+          case kWhite:
+            n += red >= 235 && g >= 235 && b >= 235;
+            break;
+          case kOrange:
+            n += red >= 200 && g >= 60 && g <= 200 && b <= 140;
+            break;
+          case kPink:
+            n += red >= 190 && g <= 190 && b >= 140;
+            break;
+        }
       }
     }
     EXPECT_GE(n, r.at_least);

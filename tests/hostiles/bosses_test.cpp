@@ -2,6 +2,7 @@
 // enemy they put out is given, and the effect each leaves where it dies.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/audio_fn.h"
 #include "hostiles/oBoss_VFX.h"
 #include "hostiles/oCloud_XL.h"
+#include "hostiles/oEnemyEye.h"
 #include "hostiles/oFireBall_XL.h"
 #include "hostiles/oWind_XL.h"
 #include "hostiles/regular_enemies.h"
@@ -63,7 +65,137 @@ TEST(BossKinds, TheTableNamesBuiltTypes) {
   EXPECT_EQ(boss_kind_of(oCloud_s::StaticType()), nullptr);
 }
 
-struct Bosses : BossField {};
+struct Bosses : BossField {
+  // The pieces drawn in one frame of `boss` in `state`, past its warning;
+  // shadows (drawn in black) left out.
+  std::vector<DrawnPiece> DrawnIn(oEnemy* boss, int state) {
+    RunUntil(g.GameTime() + 1100);
+    boss->SetEnemyObjState(state);
+    RunUntil(g.GameTime() + 40);  // the eyes change looks at the next early update
+    graphics->pieces.clear();
+    RunUntil(g.GameTime() + 20);
+    std::vector<DrawnPiece> v;
+    for (const DrawnPiece& p : graphics->pieces)
+      if (p.blend != eng::kBlack) v.push_back(p);
+    return v;
+  }
+};
+
+// What the renderer shows of a piece: its sprite's opaque pixels through the
+// colour replacement in force, by colour.
+std::map<std::uint32_t, int> ShownColours(const DrawnPiece& p) {
+  std::map<std::uint32_t, int> colours;
+  const eng::SpriteDef* s = eng::SpriteRegistry::Find(p.sprite);
+  if (!s) return colours;
+  eng::Canvas c(s->width, s->height);
+  s->paint(c, p.frame);
+  for (int i = 0; i < s->width * s->height; ++i) {
+    if ((c.data()[i] >> 24) == 255) ++colours[eng::Graphics::ReplacePixel(c.data()[i], p.replace)];
+  }
+  return colours;
+}
+
+std::uint32_t Commonest(const std::map<std::uint32_t, int>& colours) {
+  std::uint32_t best = 0;
+  int n = -1;
+  for (const auto& [c, k] : colours)
+    if (k > n) best = c, n = k;
+  return best;
+}
+
+// Separate blobs of coverage in a sprite's picture.
+int Blobs(const std::string& sprite, int frame) {
+  const eng::SpriteDef* s = eng::SpriteRegistry::Find(sprite);
+  if (!s) return 0;
+  eng::Canvas c(s->width, s->height);
+  s->paint(c, frame);
+  std::vector<bool> seen(static_cast<std::size_t>(s->width * s->height));
+  auto solid = [&](int x, int y) { return (c.at(x, y) >> 24) >= 128; };
+  int blobs = 0;
+  for (int start = 0; start < s->width * s->height; ++start) {
+    if (seen[start] || !solid(start % s->width, start / s->width)) continue;
+    ++blobs;
+    std::vector<int> todo{start};
+    seen[start] = true;
+    while (!todo.empty()) {
+      const int i = todo.back();
+      todo.pop_back();
+      const int x = i % s->width, y = i / s->width;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= s->width || ny >= s->height) continue;
+        const int j = ny * s->width + nx;
+        if (!seen[j] && solid(nx, ny)) seen[j] = true, todo.push_back(j);
+      }
+    }
+  }
+  return blobs;
+}
+
+TEST_F(Bosses, EachBodyShowsItsOwnLookAndTheWindBossItsColourPair) {
+  constexpr std::uint32_t kLime = 0xFF99FF00, kGreen = 0xFF28D600;    // its source colours
+  constexpr std::uint32_t kOrange = 0xFFFF6000, kAmber = 0xFFFFC600;  // its attack's
+  struct Case {
+    const eng::TypeInfo* kind;
+    int state;
+    bool as_picture;  // its commonest colour is its picture's
+    std::vector<std::uint32_t> shows, hides;
+  };
+  const Case cases[] = {
+      {&oCloud_XL::StaticType(), ENEMY_STATE_NORMAL, true, {}, {}},
+      {&oCloud_XL::StaticType(), ENEMY_STATE_ATTACK, true, {}, {}},
+      {&oFireBall_XL::StaticType(), ENEMY_STATE_NORMAL, true, {}, {}},
+      {&oWind_XL::StaticType(), ENEMY_STATE_NORMAL, true, {kLime, kGreen}, {kOrange, kAmber}},
+      {&oWind_XL::StaticType(), ENEMY_STATE_HIT, true, {kLime, kGreen}, {kOrange, kAmber}},
+      {&oWind_XL::StaticType(), ENEMY_STATE_ATTACK, false, {kOrange, kAmber}, {kLime, kGreen}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind->name) + " in state " + std::to_string(c.state));
+    oEnemy* boss = Boss(*c.kind);
+    const std::string picture = Name(boss->sprite_index);
+    const std::vector<DrawnPiece> drawn = DrawnIn(boss, c.state);
+    const DrawnPiece* body = nullptr;
+    for (const DrawnPiece& p : drawn)
+      if (p.sprite == picture + "_body") body = &p;
+    ASSERT_NE(body, nullptr) << "the body wears its body look";
+    const std::map<std::uint32_t, int> shown = ShownColours(*body);
+    EXPECT_NE(Commonest(shown), 0xFFFFFFFFu) << "not a white template";
+    if (c.as_picture) {
+      DrawnPiece plain = *body;
+      plain.sprite = picture;
+      plain.replace.clear();
+      EXPECT_EQ(Commonest(shown), Commonest(ShownColours(plain)));
+    }
+    for (std::uint32_t colour : c.shows) EXPECT_GT(shown.count(colour) ? shown.at(colour) : 0, 100);
+    for (std::uint32_t colour : c.hides) EXPECT_EQ(shown.count(colour), 0u);
+    g.world.Destroy(boss);
+  }
+}
+
+TEST_F(Bosses, EachEyeObjectDrawsOneEye) {
+  for (const eng::TypeInfo* kind :
+       {&oCloud_XL::StaticType(), &oWind_XL::StaticType(), &oFireBall_XL::StaticType(),
+        &oCloud_s::StaticType(), &oWind_m::StaticType()}) {
+    for (int state : {ENEMY_STATE_NORMAL, ENEMY_STATE_HIT, ENEMY_STATE_ATTACK}) {
+      SCOPED_TRACE(std::string(kind->name) + " in state " + std::to_string(state));
+      oEnemy* e = Boss(*kind);
+      const std::string eye_looks = Name(e->sprite_index) + "_eye_";
+      const std::vector<DrawnPiece> drawn = DrawnIn(e, state);
+      auto* body = dynamic_cast<oWarnedCircle*>(e->Body());
+      ASSERT_NE(body, nullptr);
+      ASSERT_TRUE(body->_eye_list);
+      int eyes = 0;
+      for (const DrawnPiece& p : drawn) {
+        if (p.sprite.rfind(eye_looks, 0) != 0) continue;
+        ++eyes;
+        EXPECT_EQ(Blobs(p.sprite, p.frame), 1) << p.sprite;
+      }
+      EXPECT_EQ(eyes, static_cast<int>(body->_eye_list->size()));
+      EXPECT_EQ(eyes, 2);
+      g.world.Destroy(e);
+    }
+  }
+}
 
 TEST_F(Bosses, EachBossDressesItsBody) {
   const ColorTriple orange{ShaderColor{1, 96 / 255.0, 0}, ShaderColor{1, 198 / 255.0, 0},

@@ -32,9 +32,9 @@ class oScene : public eng::Instance {
     g.DrawRect(0, 0, 900, 520);
     // A white 4 x 4 square tinted green and scaled to 40 x 40 around (100, 100).
     g.DrawSprite(g.FindSprite("s_b_4x4"), 0, 100, 100, 10, 10, 0, eng::MakeColor(0, 255, 0));
-    // The recoloured look: the white face becomes blue.
+    // A recoloured template look: the white face becomes blue.
     g.SetReplaceColors({{0xFFFFFF, 1, 0x0000FF, 1}});
-    g.DrawSprite(g.FindSprite("s_warned_body"), 0, 600, 300, 2, 2);
+    g.DrawSprite(g.FindSprite("s_minion_1"), 0, 600, 300, 2, 2);
     g.ResetReplaceColors();
     const int bar = g.FindSprite("t_bar");
     g.DrawSprite(bar, 0, 200, 200, 5, 5, 90, eng::MakeColor(255, 255, 0));  // counter-clockwise

@@ -3,8 +3,10 @@
 // widget's box must show what it draws, and each room's picture is kept.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,69 @@ TEST(WidgetGallery, EveryKindShowsWhatItDrawsInAScreenOfItsOwn) {
   }
 }
 
+// A card's face shows inside its line, and the shine bands sweep the line
+// alone: the face colour at the middle of both sides, a little inside the
+// line, at several moments of the sweeps; the plain painter's line in its tint.
+// (The game-over card's bar crosses the whole screen: it stands below the rest.)
+TEST(WidgetGallery, CardsShowTheirFaceInsideTheirLine) {
+  Gallery d;
+  ASSERT_NE(d.g, nullptr);
+  eng::World::Scope s(d.world);
+  d.world.StartRoom(Lobby);
+  d.world.Create<oGalleryBackdrop>(0, 0, 500);
+  d.Run(3);
+  const int gift = d.world.graphics().FindSprite("s_msg_gift_box");
+  const eng::Color blue = eng::MakeColor(0, 187, 255);
+  struct Case {
+    const char* what;
+    oUI* card;
+    std::optional<eng::Color> line;  // the plain painter's
+  };
+  auto* plain = d.Put<Btn_cover_96x96_with_loader>("plain card", 20, 20);
+  plain->bind_record(Card(MSG_LAYOUT_AD_GOLD, gift, "game_best"));
+  auto* yellow = d.Put<Btn_cover_96x96_with_loader>("yellow card", 130, 20);
+  yellow->bind_record(Card(MSG_LAYOUT_FREE_CARD, gift, "game_best"));
+  auto* over = d.Put<Btn_gameover>("game-over card", 240, 320);
+  over->bind_record(Card(MSG_LAYOUT_AD_CARD, gift, "game_best"));
+  auto* block = d.Put<Btn_Block>("block", 280, 20);
+  const Case cases[] = {
+      {"lobby card, plain", plain, blue},
+      {"lobby card, yellow shine", yellow, std::nullopt},
+      {"game-over card, blue shine", over, std::nullopt},
+      {"message block", block, blue},
+  };
+  // The face colour, from the middle of the face's picture.
+  const eng::SpriteDef* bg = eng::SpriteRegistry::Find("s_card_bg");
+  ASSERT_NE(bg, nullptr);
+  eng::Canvas face(bg->width, bg->height);
+  bg->paint(face, 0);
+  const eng::Color face_colour = face.at(bg->width / 2, bg->height / 2) & 0xFFFFFF;
+  const double k = 750.0 / d.world.graphics().gui_width();
+  auto near = [&](double x, double y, eng::Color want) {
+    const std::uint32_t p =
+        d.g->last_frame()[std::size_t(std::lround(y * k)) * 750 + std::size_t(std::lround(x * k))];
+    for (int shift : {16, 8, 0}) {
+      if (std::abs(int((p >> shift) & 255) - int((want >> shift) & 255)) > 12) return false;
+    }
+    return true;
+  };
+  for (int moment = 0; moment < 6; ++moment) {
+    d.Run(20);
+    SCOPED_TRACE("moment " + std::to_string(moment));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const oUI& u = *c.card;
+      const double mid = u.y + u.height / 2;
+      EXPECT_TRUE(near(u.x + 8, mid, face_colour)) << "left of the middle";
+      EXPECT_TRUE(near(u.x + u.width - 8, mid, face_colour)) << "right of the middle";
+      if (c.line) {
+        EXPECT_TRUE(near(u.x + 2, mid, *c.line)) << "its line";
+      }
+    }
+  }
+  EXPECT_TRUE(d.g->SaveScreenshot(::testing::TempDir() + "/ruq_widgets_card_faces.png"));
+}
+
 TEST(WidgetGallery, TheLotteryAtRestAt7sAndWhiteAt119s) {
   Gallery d;
   ASSERT_NE(d.g, nullptr);
@@ -289,7 +354,7 @@ TEST(WidgetGallery, TheLotteryAtRestAt7sAndWhiteAt119s) {
   d.world.Create<oGalleryBackdrop>(0, 0, 500);
   d.Run(3);
   d.Put<oImg_Lottery_machine>("machine", 276, 220);
-  d.Put<oImg_Lottery_2>("glass", 276, 190);
+  auto* glass = d.Put<oImg_Lottery_2>("glass", 276, 235);  // its sill's middle
   for (int k = 0; k < 5; ++k) d.Put<oImg_Lottery_box>("box", 216 + 30 * k, 290);
   auto* fall = d.Put<oImg_Lottery_box_fall>("falling box", 276, 330);
   fall->visible = true;
@@ -301,6 +366,17 @@ TEST(WidgetGallery, TheLotteryAtRestAt7sAndWhiteAt119s) {
     if (w.widget == fall || w.widget == spot) continue;
     SCOPED_TRACE(w.name);
     EXPECT_GT(d.Drawn(*w.widget), 20) << "at rest";
+  }
+  {
+    // The glass's bar is its sill, along its bottom edge, not across it.
+    auto colour = [&](double x, double y) {
+      return d.g->last_frame()[std::size_t(y) * 750 + std::size_t(x)] & 0xFFFFFF;
+    };
+    constexpr std::uint32_t kSill = 0x466C72;  // (70, 108, 114)
+    EXPECT_EQ(colour(glass->x, glass->y - 2), kSill);
+    EXPECT_NE(colour(glass->x, glass->y - 45), kSill);
+    EXPECT_EQ(colour(glass->x - 65, glass->y + 3), colour(glass->x - 80, glass->y + 3))
+        << "below the sill the machine, as beside the glass";
   }
   EXPECT_TRUE(d.g->SaveScreenshot(::testing::TempDir() + "/ruq_widgets_lottery_rest.png"));
   ASSERT_TRUE(lottery_start_draw(false));

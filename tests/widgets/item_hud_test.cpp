@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "flow/Game_Ctrl.h"
@@ -80,6 +81,59 @@ TEST(ItemRow, OneIconPerBoosterTakenCentredAndWiderInEffect) {
   EXPECT_GT(d.world.clock().LocalMs() - restarted, 1000);
   EXPECT_EQ(d.list->_list_width, 152) << "laid out again when it ended";
   EXPECT_EQ(d.icons[0]->x, d.list->x) << "the icons follow the row";
+}
+
+// The row as the boosters' own icons draw it: their boxes 16 px apart and
+// centred on the row's place, laid out again when an icon changes its
+// sprite; an icon in effect shows the booster's large icon, also when the
+// effect came before its first step, and gives off its stars from its middle.
+TEST(ItemRow, TheIconsBoxesStandApartCentredOnTheRow) {
+  struct Case {
+    const char* what;
+    int effect_item;  // -1: none
+    bool before_first_step;
+  };
+  const Case cases[] = {
+      {"at rest", -1, false},
+      {"the middle icon in effect", 2, false},
+      {"an effect before the first step", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WidgetDevice d(Game);
+    auto* gc = d.world.Create<Game_Ctrl>();
+    gc->SetPlayerItems(0, {0, 1, 2, 2, 4, 3});
+    auto* list = d.Place<oUI_Display_Item_List>(276, 380, "");
+    ui_element_toggle_active(*list, true);
+    if (c.before_first_step) list->DoEffect(c.effect_item);
+    d.Run(3);
+    if (c.effect_item >= 0 && !c.before_first_step) list->DoEffect(c.effect_item);
+    const int ps = particles_fn().ui_ps;
+    d.world.particles().Clear(ps);
+    d.Run(3);
+    std::vector<oUI_Display_Item::Box> boxes;
+    const oUI_Display_Item* enlarged = nullptr;
+    for (eng::InstanceId id : list->_item_inst_list) {
+      const auto* i = d.world.Find<oUI_Display_Item>(id);
+      ASSERT_NE(i, nullptr);
+      const bool on = i->_item_idx == c.effect_item;
+      EXPECT_EQ(i->sprite_index,
+                get_item_sprite(i->_item_idx, on ? 3 : 1, get_item_lvl(i->_item_idx)))
+          << "booster " << i->_item_idx;
+      boxes.push_back(i->DrawnBox());
+      if (on) enlarged = i;
+      EXPECT_EQ(boxes.back().x2 - boxes.back().x1, d.world.graphics().SpriteWidth(i->sprite_index));
+      EXPECT_EQ((boxes.back().y1 + boxes.back().y2) / 2, list->y) << "centred on the row's line";
+    }
+    ASSERT_EQ(boxes.size(), 3u);
+    for (std::size_t k = 1; k < boxes.size(); ++k) EXPECT_EQ(boxes[k].x1 - boxes[k - 1].x2, 16);
+    EXPECT_EQ((boxes.front().x1 + boxes.back().x2) / 2, list->x);
+    if (!enlarged) continue;
+    const oUI_Display_Item::Box b = enlarged->DrawnBox();
+    const std::vector<eng::Particle>* stars = d.world.particles().Living(ps);
+    ASSERT_TRUE(stars && !stars->empty());
+    for (const eng::Particle& p : *stars) EXPECT_LE(std::abs(p.x - (b.x1 + b.x2) / 2), 20);
+  }
 }
 
 TEST(ItemRow, AStarEveryThreeStepsAndAnIconsCleanUpClearsTheInterfaceParticles) {
