@@ -1,5 +1,8 @@
 // Desktop build: one device per running copy.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +46,26 @@
 #include "ui/ui_rooms.h"
 
 namespace {
+
+// The signal that asked the copy to end, 0 while none has. A handler may do
+// no more than set such a flag, so this one value lives outside the world.
+volatile std::sig_atomic_t g_end_signal = 0;
+
+extern "C" void OnEndSignal(int sig) {
+  g_end_signal = sig;
+}
+
+// SIGTERM and SIGINT end the frame loop, so the game ends as a closed window
+// does (the record is saved). A second one ends the copy at once. Set before
+// SDL starts, which then leaves them alone.
+void CatchEndSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnEndSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
 
 // Names the data folder and the window.
 constexpr const char* kAppName = "ruq";
@@ -231,6 +254,7 @@ int main(int argc, char** argv) {
     Usage(stderr);
     return 2;
   }
+  CatchEndSignals();
   eng::InputScript script;
   if (!opt.input.empty()) {
     std::string error;
@@ -343,7 +367,7 @@ int main(int argc, char** argv) {
   // 60 frames per second of real time, with or without a window.
   using clock = std::chrono::steady_clock;
   eng::FramePacer pacer(std::chrono::microseconds(16667), clock::now());
-  for (long n = 0; opt.frames < 0 || n < opt.frames; ++n) {
+  for (long n = 0; (opt.frames < 0 || n < opt.frames) && !g_end_signal; ++n) {
     const double dt = pacer.Measure(clock::now());
     const bool is_last = opt.frames >= 0 && n + 1 == opt.frames;
     if (!opt.screenshot.empty() && (is_last || opt.frames < 0)) gfx->SetKeepFrames(true);
@@ -351,6 +375,7 @@ int main(int argc, char** argv) {
     if (world.input().QuitRequested()) break;
     std::this_thread::sleep_until(pacer.NextDue(clock::now()));
   }
+  if (g_end_signal) world.log().Write("Ending on signal " + std::to_string(g_end_signal));
   {
     // The discovery socket goes back through the backend before the world ends.
     eng::World::Scope scope(world);

@@ -44,6 +44,13 @@ void ApplyRecord(const eng::Value& rec) {
   toggle_music(rec.Get("music_on").AsBool(true));
   toggle_sound(rec.Get("sound_on").AsBool(true));
   l10n_set_curr_lang_idx(DataCtrlLanguageIndex(rec.Get("lang_idx")));
+  // The merge leaves a yes only where both copies said yes.
+  const eng::Value& analytics = rec.Get("analytics");
+  const bool yes = (analytics.IsBool() && analytics.AsBool()) ||
+                   (analytics.IsNumber() && analytics.AsNumber() == 1);
+  if (!yes) {
+    if (const auto& withdraw = Links().analytics_withdrawn) withdraw();
+  }
   eng::Value params = kvle_getEventParams();
   params.Set("record", rec);
   kvle_dispatchEvent(EV_RECORD_MERGED, params, Data_Ctrl::StaticType());
@@ -88,8 +95,15 @@ void Data_Ctrl::OnCreate() {
                                                                    : SaveKeep::kMoveFile;
   if (loaded.status == SaveLoadStatus::kLoaded) {
     LogLine("Loaded gamedata from file: " + RecordText(loaded.record));
-    // The next save replaces the file with what merged; a copy keeps the rest.
-    if (!MergeGameSaves(_save_data, loaded.record)) kvl_gamedata_keep_aside(keep);
+    // Ours holds only the defaults, so the file wins even with no more play
+    // time: a first start's save holds 0. The next save replaces the file
+    // with what merged; a copy keeps the rest.
+    if (MergeGameSaves(_save_data, loaded.record, SaveMerge::kOverDefaults) !=
+        MergeOutcome::kMerged) {
+      kvl_gamedata_keep_aside(keep);
+    }
+    // A file that gave no install time leaves this run's start as the install.
+    if (!(_save_data.Get("time_install").AsNumber() > 0)) MarkInstallTime(_save_data);
   } else {
     const bool kept = loaded.status != SaveLoadStatus::kUnreadable || kvl_gamedata_keep_aside(keep);
     MarkInstallTime(_save_data);
@@ -115,17 +129,43 @@ void Data_Ctrl::OnEarlyUpdate() {
   _save_data.Set("time_played", played + world().delta_time_us() / 1000.0);
 }
 
+void Data_Ctrl::OnAsync(eng::AsyncKind kind, const eng::Value& data) {
+  // A phone may end an app in the background without another word.
+  if (kind == eng::AsyncKind::kSystem &&
+      data.Get(eng::kSystemEventType).AsText() == eng::kSystemAppBackground) {
+    SaveNow("the app goes to the background");
+  }
+}
+
+void Data_Ctrl::OnGameEnd() {
+  SaveNow("the game ends");
+}
+
+void Data_Ctrl::SaveNow(const std::string& why) {
+  // The save writes a temporary file and renames it: a failure leaves the
+  // last save whole.
+  if (kvl_gamedata_save(_save_data) >= 0) {
+    LogLine("Saved the record: " + why);
+  } else {
+    LogLine("### Could not save the record as " + why + "; the last save stays");
+  }
+}
+
 void Data_Ctrl::MarkInstallTime(eng::Value record) {
   record.Set("time_install", datetime_to_secs_since_ruq_epoch(date_current_datetime()));
 }
 
-bool Data_Ctrl::MergeGameSaves(eng::Value ours, const eng::Value& theirs) {
+MergeOutcome Data_Ctrl::MergeGameSaves(eng::Value ours, const eng::Value& theirs, SaveMerge how) {
   const eng::Value& their_time = theirs.Get("time_played");
   const eng::Value& our_time = ours.Get("time_played");
-  if (!their_time.IsNumber() || !(their_time.AsNumber() > our_time.AsNumber())) {
+  // A copy without a play time is not a shorter game but a broken one.
+  if (!their_time.IsNumber()) {
+    LogLine("Rejected remote data: it holds no number in time_played.\n" + RecordText(theirs));
+    return MergeOutcome::kNoPlayTime;
+  }
+  if (how == SaveMerge::kPlayedLonger && !(their_time.AsNumber() > our_time.AsNumber())) {
     LogLine("Rejected remote data: ours was played longer.\n" + RecordText(theirs));
-    // A copy without a play time is not a shorter game but a broken one.
-    return their_time.IsNumber();
+    return MergeOutcome::kRejected;
   }
   try {
     kvl_gamedata_merge(ours, theirs);
@@ -135,9 +175,9 @@ bool Data_Ctrl::MergeGameSaves(eng::Value ours, const eng::Value& theirs) {
   } catch (const std::exception& e) {
     LogLine(std::string("Failed merging data: corrupted?\n") + e.what() + "\n" +
             RecordText(theirs));
-    return false;
+    return MergeOutcome::kCorrupt;
   }
-  return true;
+  return MergeOutcome::kMerged;
 }
 
 void Data_Ctrl::OnCloudSaveFetched(const eng::Value& params) {
@@ -150,11 +190,19 @@ void Data_Ctrl::OnCloudSaveFetched(const eng::Value& params) {
   }
   if (parsed.ok) {
     LogLine("Merging with remote JSON: " + RecordText(parsed.value));
-    MergeGameSaves(_save_data, parsed.value);
+    // A copy that cannot be weighed is answered as an unreadable one is.
+    if (MergeGameSaves(_save_data, parsed.value) == MergeOutcome::kNoPlayTime) {
+      PushToCloud();
+      return;
+    }
     LogLine("Merge result: " + RecordText(_save_data));
     return;
   }
   LogLine("Failed to parse remote JSON: " + parsed.error);
+  PushToCloud();
+}
+
+void Data_Ctrl::PushToCloud() {
   const std::string json = eng::JsonWrite(_save_data);
   LogLine("Preparing to save JSON to cloud: " + eng::LogText(json));
   SaveToCloud(json, _save_data.Get("time_played").AsNumber());

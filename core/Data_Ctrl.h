@@ -14,27 +14,45 @@
 #include "core/helper_fn.h"
 #include "engine/instance.h"
 
+// How another copy of the record is weighed against the running one.
+enum class SaveMerge {
+  kPlayedLonger,  // a cloud copy: taken only when it was played longer
+  kOverDefaults,  // the save file at start-up, when ours holds nothing but the defaults
+};
+enum class MergeOutcome {
+  kMerged,
+  kRejected,    // played no longer than ours
+  kNoPlayTime,  // no number in time_played: it cannot be weighed at all
+  kCorrupt,     // a value in it cut the merge short
+};
+
 class Data_Ctrl : public eng::Instance {
   ENG_OBJECT(Data_Ctrl, eng::Instance)
  public:
   void OnCreate() override;
   void OnAlarm(int index) override;
   void OnEarlyUpdate() override;
+  void OnAsync(eng::AsyncKind kind, const eng::Value& data) override;
+  // The play time since the last save would be lost otherwise.
+  void OnGameEnd() override;
   void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
                         const eng::Value& params) override;
 
   static void MarkInstallTime(eng::Value record);
-  // Merges theirs into ours when theirs was played longer, then applies the
-  // result (settings and language here, the rest through EV_RECORD_MERGED).
-  // Does not save. False when theirs is corrupt: its time_played is missing
-  // or not a number, or a value in it cut the merge short.
-  static bool MergeGameSaves(eng::Value ours, const eng::Value& theirs);
+  // Merges theirs into ours (for a cloud copy only when it was played
+  // longer), then applies the result (settings and language here, the rest
+  // through EV_RECORD_MERGED). Does not save.
+  static MergeOutcome MergeGameSaves(eng::Value ours, const eng::Value& theirs,
+                                     SaveMerge how = SaveMerge::kPlayedLonger);
 
   eng::Value _save_data;
   eng::InstanceId gs_manager = KVL_NONE;
 
  private:
   void OnCloudSaveFetched(const eng::Value& params);
+  void PushToCloud();
+  // Writes the record now; `why` goes into the log line.
+  void SaveNow(const std::string& why);
 };
 
 // Raised on the Data_Ctrl namespace after a merge, with the merged record as
@@ -54,6 +72,9 @@ struct DataCtrlLinks {
   std::function<void(const std::string&, const std::string&, double)> save_to_cloud;
   // The roster's last character id.
   std::function<int()> last_character_id;
+  // A merged record that holds no analytics consent: what was let through
+  // under an earlier yes stops at once.
+  std::function<void()> analytics_withdrawn;
 };
 
 // The character a saved char_id stands for, kept inside the roster.

@@ -108,7 +108,7 @@ constexpr kvl_field kBaseFields[] = {
     {"music_on",    D::Bool(true),       M::kAnd,    5},
     {"sound_on",    D::Bool(true),       M::kAnd,    6},
     {"lang_idx",    D::Number(KVL_NONE), M::kTheirs, 2},
-    {"analytics",   D::Bool(true),       M::kTheirs, 3},
+    {"analytics",   D::Bool(true),       M::kConsent, 3},
     {"version",     D::Number(0),        M::kMax,    4},  // no reader
 };
 // clang-format on
@@ -144,6 +144,8 @@ void MergeField(eng::Value ours, const eng::Value& theirs, const kvl_field& f) {
       return kvl_gamedata_merge_array_max(ours, theirs, f.name, f.initial.size);
     case kvl_merge::kUnion:
       return kvl_gamedata_combine_array(ours, theirs, f.name);
+    case kvl_merge::kConsent:
+      return kvl_gamedata_merge_consent(ours, theirs, f.name);
   }
 }
 
@@ -385,6 +387,19 @@ void kvl_gamedata_combine_array(eng::Value ours, const eng::Value& theirs, std::
     const eng::Value v = (*other)[i];
     if (held.Add(v)) mine->push_back(v);
   }
+}
+
+void kvl_gamedata_merge_consent(eng::Value ours, const eng::Value& theirs, std::string_view name) {
+  if (!theirs.Has(name)) {
+    LogLine("Cannot find " + std::string(name) + " in their data; skipping");
+    return;
+  }
+  // Never throws: a consent that cannot be read is a no, not a reason to
+  // stop merging the rest.
+  auto yes = [](const eng::Value& v) {
+    return (v.IsBool() && v.AsBool()) || (v.IsNumber() && v.AsNumber() == 1);
+  };
+  ours.Set(name, yes(ours.Get(name)) && yes(theirs.Get(name)));
 }
 
 void kvl_gamedata_merge_array_max(eng::Value ours, const eng::Value& theirs, std::string_view name,

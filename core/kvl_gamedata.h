@@ -50,6 +50,7 @@ enum class kvl_merge {
   kAnd,       // kvl_gamedata_merge_and
   kArrayMax,  // kvl_gamedata_merge_array_max over the default's length, default 0
   kUnion,     // kvl_gamedata_combine_array
+  kConsent,   // kvl_gamedata_merge_consent
 };
 
 // A field's value in a fresh record.
@@ -141,13 +142,18 @@ std::string kvl_gamedata_file_path();
 
 // Merge helpers, theirs into ours. kvl_gamedata_use_theirs skips (and logs) a
 // value of another kind than ours (a text or null where ours holds a number,
-// a number where ours holds an array). The others throw std::runtime_error on
-// values they cannot compare; the caller's guarded merge reports a corrupt copy.
+// a number where ours holds an array), kvl_gamedata_merge_consent never
+// fails. The others throw std::runtime_error on values they cannot compare;
+// the caller's guarded merge reports a corrupt copy.
 void kvl_gamedata_merge(eng::Value ours, const eng::Value& theirs);
 void kvl_gamedata_use_theirs(eng::Value ours, const eng::Value& theirs, std::string_view name,
                              bool drop_none = false);
 void kvl_gamedata_merge_max(eng::Value ours, const eng::Value& theirs, std::string_view name);
 void kvl_gamedata_merge_and(eng::Value ours, const eng::Value& theirs, std::string_view name);
 void kvl_gamedata_combine_array(eng::Value ours, const eng::Value& theirs, std::string_view name);
+// A consent: yes only while both copies hold a plain yes (true or 1), so a
+// copy from elsewhere never turns a no back into a yes; anything else in
+// theirs counts as no. A copy without the field leaves ours.
+void kvl_gamedata_merge_consent(eng::Value ours, const eng::Value& theirs, std::string_view name);
 void kvl_gamedata_merge_array_max(eng::Value ours, const eng::Value& theirs, std::string_view name,
                                   int size, double default_value = 0);

@@ -19,8 +19,13 @@ enum class AsyncKind {
   kNetworking,  // sockets: accept, connect result, data, disconnect
   kSocial,      // native extension and platform callbacks (QR scan, ads, consent, review)
   kCloud,       // cloud save results
-  kSystem,
+  kSystem,      // the app's own state; "event_type" says what happened
 };
+
+// The key of a system result's kind, and the kinds the platform layer posts.
+inline constexpr const char* kSystemEventType = "event_type";
+// The app is going to the background, where a phone may end it without a word.
+inline constexpr const char* kSystemAppBackground = "app_background";
 
 class Instance {
   // First, beside the table of handlers: every phase reads them for every instance.

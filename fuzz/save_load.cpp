@@ -78,7 +78,7 @@ void LoadAndMerge(Device& d, std::string_view line, std::string_view key) {
   kvl_gamedata_globals& g = d.world.Get<kvl_gamedata_globals>();
   // Merged into a fresh record, as at start-up; the managers take their part.
   g._kvl_save_data_ = RUQ_GameData(0);
-  Data_Ctrl::MergeGameSaves(g._kvl_save_data_, r.record);
+  Data_Ctrl::MergeGameSaves(g._kvl_save_data_, r.record, SaveMerge::kOverDefaults);
   UseRecord(d);
   eng::JsonWrite(g._kvl_save_data_);
   // And the record just as it came, as a merge of a copy played longer would leave it.

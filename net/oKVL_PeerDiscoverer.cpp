@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/kvle_events.h"
+#include "net/knet_locks.h"
 #include "net/knet_protocol.h"
 
 ENG_REGISTER(oKVL_PeerDiscoverer);
@@ -59,7 +60,8 @@ void oKVL_PeerDiscoverer::OnCleanUp() {
 void oKVL_PeerDiscoverer::Configure() {
   if (discoverable) discovery_timer = discovery_interval;
   if (discovering || discoverable) {
-    // The multicast lock that a phone needs here has no desktop counterpart.
+    // Without them a phone may not hear the broadcasts at all.
+    HoldLocks(true);
     if (discovery_socket < 0) {
       const eng::SocketId s = world().sockets().UdpOpen(static_cast<std::uint16_t>(discovery_port));
       discovery_socket = s >= 0 ? s : KVL_NONE;
@@ -74,7 +76,19 @@ void oKVL_PeerDiscoverer::Configure() {
     if (discovery_socket >= 0) world().sockets().Close(discovery_socket);
     discovery_socket = KVL_NONE;
     discovery_buffer.reset();
+    HoldLocks(false);
   }
+}
+
+void oKVL_PeerDiscoverer::HoldLocks(bool hold) {
+  // Taken once and given back once: a phone's locks may count every take.
+  if (locks_held_ == hold) return;
+  locks_held_ = hold;
+  const KnetLocks& locks = world().Get<KnetLocks>();
+  const auto& wifi = hold ? locks.acquire_wifi : locks.release_wifi;
+  const auto& multicast = hold ? locks.acquire_multicast : locks.release_multicast;
+  if (wifi) wifi();
+  if (multicast) multicast();
 }
 
 void oKVL_PeerDiscoverer::SetId(std::string id) {

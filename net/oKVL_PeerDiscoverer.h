@@ -77,7 +77,11 @@ class oKVL_PeerDiscoverer : public eng::Instance {
   void Raise(int event, const std::string& uuid, const std::string& ip,
              const eng::BufferRef& message);
 
+  // Takes or gives back the Wi-Fi and multicast locks, each once.
+  void HoldLocks(bool hold);
+
   std::unordered_map<std::string, std::size_t> peer_index_;  // id -> position in the lists
+  bool locks_held_ = false;
   bool turned_away_ = false;  // a new device was ignored since the table last had room
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/Data_Ctrl.h"
 #include "net/knet_tables.h"
+#include "services/kvl_extension.h"
 #include "services/kvl_gs_fn.h"
 #include "services/oMissionManager.h"
 #include "services/oMsg_data_manager.h"
@@ -22,4 +23,5 @@ void InstallDataCtrlLinks(eng::World& world) {
   };
   // Entry 0 of the table stands for no character, and its last lies beyond the roster.
   links.last_character_id = [] { return static_cast<int>(knet_player_sprite_names().size()) - 2; };
+  links.analytics_withdrawn = [] { kvl_ga_withdraw_consent(); };
 }

@@ -35,7 +35,22 @@ void DesktopKvlExtension::PromptExitGame() {
 }
 
 void DesktopKvlExtension::GaInit(bool allowed) {
-  WriteLine(eng::Value::NewArray({"init", allowed ? 1 : 0}));
+  // Without consent nothing about the player is written, not even the start.
+  if (allowed) WriteLine(eng::Value::NewArray({"init", 1}));
+}
+
+// A phone keeps the radio awake and lets broadcasts in; a desktop needs neither.
+void DesktopKvlExtension::AcquireWifiLock() {
+  world_.log().Write("kvl_acquire_wifi_lock ::: no lock on the desktop");
+}
+void DesktopKvlExtension::ReleaseWifiLock() {
+  world_.log().Write("kvl_release_wifi_lock ::: no lock on the desktop");
+}
+void DesktopKvlExtension::MulticastAcquire() {
+  world_.log().Write("kvl_multicast_acquire ::: no lock on the desktop");
+}
+void DesktopKvlExtension::MulticastRelease() {
+  world_.log().Write("kvl_multicast_release ::: no lock on the desktop");
 }
 
 void DesktopKvlExtension::GaEventBegin(const std::string& name) {

@@ -1,8 +1,9 @@
-// The extension of the desktop builds: sharing and the exit prompt are log
-// lines, the locks do nothing, there is no consent form (status 0, type 0),
-// the scanner hands over the --scan text once, and analytics go to
-// "analytics.log" in the data folder, one compact JSON array per line:
-//   ["init",1]                           a start, with (1) or without (0) consent
+// The extension of the desktop builds: sharing, the exit prompt and the
+// locks are log lines, there is no consent form (status 0, type 0), the
+// scanner hands over the --scan text once, and analytics go to
+// "analytics.log" in the data folder, one compact JSON array per line, only
+// while the latest start had consent (a start without it writes nothing):
+//   ["init",1]                           a start with consent
 //   ["event",name,[[key,value],...]]     an event sent
 //   ["set",[[key,value]]]                a property set; null when cleared
 // At 1 MiB the file becomes "analytics.log.1" (replacing an older one).
@@ -43,6 +44,11 @@ class DesktopKvlExtension : public KvlExtension {
   void GaEventEnd() override;
   void GaSetBegin() override;
   void GaSetEnd() override;
+
+  void AcquireWifiLock() override;
+  void ReleaseWifiLock() override;
+  void MulticastAcquire() override;
+  void MulticastRelease() override;
 
  private:
   void Add(const std::string& key, eng::Value value);

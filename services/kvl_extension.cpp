@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/world.h"
+#include "net/knet_locks.h"
 
 namespace {
 
@@ -48,6 +49,13 @@ KvlExtension& KvlExtensionOf(eng::World& world) {
 
 void SetKvlExtension(eng::World& world, std::shared_ptr<KvlExtension> ext) {
   world.Get<ExtensionSlot>().ext = std::move(ext);
+  // The network below cannot reach the extension itself.
+  KnetLocks& locks = world.Get<KnetLocks>();
+  eng::World* w = &world;
+  locks.acquire_wifi = [w] { KvlExtensionOf(*w).AcquireWifiLock(); };
+  locks.release_wifi = [w] { KvlExtensionOf(*w).ReleaseWifiLock(); };
+  locks.acquire_multicast = [w] { KvlExtensionOf(*w).MulticastAcquire(); };
+  locks.release_multicast = [w] { KvlExtensionOf(*w).MulticastRelease(); };
 }
 
 std::string kvl_qr_encode(const std::string& text) {

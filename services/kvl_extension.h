@@ -57,6 +57,7 @@ class KvlExtension {
 // The device's extension: the one installed (the app installs the desktop
 // one), else the base.
 KvlExtension& KvlExtensionOf(eng::World& world);
+// Installs it, and hands the network's lock calls (net/knet_locks.h) to it.
 void SetKvlExtension(eng::World& world, std::shared_ptr<KvlExtension> ext);
 
 // The calls as the game makes them, on the current world's extension.

@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "save_fixture.h"
 #include "services/data_ctrl_links.h"
+#include "services/kvl_extension.h"
 #include "services/kvl_gs_fn.h"
 #include "services/oKVL_GameServicesManager.h"
 #include "services/oMissionManager.h"
@@ -75,6 +76,59 @@ TEST(DataCtrl, FirstStartWritesTheDefaults) {
   EXPECT_TRUE(w.world.log().Contains("Initialized local savedata @189388800"));
   EXPECT_EQ(w.world.Count(oMissionManager::StaticType()), 1);
   EXPECT_EQ(w.world.Count(oMsg_data_manager::StaticType()), 1);
+}
+
+// What was played since the last save is kept when the game ends, and when
+// the app goes to the background, where a phone may end it without a word.
+TEST(DataCtrl, TheRecordIsSavedAtTheEndAndInTheBackground) {
+  struct Case {
+    const char* what;
+    bool background;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"the game ends", false, "Saved the record: the game ends"},
+      {"to the background", true, "Saved the record: the app goes to the background"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlWorld w;
+    auto* dc = w.world.Create<Data_Ctrl>();
+    w.world.RunFrame(0.5);
+    dc->_save_data.Set("coins", 7);
+    if (c.background) {
+      w.world.PostAsync(eng::AsyncKind::kSystem,
+                        eng::Value::NewMap({{eng::kSystemEventType, eng::kSystemAppBackground}}));
+      w.world.RunFrame(0.25);  // delivered before the frame counts its time
+    } else {
+      w.world.EndGame();
+    }
+    const eng::Value saved = Parse(rc4_decode_string(w.Read(), kKey));
+    EXPECT_EQ(saved.Get("coins").AsNumber(), 7);
+    EXPECT_EQ(saved.Get("time_played").AsNumber(), 500);
+    EXPECT_TRUE(w.world.log().Contains(c.line));
+  }
+}
+
+TEST(DataCtrl, AnEndSaveThatFailsLeavesTheLastSaveWhole) {
+  struct Case {
+    const char* what;
+    int step;  // of the write: folder, open, write, flush, close, rename
+  };
+  const Case cases[] = {{"open", 1}, {"write", 2}, {"rename", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlWorld w;
+    auto* dc = w.world.Create<Data_Ctrl>();
+    const std::string before = w.Read();
+    dc->_save_data.Set("coins", 7);
+    eng::SetFileOps(w.world, std::make_shared<FaultyFileOps>(FaultyFileOps::Mode::kFail, c.step));
+    w.world.EndGame();
+    EXPECT_EQ(w.Read(), before);
+    EXPECT_FALSE(std::filesystem::exists(w.File("DefaultSave.dat.tmp")));
+    EXPECT_TRUE(w.world.log().Contains("kvl_gamedata_save: cannot " + std::string(c.what)));
+    EXPECT_TRUE(w.world.log().Contains("### Could not save the record as the game ends"));
+  }
 }
 
 TEST(DataCtrl, LivesAcrossRoomsFromBeforeTheFirstRoom) {
@@ -138,15 +192,48 @@ TEST(DataCtrl, StartUpMergesAFilePlayedLonger) {
   EXPECT_TRUE(w.world.log().Contains("Cannot find mission in their data; skipping"));
 }
 
-TEST(DataCtrl, AFilePlayedZeroIsNotMerged) {
-  CtrlWorld w;
-  const std::string file = rc4_encode_string("{\"time_played\":0,\"coins\":42}", kKey);
-  w.Write(file);
-  auto* dc = w.world.Create<Data_Ctrl>();
-  EXPECT_EQ(Json(dc->_save_data), Json(RUQ_GameData(0)));  // time_install stays none
-  EXPECT_TRUE(w.world.log().Contains("Rejected remote data: ours was played longer.\n{"));
-  EXPECT_EQ(w.Read(), file);  // the merge writes nothing
-  EXPECT_FALSE(std::filesystem::exists(w.File("DefaultSave.dat.bad")));
+// At start-up ours holds nothing but the defaults: whatever the file holds
+// wins, also a first start's save, whose play time is 0.
+TEST(DataCtrl, TheFileWinsOverTheBareDefaults) {
+  struct Case {
+    const char* what;
+    const char* file;
+    double coins;
+    double install;
+  };
+  const Case cases[] = {
+      {"a first start's save", "{\"time_played\":0,\"coins\":42,\"time_install\":1000}", 42, 1000},
+      {"played a little", "{\"time_played\":0.5,\"coins\":43,\"time_install\":1000}", 43, 1000},
+      {"no install time", "{\"time_played\":0,\"coins\":44}", 44, kNowSeconds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlWorld w;
+    const std::string file = rc4_encode_string(c.file, kKey);
+    w.Write(file);
+    auto* dc = w.world.Create<Data_Ctrl>();
+    EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), c.coins);
+    EXPECT_EQ(dc->_save_data.Get("time_install").AsNumber(), c.install);
+    EXPECT_FALSE(w.world.log().Contains("Rejected remote data"));
+    EXPECT_EQ(w.Read(), file);  // the merge writes nothing
+    EXPECT_FALSE(std::filesystem::exists(w.File("DefaultSave.dat.bad")));
+  }
+}
+
+// What a first start writes is what the second one runs on, install time and all.
+TEST(DataCtrl, TheSecondStartKeepsTheFirstStartsRecord) {
+  TempDir dir;
+  // The later start comes a minute later on the calendar.
+  auto start = [&](double seconds_later) {
+    eng::World world(SaveWorld::Options(dir.path()));
+    eng::World::Scope scope(world);
+    world.RunFrame(seconds_later);
+    InstallDataCtrlLinks(world);
+    return Json(world.Create<Data_Ctrl>()->_save_data);
+  };
+  const std::string first = start(0);
+  EXPECT_NE(first.find("\"time_install\":189388800"), std::string::npos);
+  EXPECT_EQ(start(60), first);
 }
 
 TEST(DataCtrl, UnreadableSavesAreKeptAside) {
@@ -257,7 +344,8 @@ TEST(DataCtrl, AFileWithoutAUsablePlayTimeIsKeptAside) {
     w.Write(file);
     auto* dc = w.world.Create<Data_Ctrl>();
     EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
-    EXPECT_TRUE(w.world.log().Contains("Rejected remote data: ours was played longer."));
+    EXPECT_EQ(dc->_save_data.Get("time_install").AsNumber(), kNowSeconds);
+    EXPECT_TRUE(w.world.log().Contains("Rejected remote data: it holds no number in time_played."));
     EXPECT_EQ(w.Read("DefaultSave.dat.bad"), file);
   }
 }
@@ -354,7 +442,6 @@ TEST(DataCtrl, CloudCopiesAreMergedByTheRules) {
        "{\"time_played\":100,\"coins\":10}", "coins", "900"},
       {"shorter play rejected", "{\"coins\":900,\"time_played\":100}",
        "{\"time_played\":99,\"coins\":10}", "coins", "900"},
-      {"no play time rejected", "{\"coins\":900}", "{\"coins\":10}", "coins", "900"},
       {"games by maximum", "{\"games_played\":7}", "{\"time_played\":100,\"games_played\":3}",
        "games_played", "7"},
       {"mission taken", "{\"mission\":[1,2]}", "{\"time_played\":100,\"mission\":[-4,-4]}",
@@ -368,6 +455,19 @@ TEST(DataCtrl, CloudCopiesAreMergedByTheRules) {
        "[5,-4,0,0,0,0,0,0,0,0,0,0,0,0]"},
       {"booster stock taken", "{\"item_count\":[3,3,3,3,3]}",
        "{\"time_played\":100,\"item_count\":[1000,0,0,0,0]}", "item_count", "[1000,0,0,0,0]"},
+      // A copy from another device never turns a no back into a yes.
+      {"consent: our no stays", "{\"analytics\":false}", "{\"time_played\":100,\"analytics\":true}",
+       "analytics", "false"},
+      {"consent: their no wins", "{\"analytics\":true}",
+       "{\"time_played\":100,\"analytics\":false}", "analytics", "false"},
+      {"consent: their 0 wins", "{\"analytics\":true}", "{\"time_played\":100,\"analytics\":0}",
+       "analytics", "false"},
+      {"consent: both say yes", "{\"analytics\":true}", "{\"time_played\":100,\"analytics\":1}",
+       "analytics", "true"},
+      {"consent: no yes in theirs", "{\"analytics\":true}",
+       "{\"time_played\":100,\"analytics\":\"yes\"}", "analytics", "false"},
+      {"consent: theirs holds none", "{\"analytics\":false}", "{\"time_played\":100}", "analytics",
+       "false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,15 +481,32 @@ TEST(DataCtrl, CloudCopiesAreMergedByTheRules) {
   }
 }
 
+// A no that a merge brings in holds at once, not from the next start on.
+TEST(DataCtrl, AMergedNoStopsAnalyticsAtOnce) {
+  CtrlWorld w;
+  w.world.Create<Data_Ctrl>();
+  kvl_ga_init(true);
+  Fetched(eng::Value("{\"time_played\":100,\"analytics\":false}"));
+  EXPECT_FALSE(kvl_ga_has_consent());
+}
+
 TEST(DataCtrl, UnreadableCloudCopiesAreAnsweredWithOurs) {
   struct Case {
     const char* what;
     eng::Value data;
+    const char* why = "Failed to parse remote JSON: ";
   };
+  // A copy without a play time cannot be weighed against ours: it is pushed over too.
+  const char* const no_time = "Rejected remote data: it holds no number in time_played.\n{";
   const Case cases[] = {
-      {"no cloud copy", eng::Value()}, {"not JSON", eng::Value("{oops")},
-      {"empty", eng::Value("")},       {"not a record", eng::Value("[1,2]")},
+      {"no cloud copy", eng::Value()},
+      {"not JSON", eng::Value("{oops")},
+      {"empty", eng::Value("")},
+      {"not a record", eng::Value("[1,2]")},
       {"not a text", eng::Value(5)},
+      {"no play time", eng::Value("{\"coins\":10}"), no_time},
+      {"a text for play time", eng::Value("{\"time_played\":\"900\",\"coins\":10}"), no_time},
+      {"null for play time", eng::Value("{\"time_played\":null,\"coins\":10}"), no_time},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -402,7 +519,8 @@ TEST(DataCtrl, UnreadableCloudCopiesAreAnsweredWithOurs) {
     ASSERT_EQ(gs->calls.size(), 1u);
     EXPECT_EQ(gs->calls[0].data, Json(dc->_save_data));
     EXPECT_EQ(gs->calls[0].description, "{\"description\":\"AutoSave\",\"playedTime\":300}");
-    EXPECT_TRUE(w.world.log().Contains("Failed to parse remote JSON: "));
+    EXPECT_TRUE(w.world.log().Contains(c.why));
+    EXPECT_TRUE(w.world.log().Contains("Preparing to save JSON to cloud: {"));
     EXPECT_EQ(dc->_save_data.Get("coins").AsNumber(), 1500);
   }
 }

@@ -86,6 +86,10 @@ class GameProcess {
     if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
     return WEXITSTATUS(*status_);
   }
+  // Sends a signal, as a terminal's Ctrl-C or a system shutting down does.
+  void Signal(int sig) {
+    if (pid_ > 0 && !status_) kill(pid_, sig);
+  }
   void Kill() {
     if (pid_ <= 0 || status_) return;
     kill(pid_, SIGKILL);

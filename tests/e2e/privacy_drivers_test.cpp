@@ -48,7 +48,7 @@ TEST(PrivacyDrivers, TheAgeAndAgreementDriversAnswerTheStartUp) {
     const char* name;
     std::vector<std::string> drivers;
     std::vector<std::string> lines;  // in the log, in this order
-    const char* analytics;           // the analytics log's first line
+    const char* analytics;           // the analytics log's first line (none without consent)
     bool banner;                     // the last frame shows it
   };
   const Case cases[] = {
@@ -62,7 +62,7 @@ TEST(PrivacyDrivers, TheAgeAndAgreementDriversAnswerTheStartUp) {
        {"--age", "9"},
        {"Room start: Privacy", "SetPrivacyData admax=1", "SetPrivacyData underage=1",
         "SetPrivacyData npa=0", "SetPrivacyData ga_enabled=0", "Room start: Cover"},
-       "[\"init\",0]\n",
+       "",
        false},
       {"an adult who accepts",
        {"--age", "30", "--agreement", "accept"},

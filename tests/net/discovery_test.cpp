@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/kvle_events.h"
 #include "engine/backend/net/sim_network.h"
+#include "net/knet_locks.h"
 #include "net/oKVL_PeerDiscoverer.h"
 
 namespace {
@@ -384,6 +386,45 @@ TEST(Discovery, AdvertThatCannotGoOutIsNotCounted) {
   EXPECT_EQ(raw->closes, 1);
   EXPECT_EQ(knet_stop_discoverer(), nullptr);
   EXPECT_NE(knet_start_discoverer(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A phone hears broadcasts only while the locks are held: taken when the
+// discoverer starts listening, given back when it stops, each exactly once
+// so that counted locks come back to zero.
+TEST(Discovery, TheLocksAreHeldWhileItListens) {
+  eng::World w;
+  eng::World::Scope scope(w);
+  std::vector<std::string> calls;
+  KnetLocks& locks = w.Get<KnetLocks>();
+  locks.acquire_wifi = [&] { calls.push_back("wifi+"); };
+  locks.release_wifi = [&] { calls.push_back("wifi-"); };
+  locks.acquire_multicast = [&] { calls.push_back("multicast+"); };
+  locks.release_multicast = [&] { calls.push_back("multicast-"); };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> calls;
+  };
+  const std::vector<std::string> take{"wifi+", "multicast+"}, give{"wifi-", "multicast-"};
+  const Step steps[] = {
+      {"started", [] { knet_start_discoverer(); }, take},
+      {"started again", [] { knet_start_discoverer(); }, {}},
+      {"advertising off", [] { knet_set_discoverer(false); }, {}},
+      {"stopped", [] { knet_stop_discoverer(); }, give},
+      {"stopped again", [] { knet_stop_discoverer(); }, {}},
+      {"listening only", [] { knet_start_discoverer(0); }, take},
+      {"destroyed", [&] { w.Destroy(w.First<oKVL_PeerDiscoverer>()); }, give},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    calls.clear();
+    s.act();
+    EXPECT_EQ(calls, s.calls);
+  }
 }
 
 }  // namespace

@@ -257,7 +257,9 @@ TEST(Analytics, TheDesktopImitationWritesOneLinePerCall) {
   auto ext = std::make_shared<DesktopKvlExtension>(w.world);
   SetKvlExtension(w.world, ext);
   SetItems("[0,0,1000,0,0]", "[1,1,3,1,1]");
-  ga_level_start("Cloud1");  // before any start: nothing
+  ga_level_start("Cloud1");   // before any start: nothing
+  kvl_analytics_init(false);  // nor a start without consent
+  ga_level_start("Cloud1");
   EXPECT_FALSE(std::filesystem::exists(ext->AnalyticsFile()));
   kvl_analytics_init(true);
   ga_level_end("Wind2", true);
@@ -281,8 +283,7 @@ TEST(Analytics, TheDesktopImitationWritesOneLinePerCall) {
             "[\"event\",\"earn_virtual_currency\",[[\"virtual_currency_name\",\"gold\"],"
             "[\"value\",0],[\"gold_source\",\"2P game\"]]]\n"
             "[\"set\",[[\"ad_msg_name\",\"Lobby_ad_gift_i\"]]]\n"
-            "[\"set\",[[\"ad_msg_name\",null]]]\n"
-            "[\"init\",0]\n");
+            "[\"set\",[[\"ad_msg_name\",null]]]\n");
 }
 
 TEST(Analytics, TheImitationsLogMovesAsideAtOneMebibyte) {

@@ -44,6 +44,10 @@ void SdlInput::BeginFrame(World& world) {
     if (observer_) observer_(e);
     Handle(e);
   }
+  if (to_background_) {
+    to_background_ = false;
+    world.PostAsync(AsyncKind::kSystem, Value::NewMap({{kSystemEventType, kSystemAppBackground}}));
+  }
   FeedScript(world.frame());
   FinishFrame();
 }
@@ -86,6 +90,7 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND:
       FeedReleaseAll();
       fingers_ = {};
+      to_background_ = true;
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat) FeedKeyDown(KeyCode(e.key.keysym.sym));

@@ -44,6 +44,7 @@ class SdlInput final : public Input {
   };
   std::array<Finger, kMaxTouches> fingers_{};
   bool quit_ = false;
+  bool to_background_ = false;  // reported as a system result once the events are read
 };
 
 }  // namespace eng
