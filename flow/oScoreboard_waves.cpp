@@ -562,7 +562,8 @@ bool oScoreboard::ToggleBossMode(bool on, bool success, std::optional<double> ts
     _boss_entry_pending = false;
   }
   // A local change goes out; the host also passes on what it honoured from a
-  // peer, with the times it applied (the sender logs it as a duplicate).
+  // peer, with the times it applied (to the sender too: the answer to its
+  // entry).
   if (local || peer_on_host) {
     const KnetValues v{_boss_timestamp, _boss_endtime, who, success ? 1.0 : 0.0};
     if (client) {
@@ -641,5 +642,7 @@ void oScoreboard::ChangeTheme(int theme) {
     }
   }
   _game_theme = theme;
-  if (knet_is_host()) knet_server_emit_team(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_THEME, {1.0 * theme});
+  if (knet_is_host()) {
+    knet_server_emit_team(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_THEME, {1.0 * theme});
+  }
 }

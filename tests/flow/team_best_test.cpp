@@ -56,10 +56,9 @@ TEST(TeamBest, AfterATeamGameEveryDeviceHoldsTheTeamsScoreAsItsBest) {
     EXPECT_TRUE(d.gc().IsGameOver());
     EXPECT_EQ(d.world().Last<oScoreboard>()->_score_earned, score);
     n.On(d, [&] {
-      const std::vector<double> best{progress_entry("hiscore", 0, -1),
-                                     progress_entry("hiscore", 1, -1),
-                                     progress_entry("hiscore", 2, -1),
-                                     progress_entry("hiscore", 3, -1)};
+      const std::vector<double> best{
+          progress_entry("hiscore", 0, -1), progress_entry("hiscore", 1, -1),
+          progress_entry("hiscore", 2, -1), progress_entry("hiscore", 3, -1)};
       EXPECT_EQ(best, (std::vector<double>{0, score, 0, 0}));
     });
     const Seen& s = seen[static_cast<std::size_t>(i)];

@@ -52,12 +52,11 @@ struct Team {
   void SendAvatar(int device, std::uint32_t origin, double slot) {
     LobbyNet::Device& d = n.dev(device);
     n.On(d, [&] {
-      knet_client_emit(KNET_ENTITY, KNET_ENTITY_UPDATE,
-                       {static_cast<double>(origin), static_cast<double>(origin),
-                        KNET_AVATAR_ENTITY, 550, 300, static_cast<double>(d.gc().my_sprite), slot,
-                        knet_current_time()},
-                       KnetTags{KNET_U32, KNET_U32, KNET_U16, KNET_U16, KNET_U16, KNET_U16,
-                                KNET_U8, KNET_U32});
+      knet_client_emit(
+          KNET_ENTITY, KNET_ENTITY_UPDATE,
+          {static_cast<double>(origin), static_cast<double>(origin), KNET_AVATAR_ENTITY, 550, 300,
+           static_cast<double>(d.gc().my_sprite), slot, knet_current_time()},
+          KnetTags{KNET_U32, KNET_U32, KNET_U16, KNET_U16, KNET_U16, KNET_U16, KNET_U8, KNET_U32});
     });
   }
   bool HostHas(std::uint32_t origin) {
@@ -66,7 +65,8 @@ struct Team {
   int PuppetsOf(LobbyNet::Device& d, int slot) {
     return n.On(d, [&] {
       int found = 0;
-      for (oPlayerNetworked* p : d.world().All<oPlayerNetworked>()) found += p->player_index == slot;
+      for (oPlayerNetworked* p : d.world().All<oPlayerNetworked>())
+        found += p->player_index == slot;
       return found;
     });
   }
@@ -75,7 +75,8 @@ struct Team {
 };
 
 std::uint32_t OriginOf(int socket, int index) {
-  return static_cast<std::uint32_t>(socket + 1) * KNET_OWNER_SPAN + static_cast<std::uint32_t>(index);
+  return static_cast<std::uint32_t>(socket + 1) * KNET_OWNER_SPAN +
+         static_cast<std::uint32_t>(index);
 }
 
 TEST(TeamOnly, APeerOutsideTheTeamGetsNothingOfTheGameAndIsNotHeard) {
