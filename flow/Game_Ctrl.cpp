@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "net/knet_link.h"
 #include "net/knet_tables.h"
+#include "net/knet_team.h"
 #include "net/knet_time.h"
 #include "net/oKVL_GameClient.h"
 #include "net/oKVL_GameServer.h"
@@ -72,6 +73,13 @@ void Game_Ctrl::OnCreate() {
   calls.AnswerJoinRequest = [](int socket, int sprite, bool accept) {
     if (Game_Ctrl* gc = game_ctrl()) gc->AnswerJoinRequest(socket, sprite, accept);
   };
+  // The host link lets only the team into its room and its messages.
+  w.Get<KnetTeam>().slot_of = [&w, self = id()](int socket) -> std::optional<int> {
+    const Game_Ctrl* gc = w.Find<Game_Ctrl>(self);
+    const auto slot = gc ? gc->SlotOfSocket(socket) : std::nullopt;
+    if (!slot) return std::nullopt;
+    return static_cast<int>(*slot);
+  };
   StartDiscoveryAndListener();
   kvle_addEventListener(oKVL_PeerDiscoverer::StaticType(), this);
   kvle_addEventListener(oKVL_GameServer::StaticType(), this);
@@ -94,6 +102,7 @@ void Game_Ctrl::OnCleanUp() {
   calls.ResetVirtualStickRegions = nullptr;
   calls.SetLocalPlayerState = nullptr;
   calls.AnswerJoinRequest = nullptr;
+  world().Get<KnetTeam>().slot_of = nullptr;
   knet_stop_discoverer();
   knet_stop_server();
   knet_stop_client();
@@ -256,6 +265,8 @@ void Game_Ctrl::ClearTeam() {
 void Game_Ctrl::OnClientLeft(int socket) {
   eng::World& w = world();
   if (const auto slot = SlotOfSocket(socket)) {
+    // Out of the team is out of the room: no more entities either way.
+    knet_server_unsubscribe(socket, KNET_CHANNEL_ROOM);
     if (w.room() == Game) {
       team_sockets[*slot] = TEAM_SOCKET_GONE;
       team_sprites[*slot] = TEAM_SPRITE_NONE;

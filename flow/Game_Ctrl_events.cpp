@@ -136,10 +136,8 @@ void Game_Ctrl::ConsumePlayerItems() {
   if (knet_is_client()) {
     knet_client_emit(KNET_EVENT, KNET_EVENT_PLAYER_ITEMS, values);
   } else if (knet_is_host()) {
-    const int before = knet_server_emit_channel();
-    knet_server_emit_channel(KNET_CHANNEL_ALL);
-    knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_PLAYER_ITEMS, values);
-    knet_server_emit_channel(before);
+    // The team's boosters are the team's business alone.
+    knet_server_emit_team(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_PLAYER_ITEMS, values);
   }
 }
 
@@ -247,7 +245,7 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code, const std::v
     }
   }
   auto relay = [&] {
-    if (on_host) knet_server_emit(knet_all_peers_but(socket), KNET_EVENT, code, v);
+    if (on_host) knet_server_emit_team(knet_all_peers_but(socket), KNET_EVENT, code, v);
   };
   oScoreboard* sb = w.Last<oScoreboard>();
   switch (code) {
@@ -314,6 +312,12 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code, const std::v
             sb->ToggleBossMode(start, success, start ? At(v, 0) : At(v, 1), At(v, 2));
         w.log().Write(std::string("Boss mode ") + (start ? "on" : "off") +
                       (success ? ", success" : ", failure") + (changed ? "" : " (no change)"));
+        // A peer that took a key went into boss mode at once: told that the
+        // host is not in it, it goes back.
+        if (on_host && start && !changed && !sb->IsInBossMode()) {
+          knet_server_emit(socket, KNET_EVENT, KNET_EVENT_BOSS_MODE,
+                           {0, sb->_boss_endtime, At(v, 2), 0});
+        }
       }
       return true;
     }

@@ -335,6 +335,8 @@ void Game_Ctrl::OnStartRefused() {
 }
 
 void Game_Ctrl::OnHostRoomLoaded() {
+  // Only a player the host took into its team follows it into a game.
+  if (teaming_status != TEAMING_JOINED) return;
   if (!team_states.empty()) team_states[0] = TEAM_STATE_GAME;
   if (!IsFadingTo(Game)) {
     ConsumePlayerItems();
@@ -356,6 +358,8 @@ void Game_Ctrl::StartWhenTeamReady() {
   const int n = GetTeamSize();
   if (n > 1) kvl_ach_inc_step(8, 1);
   sb->_game_players = n;
+  // A client's copy may have scored before its own start.
+  sb->RecordBestScore();
   sb->ToggleTimeline(true, true);
   GameCtrlCalls& calls = w.Get<GameCtrlCalls>();
   if (calls.set_game_player_num) calls.set_game_player_num(n);
@@ -446,7 +450,7 @@ void Game_Ctrl::PauseGame(bool paused) {
   if (ToggleClock(!paused)) {
     const double flag = paused ? 1 : 0;
     if (knet_is_host()) {
-      knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_PAUSE_GAME, {flag});
+      knet_server_emit_team(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_PAUSE_GAME, {flag});
     } else if (knet_is_client()) {
       knet_client_emit(KNET_OPERATION, KNET_OP_PAUSE_GAME, {flag});
     }

@@ -7,6 +7,7 @@
 #include "core/kvl_gamedata.h"
 #include "core/kvle_events.h"
 #include "engine/world.h"
+#include "flow/Game_Ctrl.h"
 #include "flow/hud_calls.h"
 #include "flow/oPathManager.h"
 #include "flow/waves_fn.h"
@@ -167,6 +168,11 @@ void oScoreboard::AddScore(double n) {
   const auto& hud = world().Get<HudCalls>();
   if (hud.ScoreSetNumber) hud.ScoreSetNumber(_score_earned);
   if (hud.ScoreDoPunch) hud.ScoreDoPunch();
+  RecordBestScore();
+}
+
+void oScoreboard::RecordBestScore() {
+  const auto& hud = world().Get<HudCalls>();
   const int slot = std::clamp(_game_players, 1, kHiscoreSlots) - 1;
   if (_score_earned <= progress_entry("hiscore", slot, 0)) return;
   kvl_lb_post_score(slot, _score_earned);
@@ -277,7 +283,12 @@ void oScoreboard::EntityApply(const EntityState& st, double) {
   if (coins > _coins_collected) AddCoin(coins - _coins_collected, true);
   _coins_collected = coins;
   _wave_index = finite(v[4]);
+  const double score_before = _score_earned;
   _score_earned = finite(v[5]);
+  // The team's score is every player's best too. Before this device's own
+  // start the team size is not known yet: the start records it then.
+  const Game_Ctrl* gc = world().First<Game_Ctrl>();
+  if (_score_earned > score_before && (!gc || gc->is_game_started)) RecordBestScore();
   _wave_focal_inst = find_ruq_inst(finite(v[6]));
   SetBossLetter(finite(v[7]));
   _game_end = finite(v[8]);

@@ -36,6 +36,7 @@ struct QueuedProgress {
   double _t = 0;  // due game time
   double _e = 0;  // object identifier of the enemy hit
   double player_idx = 0;
+  int wave = 0;  // the wave it was thrown in (`_wave_serial`)
 };
 
 // What a wave pays when it ends and the hits it takes.
@@ -66,6 +67,9 @@ class oScoreboard : public oknet_game, public KnetEntity {
   void UnfreezeTimer();
   void AddCoin(double n, bool from_sync = false);
   void AddScore(double n);
+  // The best-score step: a score above the saved best of this team size is
+  // the new best (saved, posted, the new-record label shown).
+  void RecordBestScore();
   // The host's arbitration of a client's claim; true when it waits now.
   bool TryAddScoreRecord(NetScore record);
   bool TryAddScoreRecord(double timestamp, double player, double coin) {
@@ -145,9 +149,13 @@ class oScoreboard : public oknet_game, public KnetEntity {
   double _boss_letter = KVL_NONE;
   int _boss_spawned = 0;
   int _game_theme = THEME_NORMAL;
-  // A boss key came onto the field in the running wave: the one way a peer's
-  // entry into boss mode can be genuine.
-  bool _wave_boss_key_shown = false;
+  // Counts the waves of this game, one more at each NextWave: a hit counts
+  // only toward the wave it was thrown in.
+  int _wave_serial = 0;
+  // A client took a boss key: it shows the boss theme at once, and the
+  // host's answer confirms the fight (the wave is cleared then) or takes it
+  // back.
+  bool _boss_entry_pending = false;
   // Hammers whose hit was counted once, so a repeated message counts nothing.
   std::set<eng::InstanceId> _hammers_counted;
 
@@ -156,6 +164,8 @@ class oScoreboard : public oknet_game, public KnetEntity {
   void ApplyDueHits();
   void SpawnDueClockAndItem();
   bool PeerBossToggleHonoured(bool on, bool success, double toggler) const;
+  // A client's pending entry, answered by the host.
+  void AnswerBossEntry(bool confirmed, double ts, double toggler);
   void OfferCalls();
   void AimHammer(eng::Instance* hammer);
   // A boss phase orders its hammer from the wave's hammer spawner.

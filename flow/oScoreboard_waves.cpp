@@ -135,7 +135,10 @@ void oScoreboard::EnqueueProgress(double hammer_id, double hits, double ts, doub
     world().log().Write("xxx Cannot find anything _obj_id==" + Num(target));
   }
   if (!decides) return;
-  const QueuedProgress q{hits, due, target, player};
+  // A hit thrown before this wave was loaded (its message came late) was
+  // thrown in an earlier wave, which is over.
+  const int wave = ts >= _wave_start ? _wave_serial : _wave_serial - 1;
+  const QueuedProgress q{hits, due, target, player, wave};
   auto at = std::find_if(_wave_prog_records.begin(), _wave_prog_records.end(),
                          [&](const QueuedProgress& r) { return r._t <= due; });
   _wave_prog_records.insert(at, q);
@@ -149,6 +152,9 @@ void oScoreboard::ApplyDueHits() {
   while (!_wave_prog_records.empty() && _wave_prog_records.back()._t <= now) {
     const QueuedProgress q = _wave_prog_records.back();
     _wave_prog_records.pop_back();
+    // A hit in flight when its wave ended (a wave clear, a boss key) does
+    // not count against the next one.
+    if (q.wave != _wave_serial) continue;
     if (oEnemy* e = FindEnemy(world(), q._e)) e->TryTakeDamage(q._v, q.player_idx, q._t);
     amount += q._v;
     player = q.player_idx;
@@ -309,7 +315,7 @@ void oScoreboard::NextWave() {
   _wave_coins = 3;
   _wave_score = 0;
   _wave_start = std::max(GetGameTime(), 1.0);
-  _wave_boss_key_shown = false;
+  ++_wave_serial;
 
   const bool boss = IsInBossMode();
   const bool outro = !boss && beaten;
@@ -460,7 +466,6 @@ void oScoreboard::SpawnDueClockAndItem() {
   if (_wave_special_item && now >= _wave_item_time && world().Count(*_wave_special_item) == 0) {
     world().log().Write("wave special item ================= " + _wave_special_item->name);
     SpawnPassenger(*_wave_special_item, now);
-    if (_wave_special_item == &oCollectible_BossKey::StaticType()) _wave_boss_key_shown = true;
     _wave_special_item = nullptr;
   }
 }
@@ -468,7 +473,16 @@ void oScoreboard::SpawnDueClockAndItem() {
 // --- Boss mode.
 
 bool oScoreboard::PeerBossToggleHonoured(bool on, bool success, double toggler) const {
-  if (on) return _wave_boss_key_shown;
+  // A peer's fight needs a key that this host put on the field, in this
+  // wave or an earlier one, and that nobody has taken on this device yet.
+  // Keys stay until taken or gone off the field, on every device.
+  if (on) {
+    bool key = false;
+    world().ForEach<oCollectible_BossKey>([&](oCollectible_BossKey* k) {
+      if (k->_collector_index == COLLECTOR_NONE) key = true;
+    });
+    return key;
+  }
   if (success) return false;
   // The last one standing sends no death message: everybody else must drift.
   bool others_drift = true;
@@ -479,10 +493,38 @@ bool oScoreboard::PeerBossToggleHonoured(bool on, bool success, double toggler) 
   return others_drift;
 }
 
+void oScoreboard::AnswerBossEntry(bool confirmed, double ts, double toggler) {
+  _boss_entry_pending = false;
+  const double now = GetGameTime();
+  if (confirmed) {
+    // The host's time, and the clear that the entry waited for.
+    if (std::isfinite(ts) && ts > 0) _boss_timestamp = ts;
+    _clock_timestamp = _boss_timestamp;
+    world().log().Write("BOSS mode confirmed at " + Num(_boss_timestamp));
+    ClearWave(toggler, _boss_timestamp, true);
+    return;
+  }
+  world().log().Write("BOSS mode refused by the host");
+  _boss_timestamp = 0;
+  world().ForEach<oPlayerSpawnPoint>([&](oPlayerSpawnPoint* p) {
+    if (p->IsRespawning() && p->IsDrifting()) {
+      p->TryRespawn(p->player_index, now, 5, p->x, p->y, false);
+    }
+  });
+  // The host's timer never stood still: nothing of the frozen span counts.
+  _freeze_start = now;
+  ChangeTheme(THEME_NORMAL);
+}
+
 bool oScoreboard::ToggleBossMode(bool on, bool success, std::optional<double> ts,
                                  std::optional<double> toggler) {
   const bool local = !toggler;
   const double who = local ? MyIndex() : *toggler;
+  const bool client = knet_is_client();
+  if (client && !local && _boss_entry_pending) {
+    AnswerBossEntry(on, ts.value_or(0), who);
+    return true;
+  }
   if (on == IsInBossMode()) {
     world().log().Write("Got duplicate boss_mode toggle: " + std::string(on ? "1" : "0"));
     return false;
@@ -517,16 +559,24 @@ bool oScoreboard::ToggleBossMode(bool on, bool success, std::optional<double> ts
     });
     if (!success) ChangeTheme(THEME_NORMAL);
     _clock_timestamp = _boss_endtime;
+    _boss_entry_pending = false;
   }
   // A local change goes out; the host also passes on what it honoured from a
-  // peer, with the times it applied (the sender logs it as a duplicate).
+  // peer, with the times it applied (to the sender too: the answer to its
+  // entry).
   if (local || peer_on_host) {
     const KnetValues v{_boss_timestamp, _boss_endtime, who, success ? 1.0 : 0.0};
-    if (knet_is_client()) {
+    if (client) {
       knet_client_emit(KNET_EVENT, KNET_EVENT_BOSS_MODE, v);
     } else {
-      knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_BOSS_MODE, v);
+      knet_server_emit_team(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_BOSS_MODE, v);
     }
+  }
+  // A client's own entry clears nothing before the host has said yes: what
+  // it would take away could not come back if the host said no.
+  if (client && local && on) {
+    _boss_entry_pending = true;
+    return true;
   }
   ClearWave(who, on ? _boss_timestamp : _boss_endtime, success);
   return true;
@@ -592,5 +642,7 @@ void oScoreboard::ChangeTheme(int theme) {
     }
   }
   _game_theme = theme;
-  if (knet_is_host()) knet_server_emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_THEME, {1.0 * theme});
+  if (knet_is_host()) {
+    knet_server_emit_team(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_THEME, {1.0 * theme});
+  }
 }

@@ -8,6 +8,7 @@
 #include "core/helper_fn.h"
 #include "engine/world.h"
 #include "net/knet_tables.h"
+#include "net/knet_team.h"
 #include "net/oKVL_GameLink.h"
 #include "net/oKVL_NetManager.h"
 
@@ -46,17 +47,24 @@ bool ReadStates(oKVL_NetManager& m, eng::Buffer& in, int entity_type, KnetValues
   return tags && knet_read_tagged(in, in.size(), *tags, out);
 }
 
-// What the host takes from a client: its avatar's updates and removals under
-// the client's own owner number (socket + 1), and no more than a few of them
-// live at a time. Nothing else of a client's may make, change, record or
-// relay anything on the host.
+// What the host takes from a client: a team member's avatar, showing that
+// member's own slot, its updates and removals under the client's own owner
+// number (socket + 1), and no more than a few of them live at a time.
+// Nothing else of a client's may make, change, record or relay anything on
+// the host.
 bool HostTakes(const oKVL_NetManager& m, int socket, int code, std::uint32_t origin,
-               int entity_type) {
+               int entity_type, const KnetValues& states) {
   if (socket < 0 || knet_entity_owner(origin) != static_cast<std::uint32_t>(socket) + 1) {
     return false;
   }
+  if (!knet_team_member(m.world(), socket)) return false;
   if (code == KNET_ENTITY_DESTROY) return true;
   if (entity_type != KNET_AVATAR_ENTITY) return false;
+  if (const std::optional<int> slot = knet_team_slot(m.world(), socket)) {
+    const bool own = states.size() > KNET_AVATAR_SLOT_STATE &&
+                     states[KNET_AVATAR_SLOT_STATE] == static_cast<double>(*slot);
+    if (!own) return false;
+  }
   if (m.LocalInstance(origin)) return true;
   int live = 0;
   for (const auto& [id, inst] : m.local_entity_map) {
@@ -146,6 +154,15 @@ eng::Instance* knet_instance_create_depth(double x, double y, double depth,
 
 void knet_entity_init(eng::Instance& inst, std::optional<double> origin_id) {
   knet_init()->Register(inst, origin_id);
+}
+
+std::optional<std::uint32_t> knet_entity_owner_of(const eng::Instance& inst) {
+  oKVL_NetManager* m = Manager();
+  if (!m) return std::nullopt;
+  for (const auto& [origin, id] : m->local_entity_map) {
+    if (id == inst.id()) return knet_entity_owner(origin);
+  }
+  return std::nullopt;
 }
 
 double knet_entity_id_generate() {
@@ -278,7 +295,7 @@ void knet_entity_receive(const eng::Value& params, bool from_room, bool is_host)
   const std::uint32_t origin = IdOf(values.At(1).AsNumber());
 
   if (code == KNET_ENTITY_DESTROY) {
-    if (is_host && !HostTakes(m, socket, code, origin, KVL_NONE)) return;
+    if (is_host && !HostTakes(m, socket, code, origin, KVL_NONE, {})) return;
     if (eng::Instance* inst = knet_entity_sync_instance_id(master, origin, KVL_NONE)) {
       m.world().Destroy(inst);
     }
@@ -294,7 +311,7 @@ void knet_entity_receive(const eng::Value& params, bool from_room, bool is_host)
     buffer->Seek(buffer->size());
     return;
   }
-  if (is_host && !HostTakes(m, socket, code, origin, entity_type)) return;
+  if (is_host && !HostTakes(m, socket, code, origin, entity_type, states)) return;
   eng::Instance* inst = knet_entity_sync_instance_id(master, origin, entity_type);
   KnetEntity* e = EntityOf(inst);
   // Another type's states would be read with the wrong list.

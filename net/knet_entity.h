@@ -8,6 +8,8 @@
 // receiver must know the type's list to find the next message.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +24,8 @@ inline constexpr int KNET_CREATE_HOST = 2;
 inline constexpr int KNET_CREATE_CLIENT = 4;
 // The entity type a client may send the host: its avatar's.
 inline constexpr int KNET_AVATAR_ENTITY = 2;
+// The position in the avatar's states of its player's team slot.
+inline constexpr std::size_t KNET_AVATAR_SLOT_STATE = 3;
 // Live entities of one client that the host keeps (its avatar, and the next
 // one while the last is still there).
 inline constexpr int KNET_CLIENT_ENTITY_LIMIT = 2;
@@ -47,6 +51,9 @@ eng::Instance* knet_entity_create_depth(double x, double y, double depth,
                                         std::optional<double> origin_id = std::nullopt);
 // Registration; an instance whose type declares no list stays no entity.
 void knet_entity_init(eng::Instance& inst, std::optional<double> origin_id = std::nullopt);
+// The owner number of the entity that the instance is, or is the copy of;
+// none for an instance that is no entity of this room.
+std::optional<std::uint32_t> knet_entity_owner_of(const eng::Instance& inst);
 // A new origin id; -1 without a manager.
 double knet_entity_id_generate();
 // Destroys it; its owner's next snapshot pass announces the removal.

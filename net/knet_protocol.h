@@ -38,6 +38,9 @@ inline constexpr int KNET_CHANNEL_ALL = 255;
 inline constexpr int KNET_CHANNEL_ROOM = 253;
 // A channel the host link makes at its creation and nothing subscribes to.
 inline constexpr int KNET_CHANNEL_SPARE = 254;
+// Not a list: a broadcast on it goes to the peers that play in the team
+// (net/knet_team.h), as one on KNET_CHANNEL_ALL goes to every peer.
+inline constexpr int KNET_CHANNEL_TEAM = 252;
 // Every peer (a broadcast that excludes only a socket numbered 255, which no
 // peer ever has).
 inline constexpr int KNET_ALL_PEERS = -255;

@@ -5,6 +5,7 @@
 #include "core/kvle_events.h"
 #include "engine/world.h"
 #include "net/knet_entity.h"
+#include "net/knet_team.h"
 #include "net/knet_time.h"
 #include "net/oKVL_NetManager.h"
 
@@ -125,8 +126,12 @@ void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
   if (!params.Has("id")) return;
   const int id = static_cast<int>(params.Get("id").AsInt());
   if (&ns == &oKVL_NetManager::StaticType()) {
-    if (id == EV_ROOM_LOADING) Emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_ROOM_LOADING);
-    if (id == EV_ROOM_LOADED) Emit(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_ROOM_LOADED);
+    // Only the team follows the host's rooms: a peer that is merely
+    // connected would otherwise walk into a game of its own.
+    if (id != EV_ROOM_LOADING && id != EV_ROOM_LOADED) return;
+    EmitChannel(KNET_CHANNEL_TEAM);
+    Emit(KNET_ALL_PEERS, KNET_EVENT,
+         id == EV_ROOM_LOADING ? KNET_EVENT_ROOM_LOADING : KNET_EVENT_ROOM_LOADED);
     return;
   }
   if (&ns != &oKVL_GameServer::StaticType()) return;
@@ -152,9 +157,10 @@ void oKVL_GameServer::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
       }
       return;
     case KNET_EVENT:
-      // The room's entities go only to a peer that has finished its
-      // handshake: a bare connection is no team member.
-      if (code == KNET_EVENT_ROOM_ENTERED && HasShakenHands(socket)) {
+      // The room's entities go only to a team member that has finished its
+      // handshake.
+      if (code == KNET_EVENT_ROOM_ENTERED && HasShakenHands(socket) &&
+          knet_team_member(world(), socket)) {
         Subscribe(socket, KNET_CHANNEL_ROOM);
         knet_entity_force_sync(socket);
       } else if (code == KNET_EVENT_ROOM_LEFT) {
@@ -179,6 +185,10 @@ void oKVL_GameServer::Emit(int socket, int type, int code, const KnetValues& val
     std::vector<int> recipients;
     if (_emit_channel == KNET_CHANNEL_ALL) {
       recipients = peer_list;
+    } else if (_emit_channel == KNET_CHANNEL_TEAM) {
+      for (int p : peer_list) {
+        if (knet_team_member(world(), p)) recipients.push_back(p);
+      }
     } else if (const std::vector<int>* members = Channel(_emit_channel)) {
       recipients = *members;
     }
@@ -365,6 +375,11 @@ void knet_server_emit(int socket, int type, int code, const KnetValues& values,
     s->Emit(socket, type, code, values, tags);
   else
     knet_init();
+}
+
+void knet_server_emit_team(int socket, int type, int code, const KnetValues& values) {
+  knet_server_emit_channel(KNET_CHANNEL_TEAM);
+  knet_server_emit(socket, type, code, values);
 }
 
 int knet_all_peers_but(int sender) {

@@ -104,6 +104,9 @@ void knet_server_set_peer_busy(int socket, double ms);
 // KNET_ALL_PEERS_BUT_0 as the socket leaves out peer 0.
 void knet_server_emit(int socket, int type, int code, const KnetValues& values = {},
                       const std::optional<KnetTags>& tags = std::nullopt);
+// A broadcast (KNET_ALL_PEERS, or every peer but -socket) to the team's
+// peers alone: KNET_CHANNEL_TEAM for this one emit.
+void knet_server_emit_team(int socket, int type, int code, const KnetValues& values = {});
 // The socket to pass to knet_server_emit for every peer but `sender`, as a
 // relay needs: -sender, except for peer 0. A sender that is no socket
 // leaves out nobody.

@@ -1,5 +1,5 @@
 // A device's report of its own player's events: a client tells the host, the
-// host tells every peer; a device playing alone sends nothing.
+// host tells the team's peers; a device playing alone sends nothing.
 #pragma once
 
 #include "net/knet_protocol.h"

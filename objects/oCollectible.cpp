@@ -2,6 +2,7 @@
 
 #include "core/art.h"
 #include "engine/world.h"
+#include "net/knet_entity.h"
 #include "net/knet_protocol.h"
 #include "net/oKVL_GameClient.h"
 #include "objects/scoreboard_calls.h"
@@ -91,9 +92,18 @@ void oCollectible_BossKey::OnUserEvent(int number) {
   }
   const auto& sb = world().Get<ScoreboardCalls>();
   if (sb.IsInBossMode && sb.IsInBossMode()) return;
+  // A client honours only a key that the host put on the field in this
+  // room (this game), as the host does; any other changes nothing here.
+  if (knet_is_client() && knet_entity_owner_of(*this) != 0u) {
+    world().log().Write("Boss key " + eng::NumberToString(_obj_id) + " is none of the host's");
+    _collection_vfx = nullptr;
+    return;
+  }
   // Entering boss mode clears the wave, which takes this key without its
   // effect: the effect shows here, on the device that took it.
   if (sb.ToggleBossMode) sb.ToggleBossMode(true, true);
+  // Once, here: a client's key outlives the toggle, whose clear waits for the host.
+  _collection_vfx = nullptr;
   world().Create<oBossKeyVFX>(x, y, depth);
 }
 

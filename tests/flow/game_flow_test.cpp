@@ -97,7 +97,6 @@ TEST_F(Game, ClocksComeEveryFiveSecondsOutsideBossModeOneAtATime) {
   // A second waits while the first is on the field.
   w.RunFor(5100);
   EXPECT_LE(w.world.Count(oClock::StaticType()), 1);
-  sb->_wave_boss_key_shown = true;
   ASSERT_TRUE(sb->ToggleBossMode(true));
   EXPECT_EQ(w.world.Count(oClock::StaticType()), 0);
   w.RunFor(7000);
@@ -179,7 +178,6 @@ TEST_F(Game, AFourthWaveBringsItsSpecialPickupThreeSecondsAfterItsLoad) {
   EXPECT_EQ(w.world.Count(oCollectible_BossKey::StaticType()), 0);
   w.RunFor(200);
   EXPECT_EQ(w.world.Count(oCollectible_BossKey::StaticType()), 1);
-  EXPECT_TRUE(sb->_wave_boss_key_shown);
   EXPECT_TRUE(log().Contains("wave special item ================= oCollectible_BossKey"));
 }
 
@@ -203,14 +201,14 @@ TEST_F(TeamGame, APeersBossModeChangesAreHonouredOnlyAsTheHostsOwnFlowWouldAct) 
   HitGate();
   struct Case {
     const char* name;
-    bool in_boss, key_shown, host_drifts;
+    bool in_boss, key_on_field, host_drifts;
     bool on, success;
     double ts_from_now;
     bool honoured;
   };
   const Case cases[] = {
       {"an entry without a boss key", false, false, false, true, true, 0, false},
-      {"an entry after a boss key came", false, true, false, true, true, 0, true},
+      {"an entry with a boss key on the field", false, true, false, true, true, 0, true},
       {"an entry stamped in the future", false, true, false, true, true, 60000, true},
       {"an entry in boss mode", true, true, false, true, true, 0, false},
       {"a success from a peer", true, true, true, false, true, 0, false},
@@ -222,10 +220,10 @@ TEST_F(TeamGame, APeersBossModeChangesAreHonouredOnlyAsTheHostsOwnFlowWouldAct) 
     SCOPED_TRACE(c.name);
     Drift(0, false);
     if (c.in_boss != sb->IsInBossMode()) {
-      sb->_wave_boss_key_shown = true;
       ASSERT_TRUE(sb->ToggleBossMode(c.in_boss, false));
     }
-    sb->_wave_boss_key_shown = c.key_shown;
+    w.world.ForEach<oCollectible_BossKey>([&](oCollectible_BossKey* k) { w.world.Destroy(k); });
+    if (c.key_on_field) sb->SpawnPassenger(oCollectible_BossKey::StaticType(), w.GameTime());
     Drift(0, c.host_drifts);
     const double now = w.GameTime();
     const double wave = sb->_wave_index;
@@ -236,6 +234,36 @@ TEST_F(TeamGame, APeersBossModeChangesAreHonouredOnlyAsTheHostsOwnFlowWouldAct) 
       EXPECT_EQ(sb->_wave_index, wave + 1);
     }
     w.Run(1);
+  }
+}
+
+TEST_F(Game, AHitInFlightWhenItsWaveEndsCountsNothingAgainstTheNext) {
+  HitGate();
+  struct Case {
+    const char* name;
+    bool boss_key;  // else a wave clear
+  };
+  const Case cases[] = {{"a boss key", true}, {"a wave clear", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Collect(AimedHammer());
+    w.Run(2);  // taken: its hit is due 500 ms after
+    ASSERT_EQ(sb->_wave_prog_records.size(), 1u);
+    const double wave = sb->_wave_index;
+    if (c.boss_key) {
+      ASSERT_TRUE(sb->ToggleBossMode(true));
+    } else {
+      sb->ClearWave(0, w.GameTime());
+    }
+    ASSERT_EQ(sb->_wave_index, wave + 1);
+    const double health = sb->_wave_health;
+    w.RunFor(700);
+    EXPECT_EQ(sb->_wave_health, health);
+    EXPECT_EQ(sb->_wave_index, wave + 1);
+    // A lost fight brings the next normal wave.
+    if (sb->IsInBossMode()) {
+      ASSERT_TRUE(sb->ToggleBossMode(false, false));
+    }
   }
 }
 

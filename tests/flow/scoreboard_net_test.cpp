@@ -59,10 +59,7 @@ TEST(ScoreboardNet, AClientsHitEndsTheGateWaveAndItsCopyAndTheThemeFollow) {
   EXPECT_EQ(copy->_game_start, host->_game_start);
   EXPECT_EQ(copy->_coins_collected, host->_coins_collected);
 
-  n.On(*n.host, [&] {
-    host->_wave_boss_key_shown = true;
-    ASSERT_TRUE(host->ToggleBossMode(true));
-  });
+  n.On(*n.host, [&] { ASSERT_TRUE(host->ToggleBossMode(true)); });
   n.Run(300);
   EXPECT_EQ(copy->GetTheme(), THEME_BOSS);
   EXPECT_TRUE(copy->IsTimerFrozen());

@@ -35,13 +35,8 @@ class oTestHitQueue : public eng::Instance {
     }
     const eng::Value& v = p.Get("values");
     if (v.Size() < 4) return;
+    // The host's session controller passes a client's hit on to the team.
     Claim(v.At(1).AsNumber(), v.At(0).AsNumber(), v.At(2).AsNumber());
-    // The host passes a client's hit on to the other clients.
-    if (&ns == &oKVL_GameServer::StaticType()) {
-      knet_server_emit(
-          -static_cast<int>(p.Get("socket").AsInt()), KNET_EVENT, KNET_EVENT_HAMMER_HIT,
-          {v.At(0).AsNumber(), v.At(1).AsNumber(), v.At(2).AsNumber(), v.At(3).AsNumber()});
-    }
   }
   void Claim(double id, double ts, double player) {
     for (oHammer* h : world().All<oHammer>()) {
@@ -63,7 +58,7 @@ class oTestHitQueue : public eng::Instance {
 ENG_REGISTER(oTestHitQueue);
 
 // Hands hit messages to the scoreboard's own EnqueueProgress, as the game
-// controller does, and passes a client's on to the other clients.
+// controller does (which also passes a client's on to the other clients).
 class oTestHitRouter : public eng::Instance {
   ENG_OBJECT(oTestHitRouter, eng::Instance)
  public:
@@ -82,10 +77,6 @@ class oTestHitRouter : public eng::Instance {
                          v.At(3).AsNumber()};
     if (const auto& enqueue = world().Get<ScoreboardCalls>().EnqueueProgress) {
       enqueue(hit[1], hit[3], hit[0], hit[2]);
-    }
-    if (&ns == &oKVL_GameServer::StaticType()) {
-      knet_server_emit(-static_cast<int>(p.Get("socket").AsInt()), KNET_EVENT,
-                       KNET_EVENT_HAMMER_HIT, hit);
     }
   }
 };
@@ -134,8 +125,13 @@ struct Room {
   oHammerVFX* FlightOn(PlayNet::Device& d) {
     return n.On(d, [&] { return d.world().First<oHammerVFX>(); });
   }
-  int EnemiesOn(PlayNet::Device& d) {
-    return n.On(d, [&] { return d.world().Count(oEnemy::StaticType()); });
+  // The hammer's target on that device.
+  int TargetsOn(PlayNet::Device& d) {
+    return n.On(d, [&] {
+      int found = 0;
+      for (oEnemy* e : d.world().All<oEnemy>()) found += e->_obj_id == target_id;
+      return found;
+    });
   }
 };
 
@@ -233,16 +229,20 @@ TEST(HammerAcrossDevices, TwoPlayersTouchingOneHammerGiveOneHit) {
   }
 }
 
-// A client removes a target that this hit finishes; the host keeps it until
-// its own damage (left to the scoreboard here).
+// A client removes a target that this hit finishes as it knows it; the host
+// keeps it until its own damage says so (here it knows of more health).
 TEST(HammerAcrossDevices, AClientsFlightFinishesItsTarget) {
   Room r;
-  ASSERT_EQ(r.EnemiesOn(r.n.client(0)), 1);
+  ASSERT_EQ(r.TargetsOn(r.n.client(0)), 1);
+  r.n.On(*r.n.host, [&] {
+    r.n.host->world().First<oEnemy>()->_cur_health = 2;
+    r.n.host->world().Last<oScoreboard>()->_wave_health = 5;
+  });
   r.n.On(r.n.client(0), [&] { r.HammerOn(r.n.client(0))->_collector_index = 1; });
   r.n.Run(900);
-  EXPECT_EQ(r.EnemiesOn(r.n.client(0)), 0);
-  EXPECT_EQ(r.EnemiesOn(r.n.client(1)), 0);
-  EXPECT_EQ(r.EnemiesOn(*r.n.host), 1);
+  EXPECT_EQ(r.TargetsOn(r.n.client(0)), 0);
+  EXPECT_EQ(r.TargetsOn(r.n.client(1)), 0);
+  EXPECT_EQ(r.TargetsOn(*r.n.host), 1);
 }
 
 // What a client sends goes through the scoreboard's rules on the host: a

@@ -180,7 +180,10 @@ TEST(Pickups, ClaimMessageAndEffectByKindAndRole) {
       oPlayer* me = d.world().First<oPlayer>();
       ASSERT_NE(me, nullptr);
       me->player_index = 1;
-      ObjId(MakePickup(d.world(), c.kind, me->x, me->y)) = 77;
+      eng::Instance* pickup = MakePickup(d.world(), c.kind, me->x, me->y);
+      // A client's pickups are its copies of the host's.
+      if (c.client) knet_init()->Register(*pickup, 5, true);
+      ObjId(pickup) = 77;
     });
     n.Run(400);  // a send pass at most every 100 ms, and the frames around it
     n.On(d, [&] {

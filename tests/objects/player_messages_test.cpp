@@ -37,9 +37,9 @@ TEST(PlayerMessages, ADashGoesToTheHostOrFromTheHostToEveryPeer) {
     if (c.dasher < 0) {
       hear = {&n.client(0), &n.client(1)};
     } else {
-      hear = {n.host.get()};
-      // A client's report stops at the host, which relays what it decides to.
-      EXPECT_TRUE(n.client(1).heard->Events(KNET_EVENT_PLAYER_DASH).empty());
+      // A client's report goes to the host, which relays it to the others.
+      hear = {n.host.get(), &n.client(1)};
+      EXPECT_TRUE(n.client(0).heard->Events(KNET_EVENT_PLAYER_DASH).empty());
     }
     for (PlayNet::Device* h : hear) {
       const auto got = h->heard->Events(KNET_EVENT_PLAYER_DASH);

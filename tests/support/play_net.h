@@ -9,6 +9,9 @@
 // owner numbers (the join answer sent by hand, as the session controller
 // will), and the host and then each client go into room Game by networked
 // room changes, so that the avatars travel as entities.
+//
+// The host's team holds every client, so that the host lets them into its
+// room and its messages.
 #pragma once
 
 #include <memory>
@@ -79,6 +82,14 @@ struct PlayNet {
       this->clients.push_back(Make("127.0.0." + std::to_string(3 + i), setup, i + 1, clients + 1));
     }
     Run(300);
+    // The clients are the host's team, client i in slot i + 1, as the host's
+    // join window would have let them in.
+    if (Game_Ctrl* gc = host->world().First<Game_Ctrl>()) {
+      eng::World::Scope s(host->world());
+      gc->team_sockets = {TEAM_SOCKET_SELF};
+      for (int peer : knet_server()->peers()) gc->team_sockets.push_back(peer);
+      gc->team_sprites.assign(gc->team_sockets.size(), gc->my_sprite);
+    }
     if (!replicated) return;
     {
       eng::World::Scope s(host->world());
