@@ -35,7 +35,7 @@ struct HostTables {
   int my_index = 0;
   std::size_t discovered = 0, candidates = 0;
   std::size_t peers = 0;
-  bool room_channel = false;
+  std::size_t room_members = 0;  // an emptied channel may stay or go
   std::size_t local_entities = 0, remote_entities = 0, owned_entities = 0;
   std::size_t join_queue = 0;
   bool join_shown = false;
@@ -54,7 +54,9 @@ struct HostTables {
     t.candidates = gc.server_candidates.size();
     if (const oKVL_GameServer* server = knet_server()) {
       t.peers = server->peers().size();
-      t.room_channel = server->Channel(KNET_CHANNEL_ROOM) != nullptr;
+      if (const std::vector<int>* room = server->Channel(KNET_CHANNEL_ROOM)) {
+        t.room_members = room->size();
+      }
     }
     if (const auto* nm = d.world().First<oKVL_NetManager>()) {
       t.local_entities = nm->local_entity_map.size();
@@ -107,8 +109,8 @@ std::ostream& operator<<(std::ostream& o, const HostTables& t) {
   list(t.team_sprites);
   list(t.team_states);
   return o << "items " << t.team_items << " index " << t.my_index << " discovered " << t.discovered
-           << " candidates " << t.candidates << " peers " << t.peers << " room channel "
-           << t.room_channel << " entities " << t.local_entities << "/" << t.remote_entities << "/"
+           << " candidates " << t.candidates << " peers " << t.peers << " room members "
+           << t.room_members << " entities " << t.local_entities << "/" << t.remote_entities << "/"
            << t.owned_entities << " joins " << t.join_queue << "/" << t.join_shown;
 }
 
