@@ -221,6 +221,18 @@ class Graphics : public Backend {
   double TextWidth(std::string_view text);
   double TextHeight(std::string_view text, double line_sep = -1);
 
+  // Where the texts of a frame landed, kept while asked for (layout checks
+  // read them): cleared at the start of each frame.
+  struct TextExtent {
+    InstanceId drawer = kNoInstance;  // the instance whose event drew it
+    int target = kNoSurface;          // the surface drawn into, or the screen
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its lines' box in target pixels
+    double alpha = 1;
+    std::string text;
+  };
+  void SetKeepTextExtents(bool on) { keep_text_extents_ = on; }
+  const std::vector<TextExtent>& text_extents() const { return text_extents_; }
+
   // Counters for tests and benchmarks.
   struct Stats {
     long sprites = 0, parts = 0, surfaces = 0, rects = 0, circles = 0, lines = 0, texts = 0;
@@ -313,6 +325,11 @@ class Graphics : public Backend {
   HAlign halign_ = HAlign::kLeft;
   VAlign valign_ = VAlign::kTop;
   Stats stats_;
+  World* drawing_world_ = nullptr;
+  bool keep_text_extents_ = false;
+  std::vector<TextExtent> text_extents_;
+  void KeepTextExtent(const FontDef& f, double x, double y, std::string_view text, double xs,
+                      double ys, double angle, double line_sep);
 };
 
 }  // namespace eng
