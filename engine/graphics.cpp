@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/world.h"
-
 namespace eng {
 
 namespace {
@@ -45,7 +43,6 @@ Graphics::~Graphics() = default;
 
 void Graphics::BeginDraw(World& world) {
   in_frame_ = true;
-  drawing_world_ = &world;
   text_extents_.clear();
   targets_.clear();
   if (!SurfaceExists(app_surface_)) app_surface_ = CreateSurface(display_w_, display_h_);
@@ -76,7 +73,6 @@ void Graphics::BeginPhase(DrawPhase phase) {
 void Graphics::EndDraw(World& world) {
   while (!targets_.empty()) ResetTarget();
   in_frame_ = false;
-  drawing_world_ = nullptr;
 }
 
 void Graphics::UpdateTransform() {
@@ -460,7 +456,7 @@ void Graphics::DrawText(double x, double y, std::string_view text, double xscale
   ++stats_.texts;
   const double tx = (x - xf_.ox) * xf_.sx, ty = (y - xf_.oy) * xf_.sy;
   DoText(*f, tx, ty, text, xscale * xf_.sx, yscale * xf_.sy, angle, line_sep);
-  if (keep_text_extents_)
+  if (text_drawer_)
     KeepTextExtent(*f, tx, ty, text, xscale * xf_.sx, yscale * xf_.sy, angle, line_sep);
 }
 
@@ -487,8 +483,7 @@ void Graphics::KeepTextExtent(const FontDef& f, double x, double y, std::string_
       e.y0 = std::min(e.y0, py), e.y1 = std::max(e.y1, py);
     }
   }
-  const Instance* self = drawing_world_ ? drawing_world_->self() : nullptr;
-  e.drawer = self ? self->id() : kNoInstance;
+  e.drawer = text_drawer_();
   e.target = target();
   e.alpha = alpha_;
   e.text.assign(text);

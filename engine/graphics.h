@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -222,7 +223,9 @@ class Graphics : public Backend {
   double TextHeight(std::string_view text, double line_sep = -1);
 
   // Where the texts of a frame landed, kept while asked for (layout checks
-  // read them): cleared at the start of each frame.
+  // read them): cleared at the start of each frame. `drawer` names the
+  // instance drawing at the moment (the world's current one); an empty
+  // function stops the keeping.
   struct TextExtent {
     InstanceId drawer = kNoInstance;  // the instance whose event drew it
     int target = kNoSurface;          // the surface drawn into, or the screen
@@ -230,7 +233,7 @@ class Graphics : public Backend {
     double alpha = 1;
     std::string text;
   };
-  void SetKeepTextExtents(bool on) { keep_text_extents_ = on; }
+  void KeepTextExtents(std::function<InstanceId()> drawer) { text_drawer_ = std::move(drawer); }
   const std::vector<TextExtent>& text_extents() const { return text_extents_; }
 
   // Counters for tests and benchmarks.
@@ -325,8 +328,7 @@ class Graphics : public Backend {
   HAlign halign_ = HAlign::kLeft;
   VAlign valign_ = VAlign::kTop;
   Stats stats_;
-  World* drawing_world_ = nullptr;
-  bool keep_text_extents_ = false;
+  std::function<InstanceId()> text_drawer_;
   std::vector<TextExtent> text_extents_;
   void KeepTextExtent(const FontDef& f, double x, double y, std::string_view text, double xs,
                       double ys, double angle, double line_sep);

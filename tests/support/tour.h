@@ -251,10 +251,13 @@ struct TourText {
 
 // The texts shown widgets draw in one frame, in interface pixels.
 inline std::vector<TourText> TourTexts(ScreenDevice& d) {
-  d.gfx->SetKeepTextExtents(true);
+  d.gfx->KeepTextExtents([&d] {
+    const eng::Instance* self = d.world.self();
+    return self ? self->id() : eng::kNoInstance;
+  });
   d.Run();
   const std::vector<eng::Graphics::TextExtent> drawn = d.gfx->text_extents();
-  d.gfx->SetKeepTextExtents(false);
+  d.gfx->KeepTextExtents(nullptr);
   std::vector<TourText> out;
   const double gw = d.gfx->gui_width();
   for (const eng::Graphics::TextExtent& e : drawn) {

@@ -89,7 +89,10 @@ struct Gallery {
     if (!gfx) return;
     g = gfx.get();
     g->SetKeepFrames(true);
-    g->SetKeepTextExtents(true);
+    g->KeepTextExtents([this] {
+      const eng::Instance* self = world.self();
+      return self ? self->id() : eng::kNoInstance;
+    });
     world.set_graphics(std::move(gfx));
     world.set_data_dir(dir.path());
     world.SetRooms(MakeRoomList());
