@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace eng {
 
@@ -42,6 +43,7 @@ Graphics::~Graphics() = default;
 
 void Graphics::BeginDraw(World& world) {
   in_frame_ = true;
+  text_extents_.clear();
   targets_.clear();
   if (!SurfaceExists(app_surface_)) app_surface_ = CreateSurface(display_w_, display_h_);
   BeginPhase(DrawPhase::kPreDraw);
@@ -452,8 +454,40 @@ void Graphics::DrawText(double x, double y, std::string_view text, double xscale
   const FontDef* f = CurrentFont();
   if (!f || text.empty()) return;
   ++stats_.texts;
-  DoText(*f, (x - xf_.ox) * xf_.sx, (y - xf_.oy) * xf_.sy, text, xscale * xf_.sx, yscale * xf_.sy,
-         angle, line_sep);
+  const double tx = (x - xf_.ox) * xf_.sx, ty = (y - xf_.oy) * xf_.sy;
+  DoText(*f, tx, ty, text, xscale * xf_.sx, yscale * xf_.sy, angle, line_sep);
+  if (text_drawer_)
+    KeepTextExtent(*f, tx, ty, text, xscale * xf_.sx, yscale * xf_.sy, angle, line_sep);
+}
+
+// The box the backend's lines take, from the same measures it draws with:
+// each line aligned on its own, the lines stacked at the line height.
+void Graphics::KeepTextExtent(const FontDef& f, double x, double y, std::string_view text,
+                              double xs, double ys, double angle, double line_sep) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  const double lh = line_sep >= 0 ? line_sep : DoLineHeight(f);
+  double w = 0;
+  for (std::string_view line : lines) w = std::max(w, DoTextWidth(f, line));
+  const double h = lh * static_cast<double>(lines.size());
+  const double ox = halign_ == HAlign::kLeft ? 0 : halign_ == HAlign::kCenter ? -w / 2 : -w;
+  const double oy = valign_ == VAlign::kTop ? 0 : valign_ == VAlign::kMiddle ? -h / 2 : -h;
+  // The corners turned about the text's point, as the backend turns it.
+  const double rad = angle * 3.14159265358979323846 / 180, c = std::cos(rad), s = std::sin(rad);
+  TextExtent e;
+  e.x0 = e.y0 = 1e300;
+  e.x1 = e.y1 = -1e300;
+  for (const double cx : {ox * xs, (ox + w) * xs}) {
+    for (const double cy : {oy * ys, (oy + h) * ys}) {
+      const double px = x + cx * c + cy * s, py = y - cx * s + cy * c;
+      e.x0 = std::min(e.x0, px), e.x1 = std::max(e.x1, px);
+      e.y0 = std::min(e.y0, py), e.y1 = std::max(e.y1, py);
+    }
+  }
+  e.drawer = text_drawer_();
+  e.target = target();
+  e.alpha = alpha_;
+  e.text.assign(text);
+  text_extents_.push_back(std::move(e));
 }
 
 double Graphics::TextWidth(std::string_view text) {

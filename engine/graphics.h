@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -221,6 +222,20 @@ class Graphics : public Backend {
   double TextWidth(std::string_view text);
   double TextHeight(std::string_view text, double line_sep = -1);
 
+  // Where the texts of a frame landed, kept while asked for (layout checks
+  // read them): cleared at the start of each frame. `drawer` names the
+  // instance drawing at the moment (the world's current one); an empty
+  // function stops the keeping.
+  struct TextExtent {
+    InstanceId drawer = kNoInstance;  // the instance whose event drew it
+    int target = kNoSurface;          // the surface drawn into, or the screen
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its lines' box in target pixels
+    double alpha = 1;
+    std::string text;
+  };
+  void KeepTextExtents(std::function<InstanceId()> drawer) { text_drawer_ = std::move(drawer); }
+  const std::vector<TextExtent>& text_extents() const { return text_extents_; }
+
   // Counters for tests and benchmarks.
   struct Stats {
     long sprites = 0, parts = 0, surfaces = 0, rects = 0, circles = 0, lines = 0, texts = 0;
@@ -313,6 +328,10 @@ class Graphics : public Backend {
   HAlign halign_ = HAlign::kLeft;
   VAlign valign_ = VAlign::kTop;
   Stats stats_;
+  std::function<InstanceId()> text_drawer_;
+  std::vector<TextExtent> text_extents_;
+  void KeepTextExtent(const FontDef& f, double x, double y, std::string_view text, double xs,
+                      double ys, double angle, double line_sep);
 };
 
 }  // namespace eng

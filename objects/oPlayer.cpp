@@ -257,13 +257,13 @@ void oPlayer::OnUpdate() {
     RefillAndDash(now);
   }
   Move(now);
+  // The view follows the avatar all through the game, before the first wave
+  // too: the field is larger than the view, and a view left where the room
+  // put it would let the avatar walk out of sight.
   if (runs) {
-    const auto& sb = world().Get<ScoreboardCalls>();
-    if (sb.IsWaveStarted && sb.IsWaveStarted()) {
-      if (oCam* cam = world().First<oCam>()) {
-        cam->_follow_x = x;
-        cam->_follow_y = y;
-      }
+    if (oCam* cam = world().First<oCam>()) {
+      cam->_follow_x = x;
+      cam->_follow_y = y;
     }
   }
   _invincible = now <= _invincible_until_timestamp;

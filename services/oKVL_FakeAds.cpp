@@ -16,7 +16,7 @@ constexpr double kCircleRadius = 25;
 constexpr double kCloseInset = 30;   // the "X" centre from the top and right edges
 constexpr double kConfirmDrop = 50;  // the "V" centre below the panel's centre
 constexpr double kHitSquare = 60;
-constexpr double kBannerHeight = 50;
+constexpr double kBannerHeight = FAKE_BANNER_HEIGHT;
 
 bool InSquare(double px, double py, double cx, double cy) {
   return std::abs(px - cx) <= kHitSquare / 2 && std::abs(py - cy) <= kHitSquare / 2;

@@ -10,6 +10,8 @@
 
 inline constexpr int FAKE_AD_REWARDED = 0;
 inline constexpr int FAKE_AD_INTERSTITIAL = 1;
+// The banner's panel: the middle half of the interface's width, this high at its bottom.
+inline constexpr double FAKE_BANNER_HEIGHT = 50;
 
 class oKVL_FakeAds : public oKVL_Ads {
   ENG_OBJECT(oKVL_FakeAds, oKVL_Ads)

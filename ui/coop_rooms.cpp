@@ -77,10 +77,17 @@ void build_room_Coop_notice(eng::World& w) {
 }
 
 void build_room_Coop_start(eng::World& w) {
-  auto* found = w.CreateOnLayer<Btn_Blue_200x80>(kCx - 210, 170, "UI_Page");
+  // Wide enough for the longest label with its count.
+  constexpr double kScale = 1.3, kGap = 20;
+  auto* found = w.CreateOnLayer<Btn_Blue_200x80>(0, 170, "UI_Page");
+  found->set_width_scale(kScale);
+  found->xstart = kCx - kGap / 2 - found->width;
+  ui_relayout(*found);
   w.NameInstance(kCoopStartFound, found->id());
-  auto* code = w.CreateOnLayer<Btn_Blue_200x80>(kCx + 10, 170, "UI_Page");
+  auto* code = w.CreateOnLayer<Btn_Blue_200x80>(kCx + kGap / 2, 170, "UI_Page");
+  code->set_width_scale(kScale);
   code->text_key = "coop_qr";
+  code->shows_found_no = false;
   code->icon_spr = w.graphics().FindSprite("s_icon_qr");
   w.NameInstance(kCoopStartCode, code->id());
   BackButton(w);
@@ -104,10 +111,11 @@ void build_room_Coop_join(eng::World& w) {
   auto* list = w.CreateOnLayer<Btn_player_group_ctrl>(kCx - 146, 80, "UI_Page");
   w.NameInstance(kCoopHostList, list->id());
   // Shown while no host has been listed.
-  auto* none = Text(w, "coop_title_wait", 200, 1, 4);
+  auto* none = Text(w, "coop_searching", 200, 1, 4);
   list->empty_label = none->id();
-  // Help for when the friends' game does not show up.
-  w.NameInstance(kCoopHelp, w.CreateOnLayer<Btn_question>(kCx, 364, "UI_Page")->id());
+  // Help for when the friends' game does not show up: below the third
+  // host's row, its touch area clear of the banner.
+  w.NameInstance(kCoopHelp, w.CreateOnLayer<Btn_question>(kCx, 326, "UI_Page")->id());
   BackButton(w);
   coop_restart_discovery();
   ui_set_screen_refresh(Coop_join, [](UI_Ctrl& ui) {
@@ -134,8 +142,8 @@ void build_room_Coop_join(eng::World& w) {
 }
 
 void build_room_Coop_qrcode(eng::World& w) {
-  QrBlock(w, 60);
-  auto* camera = w.CreateOnLayer<Btn_Blue_200x48>(kCx - 100, 280, "UI_Page");
+  QrBlock(w, 56);
+  auto* camera = w.CreateOnLayer<Btn_Blue_200x48>(kCx - 100, 256, "UI_Page");
   camera->text_key = "coop_qr_camera";
   camera->icon_spr = w.graphics().FindSprite("s_icon_camera");
   // The desktop has no camera; the --scan driver stands in for one elsewhere.
@@ -143,7 +151,7 @@ void build_room_Coop_qrcode(eng::World& w) {
     if (eng::IsPhone(self.world().os_type())) kvl_init_scan();
   };
   w.NameInstance(kCoopCamera, camera->id());
-  Text(w, "coop_qr_tip", 350, 0);
+  Text(w, "coop_qr_tip", 322, 0);
   BackButton(w);
   ui_set_screen_handling(Coop_qrcode, [](UI_Ctrl& ui) {
     if (Back(ui)) ui_go_back();
@@ -152,7 +160,7 @@ void build_room_Coop_qrcode(eng::World& w) {
 
 void build_room_Coop_invite(eng::World& w) {
   Text(w, "coop_title_invite", 24);
-  Text(w, "coop_qr_invite_tip", 360, 0);
+  Text(w, "coop_qr_invite_tip", 256, 0);
   QrBlock(w, 70);
   BackButton(w);
   ui_set_screen_handling(Coop_invite, [](UI_Ctrl& ui) {

@@ -60,9 +60,13 @@ bool Clicked(const UI_Ctrl& ui, const char* name) {
   return id != eng::kNoInstance && ui.clicked_element == id;
 }
 
+// The start buttons' top: under the machine, their bottom clear of the
+// banner ads' strip along the screen's bottom edge.
+constexpr double kStartButtonY = 292;
+
 // A green start button: an icon and, when given, a number beside it.
 Btn_Green* StartButton(eng::World& w, const char* name, const char* icon, const char* number) {
-  auto* b = Named<Btn_Green>(w, kCx - 95, 344, kLotteryWindow, name);
+  auto* b = Named<Btn_Green>(w, kCx - 95, kStartButtonY, kLotteryWindow, name);
   b->icon_spr = ui_sprite(icon);
   if (number) {
     b->icon_spr_offset_x = -36;
@@ -96,8 +100,8 @@ void place_window_lottery(eng::World& w) {
   // It lands below the chute, then grows in the light.
   w.CreateOnLayer<oImg_Lottery_box_fall>(kCx, 318, L);
 
-  // The player's coins go from here into the slot.
-  auto* source = Named<oImg_start>(w, 110, 374, L, kLotteryCoinSource);
+  // The player's coins go from here, left of the draw button, into the slot.
+  auto* source = Named<oImg_start>(w, kCx - 130, kStartButtonY + 30, L, kLotteryCoinSource);
   source->sprite_index = ui_sprite("s_icon_gold_rotate");
   source->image_xscale = source->image_yscale = 1.5;
 
@@ -125,22 +129,23 @@ void place_window_new_character(eng::World& w) {
   name->_font_size = 2;
   name->text_cashe_id = 1;
   name->_color = eng::MakeColor(0, 78, 144);
-  auto* image = Named<oImg_Center>(w, kCx, 150, L, kCharacterNewImage);
+  auto* image = Named<oImg_Center>(w, kCx, 140, L, kCharacterNewImage);
   image->image_xscale = image->image_yscale = 2;
 
   // The duplicate's offers on a dark panel of their own.
-  Named<oImg_Duplicate_panel>(w, kCx - 156, 216, L, kCharacterNewDuplicate);
-  Named<Btn_lottery_to_gold>(w, kCx - 148, 224, L, kCharacterNewToGold);
-  Named<Btn_lottery_repeat>(w, kCx + 16, 224, L, kCharacterNewRepeat);
+  Named<oImg_Duplicate_panel>(w, kCx - 156, 196, L, kCharacterNewDuplicate);
+  Named<Btn_lottery_to_gold>(w, kCx - 148, 204, L, kCharacterNewToGold);
+  Named<Btn_lottery_repeat>(w, kCx + 16, 204, L, kCharacterNewRepeat);
 
-  auto* use = Named<Btn_Blue_128x48>(w, kCx - 64, 236, L, kCharacterNewUseButton);
+  auto* use = Named<Btn_Blue_128x48>(w, kCx - 64, 214, L, kCharacterNewUseButton);
   use->icon_spr = ui_sprite("s_icon_players");
   use->ClickHandler = [](oUI& self) {
     oUI* shown = self.world().FindNamed<oUI>(kCharacterNewImage);
     if (!shown || shown->sprite_index < 0) return;
     if (Game_Ctrl* gc = game_ctrl()) gc->ChangeCharacter(shown->sprite_index);
   };
-  auto* ok = Named<Btn_Green>(w, kCx - 95, 330, L, kCharacterNewOkButton);
+  // Its bottom clear of the banner ads' strip.
+  auto* ok = Named<Btn_Green>(w, kCx - 95, 296, L, kCharacterNewOkButton);
   ok->icon_spr = ui_sprite("s_icon_confirm");
 
   auto* party = w.CreateOnLayer<oUI_ParticleCtrl>(kCx, DESIGN_HEIGHT / 2, L);

@@ -146,9 +146,10 @@ void Btn_Blue_setting::OnUserEvent(int number) {
 }
 
 void Btn_Blue_200x80::OnCreate() {
+  const double sx = image_xscale;
   sprite_index = -1;
   oUI::OnCreate();
-  ui_set_box(*this, 200, 80);
+  image_xscale = 1;
   slice_spr = ui_sprite("s_btn_blue");
   icon_spr = ui_sprite("s_icon_auto_join");
   anchor = 4;
@@ -156,26 +157,34 @@ void Btn_Blue_200x80::OnCreate() {
   _color = eng::kWhite;
   _halign = UI_ALIGN_CENTER;
   _valign = UI_ALIGN_TOP;
-  _text_offset_x = 140;
   _text_offset_y = 38;
   renderFn = [](oUI& self) {
     auto& b = static_cast<Btn_Blue_200x80&>(self);
     b._text_org = self._text.value_or("");
+    if (!b.shows_found_no) return b._text_org;
     return b._text_org + " : " + std::to_string(b._player_found_no);
   };
+  set_width_scale(sx);
+}
+
+void Btn_Blue_200x80::set_width_scale(double sx) {
+  ui_set_box(*this, std::round(200 * sx), 80);
+  // In the middle, under the icon: a label centred further right ran out of
+  // the button's right end.
+  _text_offset_x = width / 2;
   ui_relayout(*this);
 }
 
 void Btn_Blue_200x80::OnDraw() {
   // A new count shows at once; the measures stay those of the last refresh.
-  if (_text) _text = _text_org + " : " + std::to_string(_player_found_no);
+  if (_text && shows_found_no) _text = _text_org + " : " + std::to_string(_player_found_no);
   oUI::OnDraw();
 }
 
 void Btn_Blue_200x80::OnUserEvent(int number) {
   if (number != UI_USER_DRAW_SPRITE) return oUI::OnUserEvent(number);
   DrawSlice(*this, slice_spr);
-  ui_draw_centred(*this, icon_spr, 0, x + 100, y + 24);
+  ui_draw_centred(*this, icon_spr, 0, x + width / 2, y + 24);
   DrawOwnSprite();
 }
 

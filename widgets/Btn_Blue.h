@@ -81,6 +81,8 @@ class Btn_Blue_setting : public Btn_Blue_128x48 {
 };
 
 // Joins a host found on the network; its label carries the number found.
+// 200 wide times its horizontal scale, 80 high; the icon and the label are
+// centred across it.
 class Btn_Blue_200x80 : public oUI {
   ENG_OBJECT(Btn_Blue_200x80, oUI)
  public:
@@ -88,10 +90,15 @@ class Btn_Blue_200x80 : public oUI {
   void OnDraw() override;
   void OnUserEvent(int number) override;
 
+  // The box 200 x `sx` wide, the icon and the label kept in its middle.
+  void set_width_scale(double sx);
+
   int slice_spr = KVL_NONE;
   int icon_spr = KVL_NONE;
   int _player_found_no = 0;  // set by the co-op start screen's refresh
-  std::string _text_org;     // the label as the last refresh rendered it
+  // Off for a button of the same look that counts nothing (the join code's).
+  bool shows_found_no = true;
+  std::string _text_org;  // the label as the last refresh rendered it
 };
 
 // One language of the language screen, labelled in that language's font.

@@ -103,10 +103,21 @@ void oUI_Display_Text_NewRecord::active_element() {
 void oUI_Display_Text_NewRecord::OnUpdate() {
   oUI::OnUpdate();
   if (!visible || state == UI_STATE_HIDDEN) return;
-  // Just right of the score, however wide its number grows.
+  // Just right of the score's number, however wide it grows: measured in the
+  // widest of its stacked fonts (the outline is wider than the fill).
   world().ForEach<oUI_Display_Number_Score>([&](oUI_Display_Number_Score* s) {
-    const double sw = s->sprite_index >= 0 ? world().graphics().SpriteWidth(s->sprite_index) : 0;
-    x = s->x + sw + s->_number_text_width + 8;
+    const std::string text = s->_number_text.value_or("");
+    if (text != measured_score_) {
+      eng::Graphics& g = world().graphics();
+      const std::string font = g.font();
+      measured_score_width_ = 0;
+      for (const std::string& f : s->_number_font) {
+        if (g.SetFont(f)) measured_score_width_ = std::max(measured_score_width_, g.TextWidth(text));
+      }
+      g.SetFont(font);
+      measured_score_ = text;
+    }
+    x = s->x + s->_number_offset_x + measured_score_width_ + 8;
   });
   _fade_time_elased += world().delta_time_us() / 1e6;
   _fade_postion = std::min(_fade_time_elased / _fade_time, 1.0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "ui/oUI.h"
 
@@ -39,4 +40,9 @@ class oUI_Display_Text_NewRecord : public oUI {
   double _fade_time = 1;
   double _fade_time_elased = 0;
   double _fade_postion = 0;
+
+ private:
+  // The score's number as last measured, in the widest of its fonts.
+  std::string measured_score_;
+  double measured_score_width_ = 0;
 };

@@ -99,6 +99,7 @@ const char* const kInterfaceKeys[] = {
     "coop_title_leave",
     "coop_title_server_lost",
     "coop_title_wait",
+    "coop_searching",
     "coop_title_invite",
     "err_ready",
     "err_ads",

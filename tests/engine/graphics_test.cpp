@@ -199,6 +199,61 @@ TEST(GraphicsText, FontsAndMeasuresWithoutABackend) {
   EXPECT_DOUBLE_EQ(g.TextHeight("a\nb", 8), 16);
 }
 
+// Each drawn text's box as the backend lays its lines, in target pixels,
+// with the instance named as drawing it; only while asked for.
+TEST(GraphicsText, ExtentsOfTheFramesTexts) {
+  eng::FontRegistry::Add({"t_font", "/nonexistent.ttf", 0, 20});
+  struct Case {
+    const char* name;
+    eng::HAlign h;
+    eng::VAlign v;
+    const char* text;
+    double scale, angle;
+    double x0, y0, x1, y1;
+  };
+  // Lines 10 px a code point and 20 px high; drawn at (100, 50) in the
+  // interface, twice the size on the display.
+  const Case cases[] = {
+      {"top left", eng::HAlign::kLeft, eng::VAlign::kTop, "abcd", 1, 0, 200, 100, 280, 140},
+      {"centred, two lines", eng::HAlign::kCenter, eng::VAlign::kMiddle, "ab\nabcdef", 1, 0, 140,
+       60, 260, 140},
+      {"right, bottom, scaled", eng::HAlign::kRight, eng::VAlign::kBottom, "ab", 2, 0, 120, 20,
+       200, 100},
+      {"turned a quarter", eng::HAlign::kLeft, eng::VAlign::kTop, "abcd", 1, 90, 200, 20, 240,
+       100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingGraphics g;
+    g.SetDisplaySize(1000, 500);
+    g.SetGuiSize(500, 250);
+    eng::World world;
+    g.KeepTextExtents([] { return eng::InstanceId(7); });
+    g.BeginDraw(world);
+    g.BeginPhase(eng::DrawPhase::kDrawGui);
+    ASSERT_TRUE(g.SetFont("t_font"));
+    g.SetHAlign(c.h);
+    g.SetVAlign(c.v);
+    g.DrawText(100, 50, c.text, c.scale, c.scale, c.angle);
+    ASSERT_EQ(g.text_extents().size(), 1u);
+    const eng::Graphics::TextExtent& e = g.text_extents()[0];
+    EXPECT_EQ(e.drawer, 7);
+    EXPECT_EQ(e.target, eng::kNoSurface);
+    EXPECT_EQ(e.text, c.text);
+    EXPECT_NEAR(e.x0, c.x0, 1e-9);
+    EXPECT_NEAR(e.y0, c.y0, 1e-9);
+    EXPECT_NEAR(e.x1, c.x1, 1e-9);
+    EXPECT_NEAR(e.y1, c.y1, 1e-9);
+    g.EndDraw(world);
+    // A new frame starts empty; without the keeping nothing is kept.
+    g.KeepTextExtents(nullptr);
+    g.BeginDraw(world);
+    g.DrawText(100, 50, c.text);
+    EXPECT_TRUE(g.text_extents().empty());
+    g.EndDraw(world);
+  }
+}
+
 TEST(Text, LinesSplitAtEachNewline) {
   using Lines = std::vector<std::string_view>;
   EXPECT_EQ(eng::SplitLines(""), (Lines{""}));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,11 @@
 #include "flow/Game_Ctrl.h"
 #include "support/screen_device.h"
 #include "support/temp_dir.h"
+#include "services/oKVL_FakeAds.h"
 #include "ui/UI_Privacy_Ctrl.h"
 #include "ui/oScroll_sprites.h"
 #include "ui/oUI.h"
+#include "ui/ui_element_fn.h"
 #include "ui/ui_screen_fn.h"
 #include "widgets/oUI_Slider.h"
 
@@ -178,12 +181,190 @@ inline int TourColourIn(ScreenDevice& d, const std::vector<std::uint32_t>& px, c
   return n;
 }
 
+// --- A settled page's geometry, read from the widgets' boxes and the
+// texts' measured extents (not from pixels).
+
+// A widget by type and text key, as the findings name it.
+inline std::string TourWho(const oUI& u) {
+  std::string name = u.type().name;
+  if (u.text_key) name += " \"" + *u.text_key + "\"";
+  return name;
+}
+
+inline bool TourShown(const oUI& u) {
+  return u.visible && u.state == UI_STATE_ACTIVE && u.image_alpha > 0;
+}
+
+inline bool TourOverlap(const TourBox& a, const TourBox& b, double slack = 1) {
+  return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > slack &&
+         std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > slack;
+}
+
+inline bool TourInside(const TourBox& in, const TourBox& box, double slack = 1) {
+  return in.x0 >= box.x0 - slack && in.y0 >= box.y0 - slack && in.x1 <= box.x1 + slack &&
+         in.y1 <= box.y1 + slack;
+}
+
+inline void TourGrow(std::optional<TourBox>& box, const TourBox& b) {
+  if (!box) {
+    box = b;
+    return;
+  }
+  box->x0 = std::min(box->x0, b.x0), box->y0 = std::min(box->y0, b.y0);
+  box->x1 = std::max(box->x1, b.x1), box->y1 = std::max(box->y1, b.y1);
+}
+
+// The touch area's rectangle (a circle's box), interface pixels.
+inline TourBox TourTouchBox(const oUI& u) {
+  const double l = u.x + u.touch_area_x_offset, t = u.y + u.touch_area_y_offset;
+  if (u.touch_area_is_circular) return {l, t, l + u.touch_area_w, t + u.touch_area_h};
+  return {l, t, u.x + u.touch_area_w, u.y + u.touch_area_h};
+}
+
+// The box a widget's texts belong in: its sprite where it draws one, else its
+// width and height from its corner; a clickable widget's touch area counts
+// too (a link's text beside its icon). None for a bare text.
+inline std::optional<TourBox> TourWidgetBox(ScreenDevice& d, const oUI& u) {
+  std::optional<TourBox> box;
+  const eng::SpriteDef* s = u.sprite_index >= 0 ? d.gfx->sprite(u.sprite_index) : nullptr;
+  if (s) {
+    const double l = u.x + u.spr_offset_x - s->xorigin * u.image_xscale;
+    const double t = u.y + u.spr_offset_y - s->yorigin * u.image_yscale;
+    const double r = l + s->width * u.image_xscale, b = t + s->height * u.image_yscale;
+    TourGrow(box, {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)});
+  } else if (u.width > 0 && u.height > 0) {
+    TourGrow(box, {u.x, u.y, u.x + u.width, u.y + u.height});
+  }
+  if (!u.display_only && u.touch_area_w > 0 && u.touch_area_h > 0) TourGrow(box, TourTouchBox(u));
+  return box;
+}
+
+struct TourText {
+  eng::InstanceId widget;
+  std::string who;
+  std::string text;
+  TourBox box;  // interface pixels
+  // A number text, drawn with the sprite (a counter beside its icon);
+  // the others are the widget's localised texts.
+  bool number = false;
+};
+
+// The texts shown widgets draw in one frame, in interface pixels.
+inline std::vector<TourText> TourTexts(ScreenDevice& d) {
+  d.gfx->KeepTextExtents([&d] {
+    const eng::Instance* self = d.world.self();
+    return self ? self->id() : eng::kNoInstance;
+  });
+  d.Run();
+  const std::vector<eng::Graphics::TextExtent> drawn = d.gfx->text_extents();
+  d.gfx->KeepTextExtents(nullptr);
+  std::vector<TourText> out;
+  const double gw = d.gfx->gui_width();
+  for (const eng::Graphics::TextExtent& e : drawn) {
+    const oUI* u = d.world.Find<oUI>(e.drawer);
+    if (!u || !TourShown(*u) || e.alpha <= 0.05) continue;
+    if (e.text.find_first_not_of(" \n") == std::string::npos) continue;
+    const double tw = e.target == eng::kNoSurface ? d.gfx->display_width()
+                                                  : d.gfx->SurfaceWidth(e.target);
+    if (tw <= 0) continue;
+    const double k = gw / tw;
+    const bool number = !ui_surface().empty() && e.target == ui_surface()[0];
+    out.push_back(
+        {u->id(), TourWho(*u), e.text, {e.x0 * k, e.y0 * k, e.x1 * k, e.y1 * k}, number});
+  }
+  return out;
+}
+
+// Where the desktop's banner stands while it shows (the middle half of the
+// interface's width, the bottom 50 px), else none.
+inline std::optional<TourBox> TourBanner(ScreenDevice& d) {
+  for (const oKVL_FakeAds* ads : d.world.All<oKVL_FakeAds>()) {
+    if (!ads->banner_shown) continue;
+    const double gw = d.gfx->gui_width(), gh = d.gfx->gui_height();
+    return TourBox{gw / 4, gh - FAKE_BANNER_HEIGHT, gw * 3 / 4, gh};
+  }
+  return std::nullopt;
+}
+
+// One fault of a page: its key names the page, the widget and the kind (the
+// known cases below are keyed so); the detail says where.
+struct TourFinding {
+  std::string key;
+  std::string detail;
+};
+
+inline std::string TourBoxText(const TourBox& b) {
+  auto n = [](double v) { return std::to_string(static_cast<int>(std::lround(v))); };
+  return "(" + n(b.x0) + ", " + n(b.y0) + ")-(" + n(b.x1) + ", " + n(b.y1) + ")";
+}
+
+// A settled page's faults: a label that runs out of its widget's box, two
+// texts over each other, a clickable widget or a text under the banner.
+// Line boxes carry the font's leading, so neighbours may share 3 px.
+inline std::vector<TourFinding> TourGeometryFaults(ScreenDevice& d, const std::string& page) {
+  std::vector<TourFinding> out;
+  const std::vector<TourText> texts = TourTexts(d);
+  for (const TourText& t : texts) {
+    const oUI* u = d.world.Find<oUI>(t.widget);
+    if (!u || t.number) continue;
+    const std::optional<TourBox> box = TourWidgetBox(d, *u);
+    if (box && !TourInside(t.box, *box))
+      out.push_back({page + " | " + t.who + " | runs out of its box",
+                     "\"" + t.text + "\" " + TourBoxText(t.box) + " outside " + TourBoxText(*box)});
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const TourText &a = texts[i], &b = texts[j];
+      // One widget may stack a text on itself (an outline under its fill).
+      if (a.widget == b.widget && a.text == b.text) continue;
+      if (!TourOverlap(a.box, b.box, 3)) continue;
+      out.push_back({page + " | " + a.who + " over " + b.who,
+                     "\"" + a.text + "\" " + TourBoxText(a.box) + " and \"" + b.text + "\" " +
+                         TourBoxText(b.box)});
+    }
+  }
+  if (const std::optional<TourBox> banner = TourBanner(d)) {
+    d.world.ForEach<oUI>([&](oUI* u) {
+      if (!TourShown(*u) || u->display_only) return;
+      if (TourOverlap(TourTouchBox(*u), *banner))
+        out.push_back({page + " | " + TourWho(*u) + " | under the banner",
+                       "touch area " + TourBoxText(TourTouchBox(*u))});
+    });
+    for (const TourText& t : texts) {
+      if (TourOverlap(t.box, *banner))
+        out.push_back({page + " | " + t.who + " | text under the banner",
+                       "\"" + t.text + "\" " + TourBoxText(t.box)});
+    }
+  }
+  return out;
+}
+
+// Faults of pages whose mends are under way elsewhere, by page and widget:
+// each is taken off once its mend is in.
+inline const std::vector<std::string>& TourKnownFaults() {
+  static const std::vector<std::string> known = {
+      // The two dash tips of the game's start share one place.
+      "Game | oUI_Text \"instruction_dash\" over oUI_Text \"instruction_dash_drag\"",
+  };
+  return known;
+}
+
 // The pictures of one tour: each named after its room or window, written
 // once the page has settled, and checked loosely.
 struct TourAlbum {
   explicit TourAlbum(std::filesystem::path folder, std::vector<std::string> more_except = {})
       : dir(std::move(folder)) {
     except.insert(except.end(), more_except.begin(), more_except.end());
+  }
+  // A known fault of a page pictured here that no longer shows is mended:
+  // its entry goes.
+  ~TourAlbum() {
+    for (const std::string& key : TourKnownFaults()) {
+      const std::string page = key.substr(0, key.find(" | "));
+      if (std::find(shots.begin(), shots.end(), page) == shots.end()) continue;
+      if (std::find(seen_known.begin(), seen_known.end(), key) != seen_known.end()) continue;
+      ADD_FAILURE() << "no longer seen, take it off the known faults: " << key;
+    }
   }
 
   // `also_except`: types this page shows that draw nothing of their own here.
@@ -207,6 +388,7 @@ struct TourAlbum {
     also_except.insert(also_except.end(), except.begin(), except.end());
     for (const std::string& w : TourWidgetsDrawingNothing(d, also_except)) unseen += "\n  " + w;
     EXPECT_TRUE(unseen.empty()) << "shown but drawing nothing in its box:" << unseen;
+    CheckGeometry(d, name);
     // Kept for a look by hand when asked for.
     if (const char* keep = std::getenv("RUQ_TOUR_PICTURES")) {
       std::error_code ec;
@@ -216,7 +398,23 @@ struct TourAlbum {
     }
   }
 
+  // The page's texts and clickable widgets where a player can read and reach
+  // them; the known faults are let pass (each one reported once seen).
+  void CheckGeometry(ScreenDevice& d, const std::string& page) {
+    std::string faults;
+    for (const TourFinding& f : TourGeometryFaults(d, page)) {
+      const auto& known = TourKnownFaults();
+      if (std::find(known.begin(), known.end(), f.key) != known.end()) {
+        seen_known.push_back(f.key);
+        continue;
+      }
+      faults += "\n  " + f.key + ": " + f.detail;
+    }
+    EXPECT_TRUE(faults.empty()) << "texts and buttons out of place:" << faults;
+  }
+
   std::filesystem::path dir;
+  std::vector<std::string> seen_known;
   // The host list draws by its entries, the carousel its side entries well
   // outside its own box (TourCarouselDrawn looks there), a particle widget
   // through the interface's particle system.

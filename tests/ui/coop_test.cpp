@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/l10n.h"
 #include "core/rooms.h"
 #include "engine/keys.h"
 #include "flow/Game_Ctrl.h"
@@ -84,6 +85,8 @@ TEST(CoopHostList, UpdatesTakeOneToFourHostsOfEqualLists) {
   ASSERT_NE(list, nullptr);
   oUI* label = c.d.world.Find<oUI>(list->empty_label);
   EXPECT_TRUE(label->visible);
+  ASSERT_TRUE(label->text_key.has_value());
+  EXPECT_EQ(*label->text_key, "coop_searching") << "the page looks; no host is waited for yet";
   eng::InstanceId kept = 0;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -234,6 +237,14 @@ TEST(CoopStart, TheFoundHostsCountFollowsDiscovery) {
   c.hosts.pop_back();
   c.d.ui->ScreenRefresh();
   EXPECT_EQ(found->_player_found_no, 1);
+  // The join-code button looks the same and counts nothing.
+  c.d.Run(2);
+  auto* code = c.d.world.FindNamed<Btn_Blue_200x80>(kCoopStartCode);
+  ASSERT_NE(code, nullptr);
+  ASSERT_TRUE(code->_text.has_value());
+  EXPECT_EQ(*code->_text, l10n_get_string(0, "coop_qr").AsText());
+  ASSERT_TRUE(found->_text.has_value());
+  EXPECT_EQ(*found->_text, l10n_get_string(0, "coop_auto").AsText() + " : 1");
 }
 
 TEST(TeamSlot, AnotherPlayersSlotTakesNoTaps) {

@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/rooms.h"
 #include "engine/world.h"
 #include "services/kvl_qr_writer.h"
 #include "support/qr_read.h"
 #include "support/recording_graphics.h"
 #include "support/temp_dir.h"
+#include "support/widget_device.h"
+#include "ui/Display_Block_ip.h"
 #include "ui/coop_links.h"
+#include "ui/ui_element_fn.h"
 
 namespace {
 
@@ -172,3 +176,38 @@ TEST(JoinCode, PhonesWithoutAnEncoderKeepThePlaceholder) {
 }
 
 }  // namespace
+
+// The example-address block: a framed, centred 320 x 48 block, display only,
+// its address centred in the frame on any interface width, never changed.
+TEST(ExampleAddressBlock, AFramedCentredAddressThatNothingChanges) {
+  for (double gui_w : {552.0, 750.0}) {
+    SCOPED_TRACE(gui_w);
+    WidgetDevice d(Coop_join);
+    const int w = static_cast<int>(gui_w);
+    set_ui_surface_sizes(d.world, UiSurfaceSizes{w, 414, w, 414});
+    d.world.graphics().SetGuiSize(gui_w, 414);
+    auto* b = d.Place<Display_Block_ip>(276 - 160, 180);
+    ASSERT_TRUE(d.Shown(b));
+    d.Run(3);
+    EXPECT_TRUE(b->display_only);
+    EXPECT_DOUBLE_EQ(b->width, 320);
+    EXPECT_DOUBLE_EQ(b->height, 48);
+    EXPECT_DOUBLE_EQ(b->x + b->width / 2, gui_w / 2) << "centred across";
+    d.gfx->pieces.clear();
+    d.gfx->texts.clear();
+    d.Run();
+    bool framed = false;
+    for (const DrawnPiece& p : d.gfx->pieces) framed = framed || p.sprite == "s_card_bg";
+    EXPECT_TRUE(framed);
+    ASSERT_EQ(d.gfx->texts.size(), 1u);
+    const DrawnText& t = d.gfx->texts[0];
+    EXPECT_EQ(t.text, DISPLAY_BLOCK_IP_EXAMPLE);
+    EXPECT_EQ(t.halign, eng::HAlign::kCenter);
+    EXPECT_EQ(t.valign, eng::VAlign::kMiddle);
+    EXPECT_DOUBLE_EQ(t.x, b->x + b->width / 2);
+    EXPECT_DOUBLE_EQ(t.y, b->y + b->height / 2);
+    // A refresh (a room start's resize) keeps the address.
+    d.world.RunUserEvent(b, UI_USER_RESIZE);
+    EXPECT_EQ(b->_text, DISPLAY_BLOCK_IP_EXAMPLE);
+  }
+}

@@ -141,6 +141,26 @@ TEST_F(GameTour, AGameAloneFromTheStartToTheGameOverPage) {
   ExpectDrawn(d->world.First<oUI_Display_Number_Score>(), "score");
   ExpectDrawn(d->world.First<oUI_Display_Number_BestScore>(), "best");
 
+  // Before the first wave the view goes with the avatar: walked to the far
+  // corner of the field, beyond the part the view first shows, it is in sight.
+  d->input->KeyDown(eng::kKeyRight);
+  d->input->KeyDown(eng::kKeyDown);
+  d->Run(300);
+  LetGo();
+  d->Run(60);
+  {
+    ASSERT_FALSE(Board()->IsWaveStarted());
+    const oPlayer* me = d->world.First<oPlayer>();
+    ASSERT_NE(me, nullptr);
+    EXPECT_GT(me->x, d->gfx->gui_width()) << "walked beyond the first view";
+    EXPECT_GT(me->y, d->gfx->gui_height()) << "walked beyond the first view";
+    const double vx = d->gfx->view_x(), vy = d->gfx->view_y();
+    EXPECT_GT(me->x, vx + 8);
+    EXPECT_LT(me->x, vx + d->gfx->gui_width() - 8);
+    EXPECT_GT(me->y, vy + 8);
+    EXPECT_LT(me->y, vy + d->gfx->gui_height() - 8);
+  }
+
   // To the gate's hammer: the walk starts the clock and the first wave, and
   // the instructions go.
   ASSERT_TRUE(SteerUntil([&] { return Board() && Board()->IsWaveStarted(); }, 1200));

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/qr_read.h"
@@ -144,6 +145,51 @@ TEST_F(MenuTour, TheCoopPagesOfAPlayerAlone) {
   ASSERT_TRUE(d->TapNamed(kLobbySlots[2]));
   ASSERT_TRUE(d->RunUntilRoom(Coop_start));
   BackTo(Lobby);
+}
+
+// The co-op pages and their help in languages whose texts run longest,
+// chosen on the language screen as a player would.
+TEST_F(MenuTour, TheCoopPagesInLongerLanguages) {
+  TourToLobby(*d);
+  bool first = true;
+  for (const auto& [lang, tag] : {std::pair{6, "es"}, std::pair{7, "ru"}}) {
+    SCOPED_TRACE(tag);
+    ASSERT_TRUE(d->TapNamed(kLobbySettings));
+    ASSERT_TRUE(d->RunUntilRoom(Setting));
+    d->Run(kTourSettle);
+    ASSERT_TRUE(d->TapNamed(kSettingLang));
+    ASSERT_TRUE(d->RunUntilRoom(Setting_lang));
+    d->Run(kTourSettle);
+    ASSERT_TRUE(d->TapNamed(kLangButtons[lang]));
+    d->Run(10);
+    BackTo(Setting);
+    BackTo(Lobby);
+    const std::string in = std::string("_") + tag;
+    ASSERT_TRUE(d->TapNamed(kLobbySlots[1]));
+    if (first) {
+      ASSERT_TRUE(d->RunUntilRoom(Coop_notice));
+      album.Picture(*d, "Coop_notice" + in);
+      d->Key(eng::kKeySpace);
+      first = false;
+    }
+    ASSERT_TRUE(d->RunUntilRoom(Coop_start));
+    album.Picture(*d, "Coop_start" + in);
+    ASSERT_TRUE(d->TapNamed(kCoopStartFound));
+    ASSERT_TRUE(d->RunUntilRoom(Coop_join));
+    album.Picture(*d, "Coop_join" + in);
+    ASSERT_TRUE(d->TapNamed(kCoopHelp));
+    ASSERT_TRUE(TourRunUntil(*d, [&] { return TourWindowOpen(*d, kWinWifi); }));
+    album.Picture(*d, "Win_wifi" + in);
+    ASSERT_TRUE(d->TapNamed(kWinWifiClose));
+    ASSERT_TRUE(TourRunUntil(*d, [&] { return !TourWindowOpen(*d, kWinWifi); }));
+    d->Run(kTourSettle);
+    BackTo(Coop_start);
+    ASSERT_TRUE(d->TapNamed(kCoopStartCode));
+    ASSERT_TRUE(d->RunUntilRoom(Coop_qrcode));
+    album.Picture(*d, "Coop_qrcode" + in);
+    BackTo(Coop_start);
+    BackTo(Lobby);
+  }
 }
 
 TEST_F(MenuTour, TheSettingsAndTheScreensBehindThem) {

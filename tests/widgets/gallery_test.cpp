@@ -13,6 +13,7 @@
 #include "core/RUQ_GameData.h"
 #include "core/init.h"
 #include "core/kvl_gamedata.h"
+#include "core/l10n.h"
 #include "core/rooms.h"
 #include "engine/backend/headless/headless_graphics.h"
 #include "engine/backend/sdl/sdl_graphics.h"
@@ -22,6 +23,7 @@
 #include "services/item_fn.h"
 #include "services/msg_fn.h"
 #include "support/temp_dir.h"
+#include "ui/Display_Block_ip.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/ui_element_fn.h"
 #include "ui/ui_names.h"
@@ -89,6 +91,10 @@ struct Gallery {
     if (!gfx) return;
     g = gfx.get();
     g->SetKeepFrames(true);
+    g->KeepTextExtents([this] {
+      const eng::Instance* self = world.self();
+      return self ? self->id() : eng::kNoInstance;
+    });
     world.set_graphics(std::move(gfx));
     world.set_data_dir(dir.path());
     world.SetRooms(MakeRoomList());
@@ -134,10 +140,32 @@ struct Gallery {
     for (std::uint32_t p : g->last_frame()) sum += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
     return sum / (3.0 * g->last_frame().size());
   }
+  // A labelled widget's label: its key in the table, and its text drawn by
+  // the widget (the last frame's) inside the box a framed widget draws.
+  void CheckLabel(const oUI& u) {
+    if (!u.text_key) return;
+    EXPECT_TRUE(l10n_get_string(u.text_cashe_id, *u.text_key).IsText())
+        << "no text for \"" << *u.text_key << "\"";
+    const double k = world.graphics().gui_width() / 750.0;
+    int drawn = 0;
+    for (const eng::Graphics::TextExtent& e : g->text_extents()) {
+      if (e.drawer != u.id() || e.target != ui_surface()[1] || e.text.empty()) continue;
+      ++drawn;
+      // A picture's label may stand beside it; a bare text has no box.
+      if (u.sprite_index >= 0 || u.width <= 0 || u.height <= 0) continue;
+      const double x0 = e.x0 * k, y0 = e.y0 * k, x1 = e.x1 * k, y1 = e.y1 * k;
+      EXPECT_TRUE(x0 >= u.x - 1 && y0 >= u.y - 1 && x1 <= u.x + u.width + 1 &&
+                  y1 <= u.y + u.height + 1)
+          << "\"" << e.text << "\" at (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1
+          << ") runs out of the box (" << u.x << ", " << u.y << ") " << u.width << " x " << u.height;
+    }
+    EXPECT_GT(drawn, 0) << "its label is not drawn";
+  }
   void CheckAndSave(const std::string& scene) {
     for (const Shown& s : shown) {
       SCOPED_TRACE(scene + ": " + s.name);
       EXPECT_GT(Drawn(*s.widget), 20) << "its box shows what it draws";
+      CheckLabel(*s.widget);
     }
     EXPECT_TRUE(g->SaveScreenshot(::testing::TempDir() + "/ruq_widgets_" + scene + ".png"));
   }
@@ -227,12 +255,13 @@ const Scene kScenes[] = {
      [](Gallery& d) {
        d.Put<oGiftGold_display>("gold", 276, 60)->gold_num = 1000;
        auto* get = d.Put<Btn_Green_Item_Get>("item get", 150, 130);
-       get->set_text_key("ok");
+       get->set_text_key("accept");
        auto* slider = d.Put<oUI_Slider>("age slider at 40", 140, 200);
        slider->set_slider_x(140);
        d.Put<Btn_Lang>("language", 420, 130)->set_text_key("lang");
        d.Put<Btn_Setting_Toggle>("consent toggle", 420, 250);
        d.Put<Btn_Blue_200x80>("co-op count", 120, 330)->_player_found_no = 2;
+
        d.Put<Btn_question>("help link", 420, 380);
        d.Put<oImg_start>("title image", 420, 40);
        d.Put<oLoading_display>("dots", 276, 400);
@@ -245,12 +274,12 @@ const Scene kScenes[] = {
        d.Put<Btn_close>("close", 500, 30);
        d.Put<Btn_home>("home", 276, 30);
        d.Put<Btn_Back_Home>("back home", 70, 10);
-       d.Put<Btn_Blue_200x48>("wide", 80, 120)->set_text_key("ok");
+       d.Put<Btn_Blue_200x48>("wide", 80, 120)->set_text_key("coop_qr_camera");
        d.Put<Btn_Blue_128x48>("mode", 300, 120);
        d.Put<Btn_Blue_setting>("setting", 450, 120);
-       d.Put<Tip_200x48>("tip", 276, 230)->set_text_key("ok");
-       d.Put<Btn_Block>("block", 276, 330);
-       d.Put<Btn_Green>("green", 120, 300)->set_text_key("ok");
+       d.Put<Tip_200x48>("tip", 276, 230)->set_text_key("err_ready");
+       d.Put<Btn_Block>("block", 276, 330)->set_text_key("coop_title_leave");
+       d.Put<Btn_Green>("green", 120, 300)->set_text_key("save");
        d.Put<oDotdotdot>("dots", 450, 300);
        auto* icon = d.Put<Btn_icon_center>("icon", 450, 380);
        icon->width = icon->height = 48;
@@ -264,6 +293,11 @@ const Scene kScenes[] = {
        auto* again = d.Put<Btn_lottery_repeat>("repeat", 350, 250);
        again->setLotteryResult(LOTTERY_RESULT_DUPLICATE_AGAIN);
        d.Put<tag_display>("repeat tag", 276, 60)->set_text_key("repeat");
+       auto* code = d.Put<Btn_Blue_200x80>("co-op code", 20, 110);
+       code->set_width_scale(1.3);
+       code->shows_found_no = false;
+       code->set_text_key("coop_qr");
+       d.Put<Display_Block_ip>("example address", 200, 340);
      },
      10},
 };

@@ -212,8 +212,15 @@ TEST(NewRecordLabel, RightOfTheScoreOffFor03sOfEachSecond) {
     on.push_back(label->image_alpha > 0 ? 1 : 0);
   }
   EXPECT_EQ(on, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1}));
-  const double sw = d.world.graphics().SpriteWidth(score->sprite_index);
-  EXPECT_DOUBLE_EQ(label->x, score->x + sw + score->_number_text_width + 8);
+  // 8 px clear of the number in each of its stacked fonts, a wider score too.
+  score->_number_text = "12345";
+  d.Run(2);
+  eng::Graphics& g = d.world.graphics();
+  for (const std::string& font : score->_number_font) {
+    SCOPED_TRACE(font);
+    ASSERT_TRUE(g.SetFont(font));
+    EXPECT_GE(label->x, score->x + score->_number_offset_x + g.TextWidth("12345") + 8 - 1e-9);
+  }
 }
 
 TEST(MoveInstruction, OnTheStickSideDrawnIntoTheInterface) {
