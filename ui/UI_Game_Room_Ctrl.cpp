@@ -33,6 +33,7 @@
 #include "widgets/oUI_Display_Number_Time.h"
 #include "widgets/oUI_Instruction.h"
 #include "widgets/particles_fn.h"
+#include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(UI_Game_Room_Ctrl);
 
@@ -41,6 +42,11 @@ namespace {
 // Buttons and cards are placed by their top-left corner; the pages centre
 // them on the canvas.
 constexpr double kPageCx = DESIGN_WIDTH / 2;
+
+// The dash button's centre, and how far left of it its tips' edge stands:
+// clear of its 104 px circle.
+constexpr double kDashButtonX = DESIGN_WIDTH - 72;
+constexpr double kDashTipDx = 78;
 
 bool FullyShown(const oUI* u) {
   return u && u->visible && u->state == UI_STATE_ACTIVE;
@@ -68,9 +74,9 @@ void Leave(eng::World& w) {
   }
 }
 
-oUI_Text* InstructionText(eng::World& w, const char* name, const char* key, double x, double y,
-                          int anchor) {
-  auto* t = w.CreateOnLayer<oUI_Text>(x, y, "UI_Page");
+oUI_Instruction_Text* InstructionText(eng::World& w, const char* name, const char* key, double x,
+                                      double y, int anchor) {
+  auto* t = w.CreateOnLayer<oUI_Instruction_Text>(x, y, "UI_Page");
   t->set_text_key(std::string(key));
   t->_color = eng::kWhite;
   t->anchor = anchor;
@@ -152,9 +158,9 @@ void build_room_Game(eng::World& w) {
   // The move stick first: it claims a touch both sticks could take.
   w.CreateOnLayer<oVS_Move>(0, 0, "Instances");
   w.CreateOnLayer<oVS_Attack>(0, 0, "Instances");
-  auto* dash = w.CreateOnLayer<Btn_Dash>(DESIGN_WIDTH - 72, DESIGN_HEIGHT - 72, "UI_Page");
+  auto* dash = w.CreateOnLayer<Btn_Dash>(kDashButtonX, DESIGN_HEIGHT - 72, "UI_Page");
   ui_element_toggle_active(*dash, true);
-  w.CreateOnLayer<Btn_Dash_Drag>(DESIGN_WIDTH - 72, DESIGN_HEIGHT - 72, "UI_Page");
+  w.CreateOnLayer<Btn_Dash_Drag>(kDashButtonX, DESIGN_HEIGHT - 72, "UI_Page");
 
   // --- Heads-up page.
   auto* gold = w.CreateOnLayer<oGold_display>(DESIGN_WIDTH - 22, 24, "UI_Page");
@@ -192,17 +198,20 @@ void build_room_Game(eng::World& w) {
   bg->deactive_time_len = 1;
   w.NameInstance(kGameInstructions[0], bg->id());
 
-  // The dash texts stand where the player dragged the dash button.
+  // The dash texts stand where the player dragged the dash button, beside
+  // it, the drag text a line under the tap text and both above the row of
+  // boosters.
   const auto [offx, offy] = read_dash_button_offsets();
-  auto* dash_text = InstructionText(w, kGameInstructions[1], "instruction_dash", DESIGN_WIDTH - 150,
-                                    DESIGN_HEIGHT - 90, 8);
-  dash_text->ui_offset_x = offx;
-  dash_text->ui_offset_y = offy;
-  auto* drag = InstructionText(w, kGameInstructions[2], "instruction_dash_drag", DESIGN_WIDTH - 150,
-                               DESIGN_HEIGHT - 90, 8);
-  drag->ui_offset_x = offx;
-  drag->ui_offset_y = offy;
-  drag->spr_offset_y = 30;
+  for (int k : {1, 2}) {
+    auto* t = InstructionText(w, kGameInstructions[k],
+                              k == 1 ? "instruction_dash" : "instruction_dash_drag",
+                              kDashButtonX - kDashTipDx, DESIGN_HEIGHT - (k == 1 ? 120 : 90), 8);
+    t->ui_offset_x = offx;
+    t->ui_offset_y = offy;
+    t->beside_dx = kDashTipDx;
+    if (k == 2) t->spr_offset_y = 30;
+    ui_relayout(*t);
+  }
   auto* coin =
       InstructionText(w, kGameInstructions[3], "instruction_gold", DESIGN_WIDTH - 40, 50, 2);
   coin->_halign = UI_ALIGN_RIGHT;

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/l10n.h"
 #include "core/rooms.h"
+#include "engine/backend/headless/headless_graphics.h"
 #include "engine/files.h"
 #include "engine/keys.h"
+#include "objects/Btn_Dash.h"
 #include "objects/oPlayerSpawnPoint.h"
+#include "support/page_geometry.h"
 #include "support/temp_dir.h"
 #include "support/ui_device.h"
 #include "ui/UI_Game_Room_Ctrl.h"
@@ -17,14 +21,23 @@
 #include "ui/ui_names.h"
 #include "ui/ui_rooms.h"
 #include "ui/ui_screen_fn.h"
+#include "widgets/oUI_Display_Item.h"
 #include "widgets/oUI_Instruction.h"
 
 namespace {
 
 struct GameRoom {
   // `ini`: the settings file's text, none for no file.
-  explicit GameRoom(std::optional<std::string> ini = {}) : d(-1) {
+  // `drawn`: the room drawn as the desktop draws it, its texts measured in
+  // the real fonts of language `lang`.
+  explicit GameRoom(std::optional<std::string> ini = {}, bool drawn = false, int lang = 0) : d(-1) {
     d.world.set_data_dir(dir.path());
+    if (drawn) {
+      std::string error;
+      d.world.set_graphics(eng::MakeHeadlessGraphics(750, 414, &error));
+      d.gfx = nullptr;
+      l10n_set_curr_lang_idx(lang);
+    }
     if (ini) {
       eng::FileOps ops;
       EXPECT_TRUE(eng::WriteFileAtomic(ops, dir.path() / "settings.ini", *ini).ok());
@@ -82,6 +95,49 @@ TEST(GameRoom, TheDashInstructionsFollowTheSavedButtonOffset) {
       EXPECT_EQ(t->ui_offset_y, c.y);
     }
     EXPECT_EQ(r.Named(kGameInstructions[2])->spr_offset_y, 30);
+  }
+}
+
+TEST(GameRoom, TheDashTipsStandApartBesideTheButtonWhereverItWasDragged) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> ini;
+  };
+  const Case cases[] = {
+      {"at its place", std::nullopt},
+      {"dragged up", "[ui]\naction_offy=-200\n"},
+      {"dragged to the left half", "[ui]\naction_offx=-420\n"},
+      {"dragged to the top left", "[ui]\naction_offx=-548\naction_offy=-214\n"},
+  };
+  for (int lang : {0, 7, 3}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(lang));
+      GameRoom r(c.ini, true, lang);
+      ui_element_update_positions();
+      toggle_instruction_content(true);
+      r.d.Run(5);
+      const Btn_Dash* button = r.d.world.First<Btn_Dash>();
+      ASSERT_NE(button, nullptr);
+      const GuiRect circle{button->x - 52, button->y - 52, button->x + 52, button->y + 52};
+      const GuiRect tap = GuiTextRect(*r.Named(kGameInstructions[1]));
+      const GuiRect drag = GuiTextRect(*r.Named(kGameInstructions[2]));
+      ASSERT_FALSE(tap.empty());
+      ASSERT_FALSE(drag.empty());
+      EXPECT_FALSE(GuiOverlap(tap, drag)) << tap << " and " << drag;
+      EXPECT_LE(tap.y1, drag.y0 + 0.01) << "the tap tip above the drag tip";
+      // A row of all five boosters along the bottom.
+      const oUI* row = r.d.world.First<oUI_Display_Item_List>();
+      ASSERT_NE(row, nullptr);
+      const double icon = eng::SpriteRegistry::Find("s_icon_item_1_m")->height;
+      const double row_w = 5 * icon + 4 * 16;
+      const GuiRect boosters{row->x - row_w / 2, row->y - icon / 2, row->x + row_w / 2,
+                             row->y + icon / 2};
+      for (const GuiRect& t : {tap, drag}) {
+        EXPECT_FALSE(GuiOverlap(t, circle)) << t << " over the button " << circle;
+        EXPECT_FALSE(GuiOverlap(t, boosters)) << t << " over the boosters " << boosters;
+        EXPECT_TRUE(GuiInside(t, {0, 0, 750, 414}, 2)) << t;
+      }
+    }
   }
 }
 
