@@ -20,8 +20,14 @@ class oUI_Slider : public oUI {
   void set_slider_x(double position);
   int get_value() const;
   void reset() { set_slider_x(0); }
-  // The bar's left end in interface pixels.
+  // The left end of the knob's travel in interface pixels.
   double bar_left() const { return active_pos[0] - ui_offset_x; }
+  // Half the knob's width: the bar reaches that far beyond the travel at
+  // each end, so the knob (centred on its position) never stands past it.
+  double knob_half() const;
+  // The bar as drawn, ends included, in interface pixels.
+  double bar_draw_left() const { return x - slider_x - knob_half(); }
+  double bar_draw_right() const { return x - slider_x + slider_width + knob_half(); }
 
   double slider_width = 280;
   double slider_x = 0;
@@ -30,5 +36,7 @@ class oUI_Slider : public oUI {
   int slice_spr = KVL_NONE;
 
  private:
+  // The touch area over the knob's whole travel, wherever the knob is.
+  void PlaceTouchArea();
   int drag_touch_ = -1;
 };
