@@ -48,6 +48,9 @@ constexpr double kPageCx = DESIGN_WIDTH / 2;
 constexpr double kDashButtonX = DESIGN_WIDTH - 72;
 constexpr double kDashTipDx = 78;
 
+// The game-over heading: the screens' dark blue, which reads on the field.
+constexpr eng::Color kGameOverTitleColor = eng::MakeColor(0, 78, 144);
+
 bool FullyShown(const oUI* u) {
   return u && u->visible && u->state == UI_STATE_ACTIVE;
 }
@@ -85,6 +88,17 @@ oUI_Instruction_Text* InstructionText(eng::World& w, const char* name, const cha
   t->display_only = true;
   w.NameInstance(name, t->id());
   return t;
+}
+
+// A page's title: large, centred across the page, its top at `y`.
+void PageTitle(eng::World& w, const char* name, const char* key, double y, const char* layer,
+               eng::Color color) {
+  auto* t = w.CreateOnLayer<oUI_Text>(kPageCx, y, layer);
+  t->text_key = key;
+  t->_font_size = 2;
+  t->_color = color;
+  t->_text_width = DESIGN_WIDTH - 40;
+  w.NameInstance(name, t->id());
 }
 
 void HandleHeadsUp(UI_Ctrl& ui) {
@@ -227,21 +241,33 @@ void build_room_Game(eng::World& w) {
   InstructionText(w, kGameInstructions[6], "instruction_hammer", kHammerInstructionX,
                   kHammerInstructionY, 0);
 
-  // --- Pause page.
+  // --- Pause page: the field dimmed under its title and two labelled
+  // buttons.
   eng::Graphics& g = w.graphics();
+  auto* dim = w.CreateOnLayer<oUI_BG_Color>(0, 0, "UI_GamePause");
+  dim->bg_color = eng::kBlack;
+  dim->max_image_alpha = kGamePauseDimAlpha;
+  w.NameInstance(kGamePauseDim, dim->id());
+  PageTitle(w, kGamePauseTitle, "game_paused", 110, "UI_GamePause", eng::kWhite);
   auto* resume = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 180, "UI_GamePause");
   resume->anchor = 4;
   resume->icon_spr = g.FindSprite("s_icon_confirm");
+  resume->text_key = "game_resume";
   w.NameInstance(kGamePauseResume, resume->id());
   auto* leave = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 240, "UI_GamePause");
   leave->anchor = 4;
   leave->icon_spr = g.FindSprite("s_icon_home");
+  leave->text_key = "game_leave";
   w.NameInstance(kGamePauseLeave, leave->id());
 
-  // --- Game-over page: its tiles come with the message feed.
+  // --- Game-over page: its heading over the tiles, which come with the
+  // message feed, and the labelled way on. The field is the pale one of
+  // normal play then (the clock stands still in a boss fight).
+  PageTitle(w, kGameOverTitle, "game_over", 100, "UI_GameOverLayer", kGameOverTitleColor);
   auto* cont = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 330, "UI_GameOverLayer");
   cont->anchor = 4;
   cont->icon_spr = g.FindSprite("s_icon_confirm");
+  cont->text_key = "game_continue";
   w.NameInstance(kGameOverContinue, cont->id());
   // The page's feed, then its two cards: position 0 above 1, so that a lone
   // first card moves down to the button.
