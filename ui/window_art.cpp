@@ -1,7 +1,7 @@
 // The shared windows' own art: the answer icon of the question window, the
 // help window's two pictures, the gift window's box and the age question's
-// cake. Registered at start-up under numbers of
-// their own (2680-2699) so they never meet the other tables.
+// cake. Registered at start-up under numbers of their own (2680-2699) so they
+// never meet the other tables.
 #include <functional>
 #include <string>
 

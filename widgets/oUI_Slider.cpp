@@ -45,9 +45,14 @@ void oUI_Slider::set_slider_x(double position) {
   kvle_releaseEventParams(params);
 }
 
-double oUI_Slider::knob_half() const {
+double oUI_Slider::bar_draw_left() const {
   const eng::SpriteDef* s = world().graphics().sprite(sprite_index);
-  return s ? s->width / 2.0 : 0;
+  return x - slider_x - (s ? s->xorigin : 0);
+}
+
+double oUI_Slider::bar_draw_right() const {
+  const eng::SpriteDef* s = world().graphics().sprite(sprite_index);
+  return x - slider_x + slider_width + (s ? s->width - s->xorigin : 0);
 }
 
 void oUI_Slider::PlaceTouchArea() {

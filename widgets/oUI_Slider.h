@@ -22,12 +22,11 @@ class oUI_Slider : public oUI {
   void reset() { set_slider_x(0); }
   // The left end of the knob's travel in interface pixels.
   double bar_left() const { return active_pos[0] - ui_offset_x; }
-  // Half the knob's width: the bar reaches that far beyond the travel at
-  // each end, so the knob (centred on its position) never stands past it.
-  double knob_half() const;
-  // The bar as drawn, ends included, in interface pixels.
-  double bar_draw_left() const { return x - slider_x - knob_half(); }
-  double bar_draw_right() const { return x - slider_x + slider_width + knob_half(); }
+  // The bar as drawn, in interface pixels: it reaches beyond the travel by
+  // as much as the knob reaches beyond its position, so that the knob never
+  // stands past the bar's ends.
+  double bar_draw_left() const;
+  double bar_draw_right() const;
 
   double slider_width = 280;
   double slider_x = 0;
