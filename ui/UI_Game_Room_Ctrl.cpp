@@ -33,6 +33,7 @@
 #include "widgets/oUI_Display_Number_Time.h"
 #include "widgets/oUI_Instruction.h"
 #include "widgets/particles_fn.h"
+#include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(UI_Game_Room_Ctrl);
 
@@ -41,6 +42,14 @@ namespace {
 // Buttons and cards are placed by their top-left corner; the pages centre
 // them on the canvas.
 constexpr double kPageCx = DESIGN_WIDTH / 2;
+
+// The dash button's centre, and how far left of it its tips' edge stands:
+// clear of its 104 px circle.
+constexpr double kDashButtonX = DESIGN_WIDTH - 72;
+constexpr double kDashTipDx = 78;
+
+// The game-over heading: the screens' dark blue, which reads on the field.
+constexpr eng::Color kGameOverTitleColor = eng::MakeColor(0, 78, 144);
 
 bool FullyShown(const oUI* u) {
   return u && u->visible && u->state == UI_STATE_ACTIVE;
@@ -68,9 +77,9 @@ void Leave(eng::World& w) {
   }
 }
 
-oUI_Text* InstructionText(eng::World& w, const char* name, const char* key, double x, double y,
-                          int anchor) {
-  auto* t = w.CreateOnLayer<oUI_Text>(x, y, "UI_Page");
+oUI_Instruction_Text* InstructionText(eng::World& w, const char* name, const char* key, double x,
+                                      double y, int anchor) {
+  auto* t = w.CreateOnLayer<oUI_Instruction_Text>(x, y, "UI_Page");
   t->set_text_key(std::string(key));
   t->_color = eng::kWhite;
   t->anchor = anchor;
@@ -79,6 +88,17 @@ oUI_Text* InstructionText(eng::World& w, const char* name, const char* key, doub
   t->display_only = true;
   w.NameInstance(name, t->id());
   return t;
+}
+
+// A page's title: large, centred across the page, its top at `y`.
+void PageTitle(eng::World& w, const char* name, const char* key, double y, const char* layer,
+               eng::Color color) {
+  auto* t = w.CreateOnLayer<oUI_Text>(kPageCx, y, layer);
+  t->text_key = key;
+  t->_font_size = 2;
+  t->_color = color;
+  t->_text_width = DESIGN_WIDTH - 40;
+  w.NameInstance(name, t->id());
 }
 
 void HandleHeadsUp(UI_Ctrl& ui) {
@@ -152,9 +172,9 @@ void build_room_Game(eng::World& w) {
   // The move stick first: it claims a touch both sticks could take.
   w.CreateOnLayer<oVS_Move>(0, 0, "Instances");
   w.CreateOnLayer<oVS_Attack>(0, 0, "Instances");
-  auto* dash = w.CreateOnLayer<Btn_Dash>(DESIGN_WIDTH - 72, DESIGN_HEIGHT - 72, "UI_Page");
+  auto* dash = w.CreateOnLayer<Btn_Dash>(kDashButtonX, DESIGN_HEIGHT - 72, "UI_Page");
   ui_element_toggle_active(*dash, true);
-  w.CreateOnLayer<Btn_Dash_Drag>(DESIGN_WIDTH - 72, DESIGN_HEIGHT - 72, "UI_Page");
+  w.CreateOnLayer<Btn_Dash_Drag>(kDashButtonX, DESIGN_HEIGHT - 72, "UI_Page");
 
   // --- Heads-up page.
   auto* gold = w.CreateOnLayer<oGold_display>(DESIGN_WIDTH - 22, 24, "UI_Page");
@@ -192,17 +212,20 @@ void build_room_Game(eng::World& w) {
   bg->deactive_time_len = 1;
   w.NameInstance(kGameInstructions[0], bg->id());
 
-  // The dash texts stand where the player dragged the dash button.
+  // The dash texts stand where the player dragged the dash button, beside
+  // it, the drag text a line under the tap text and both above the row of
+  // boosters.
   const auto [offx, offy] = read_dash_button_offsets();
-  auto* dash_text = InstructionText(w, kGameInstructions[1], "instruction_dash", DESIGN_WIDTH - 150,
-                                    DESIGN_HEIGHT - 90, 8);
-  dash_text->ui_offset_x = offx;
-  dash_text->ui_offset_y = offy;
-  auto* drag = InstructionText(w, kGameInstructions[2], "instruction_dash_drag", DESIGN_WIDTH - 150,
-                               DESIGN_HEIGHT - 90, 8);
-  drag->ui_offset_x = offx;
-  drag->ui_offset_y = offy;
-  drag->spr_offset_y = 30;
+  for (int k : {1, 2}) {
+    auto* t = InstructionText(w, kGameInstructions[k],
+                              k == 1 ? "instruction_dash" : "instruction_dash_drag",
+                              kDashButtonX - kDashTipDx, DESIGN_HEIGHT - (k == 1 ? 120 : 90), 8);
+    t->ui_offset_x = offx;
+    t->ui_offset_y = offy;
+    t->beside_dx = kDashTipDx;
+    if (k == 2) t->spr_offset_y = 30;
+    ui_relayout(*t);
+  }
   auto* coin =
       InstructionText(w, kGameInstructions[3], "instruction_gold", DESIGN_WIDTH - 40, 50, 2);
   coin->_halign = UI_ALIGN_RIGHT;
@@ -218,21 +241,33 @@ void build_room_Game(eng::World& w) {
   InstructionText(w, kGameInstructions[6], "instruction_hammer", kHammerInstructionX,
                   kHammerInstructionY, 0);
 
-  // --- Pause page.
+  // --- Pause page: the field dimmed under its title and two labelled
+  // buttons.
   eng::Graphics& g = w.graphics();
+  auto* dim = w.CreateOnLayer<oUI_BG_Color>(0, 0, "UI_GamePause");
+  dim->bg_color = eng::kBlack;
+  dim->max_image_alpha = kGamePauseDimAlpha;
+  w.NameInstance(kGamePauseDim, dim->id());
+  PageTitle(w, kGamePauseTitle, "game_paused", 110, "UI_GamePause", eng::kWhite);
   auto* resume = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 180, "UI_GamePause");
   resume->anchor = 4;
   resume->icon_spr = g.FindSprite("s_icon_confirm");
+  resume->text_key = "game_resume";
   w.NameInstance(kGamePauseResume, resume->id());
   auto* leave = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 240, "UI_GamePause");
   leave->anchor = 4;
   leave->icon_spr = g.FindSprite("s_icon_home");
+  leave->text_key = "game_leave";
   w.NameInstance(kGamePauseLeave, leave->id());
 
-  // --- Game-over page: its tiles come with the message feed.
+  // --- Game-over page: its heading over the tiles, which come with the
+  // message feed, and the labelled way on. The field is the pale one of
+  // normal play then (the clock stands still in a boss fight).
+  PageTitle(w, kGameOverTitle, "game_over", 100, "UI_GameOverLayer", kGameOverTitleColor);
   auto* cont = w.CreateOnLayer<Btn_Blue_200x48>(kPageCx - 100, 330, "UI_GameOverLayer");
   cont->anchor = 4;
   cont->icon_spr = g.FindSprite("s_icon_confirm");
+  cont->text_key = "game_continue";
   w.NameInstance(kGameOverContinue, cont->id());
   // The page's feed, then its two cards: position 0 above 1, so that a lone
   // first card moves down to the button.

@@ -11,8 +11,11 @@
 inline constexpr const char* kGameInstructionToggle = "game_instruction_toggle";
 inline constexpr const char* kGamePauseButton = "game_pause_button";
 inline constexpr const char* kGameTimeDisplay = "game_time_display";
+inline constexpr const char* kGamePauseDim = "game_pause_dim";
+inline constexpr const char* kGamePauseTitle = "game_pause_title";
 inline constexpr const char* kGamePauseResume = "game_pause_resume";
 inline constexpr const char* kGamePauseLeave = "game_pause_leave";
+inline constexpr const char* kGameOverTitle = "game_over_title";
 inline constexpr const char* kGameOverTile0 = "game_over_tile_0";
 inline constexpr const char* kGameOverTile1 = "game_over_tile_1";
 inline constexpr const char* kGameOverContinue = "game_over_continue";
@@ -20,6 +23,8 @@ inline constexpr const char* kGameOverContinue = "game_over_continue";
 // The hammer instruction stands here in interface pixels whatever the window.
 inline constexpr double kHammerInstructionX = 450;
 inline constexpr double kHammerInstructionY = 240;
+// How dark the pause page keeps the field under it.
+inline constexpr double kGamePauseDimAlpha = 0.55;
 // How far the single game-over tile and the continue button move together.
 inline constexpr double kGameOverSingleShift = 36;
 

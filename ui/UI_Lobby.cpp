@@ -217,6 +217,9 @@ void build_room_Lobby(eng::World& w) {
   // tile's toggles by itself.
   auto* bag = w.CreateOnLayer<oInBagItem>(DESIGN_WIDTH - 206, 60, "UI_Page");
   bag->anchor = 2;
+  // Its count stands on the pale backdrop beside the bag: the screens' dark
+  // blue reads there.
+  bag->_number_color = {eng::MakeColor(0, 78, 144)};
   w.NameInstance(kLobbyBag, bag->id());
 
   place_lobby_msg_tiles(w);

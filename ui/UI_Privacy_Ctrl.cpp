@@ -111,10 +111,17 @@ void privacy_settings_commit() {
 
 void place_window_age(eng::World& w) {
   constexpr const char* L = "Win_Age";
-  Text(w, kCx, 70, L, "pp_age_q", 2, 440);
-  auto* display = Named<oUI_Age_Display>(w, kCx, 150, L, kAgeDisplay);
+  // The question, the picture, the age, the slider and the note, one under
+  // the other in the middle of the page.
+  Text(w, kCx, 26, L, "pp_age_q", 2, 440);
+  auto* picture = Named<oImg_Center>(w, kCx, 112, L, kAgePicture);
+  picture->sprite_index = ui_sprite("s_age_picture");
+  ui_set_box(*picture, w.graphics().SpriteWidth(picture->sprite_index),
+             w.graphics().SpriteHeight(picture->sprite_index));
+  auto* display = Named<oUI_Age_Display>(w, kCx, 174, L, kAgeDisplay);
   display->_number_xscale = display->_number_yscale = 2;
-  Named<oUI_Slider>(w, kCx - 140, 210, L, kAgeSlider);
+  auto* slider = Named<oUI_Slider>(w, kCx - 140, 222, L, kAgeSlider);
+  slider->anchor = 4;
   auto* notice = Text(w, kCx, 250, L, "pp_age_notice", 0, 420);
   notice->_color = eng::MakeColor(128, 128, 128);
   Named<Btn_Age>(w, kCx - 95, 300, L, kAgeButton);
@@ -130,10 +137,11 @@ void build_room_Privacy(eng::World& w) {
   accept->text_key = "accept";
   accept->icon_spr = ui_sprite("s_icon_confirm");
   accept->icon_spr_offset_x = -70;
-  auto* settings = Named<oUI_Text>(w, kCx, 330, L, kAgreementSettings);
+  // A text button: its box (placed by its corner) centred on the page.
+  auto* settings = Named<oUI_Text>(w, kCx - 150, 330, L, kAgreementSettings);
   settings->text_key = "pp_setting_btn";
   settings->display_only = false;
-  ui_set_box(*settings, 240, 28);
+  ui_set_box(*settings, 300, 28);
   ui_text_centred(*settings);
   Named<Btn_privacy>(w, kCx - 96, 370, L, kAgreementPolicy);
 }
@@ -150,7 +158,7 @@ void build_room_Setting_ads(eng::World& w) {
   const Card cards[] = {{kAdsCardAds, "ad_setting_title_01", PRIVACY_PERSONALIZED_ADS, 90},
                         {kAdsCardAnalytics, "analytics_setting_title_01", PRIVACY_ANALYTICS, 190}};
   for (const Card& c : cards) {
-    auto* card = Named<Btn_Setting_Toggle>(w, kCx - 120, c.y, L, c.name);
+    auto* card = Named<Btn_Setting_Toggle>(w, kCx - 150, c.y, L, c.name);
     card->text_key = c.key;
     card->ppdata_key = c.slot;
     card->toggle(GetPrivacyData(c.slot) == 1 ? 1 : 0);

@@ -11,6 +11,7 @@
 inline constexpr const char* kAgeSlider = "age_slider";
 inline constexpr const char* kAgeButton = "age_button";
 inline constexpr const char* kAgeDisplay = "age_display";
+inline constexpr const char* kAgePicture = "age_picture";
 inline constexpr const char* kAgeClose = "age_close";
 inline constexpr const char* kAgreementAccept = "agreement_accept";
 inline constexpr const char* kAgreementSettings = "agreement_settings";

@@ -158,6 +158,9 @@ class oUI : public eng::Instance {
   int _font_size = 1;
   std::string _font;
   double _scale = 1;
+  // A factor on the font table's scale: a widget whose text must fit a small
+  // box sets it below 1 and refreshes its text.
+  double text_fit_scale = 1;
   double _text_width = 0;  // logical pixels; 0 = no wrapping
   int _halign = UI_ALIGN_LEFT, _valign = UI_ALIGN_TOP;
   eng::Color _color = eng::kBlack;

@@ -54,7 +54,7 @@ void oUI::RefreshText() {
   BeforeRefreshText();
   const FontChoice choice = get_font(_font_size, _lang);
   _font = choice.font;
-  _scale = choice.scale > 0 ? choice.scale : 1;
+  _scale = (choice.scale > 0 ? choice.scale : 1) * (text_fit_scale > 0 ? text_fit_scale : 1);
   if (text_key) {
     const eng::Value found = l10n_get_string(text_cashe_id, *text_key);
     // A key missing from the table shows nothing.

@@ -1,6 +1,7 @@
-// The shared windows' own art: the answer icon of the question window and
-// the help window's two pictures and the gift window's box. Registered at start-up under numbers of
-// their own (2680-2699) so they never meet the other tables.
+// The shared windows' own art: the answer icon of the question window, the
+// help window's two pictures, the gift window's box and the age question's
+// cake. Registered at start-up under numbers of their own (2680-2699) so they
+// never meet the other tables.
 #include <functional>
 #include <string>
 
@@ -50,6 +51,19 @@ bool InstallWindowArt() {
   // The gift box of the gift window, waiting to be opened.
   Add(2683, "s_gift_box_l", 128, 128,
       [](Canvas& c, int) { art::PaintBox(c, 0xE04A8A, 0xFFFFFF, false); });
+  // The age question's picture: a birthday cake with its candles.
+  Add(2684, "s_age_picture", 72, 64, [](Canvas& c, int) {
+    c.Ellipse(36, 58, 34, 5, 0xD0D8E0);
+    c.RoundRect(8, 34, 64, 58, 6, 0xE04A8A);
+    c.RoundRect(8, 34, 64, 41, 4, 0xFFF0F6);
+    c.RoundRect(16, 20, 56, 36, 5, 0xFF8CB8);
+    c.RoundRect(16, 20, 56, 26, 4, 0xFFF0F6);
+    for (int k = 0; k < 3; ++k) {
+      const double x = 24 + 12 * k;
+      c.Rect(x - 2, 8, x + 2, 21, k == 1 ? 0x3A8AE0 : 0xFFD23A);
+      c.Ellipse(x, 4.5, 2.5, 4, 0xFF9000);
+    }
+  });
   return true;
 }
 

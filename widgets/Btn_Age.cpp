@@ -62,16 +62,24 @@ void oUI_Age_Display::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* s
 void oUI_Age_Display::OnUserEvent(int number) {
   if (number != UI_USER_DRAW_SPRITE) return oUI::OnUserEvent(number);
   draw_number_text();
-  if (!is_max || plus_spr == KVL_NONE) return;
-  // The plus just right of the number: the top age reads as that age and over.
-  const double px = x + _number_offset_x + _number_text_width * _number_xscale / 2 + plus_gap;
-  eng::Graphics& g = world().graphics();
-  const eng::SpriteDef* s = g.sprite(plus_spr);
-  if (!s) return;
-  const double ox = (s->xorigin - s->width / 2.0) * plus_scale;
-  const double oy = (s->yorigin - s->height / 2.0) * plus_scale;
-  g.DrawSprite(plus_spr, 0, px + ox, y + _number_offset_y + oy, plus_scale, plus_scale, 0,
-               image_blend, image_alpha);
+  const std::optional<eng::Box> box = plus_box();
+  if (!box) return;
+  // The plus just right of the number, in the number's colour: the top age
+  // reads as that age and over.
+  const eng::SpriteDef* s = world().graphics().sprite(plus_spr);
+  const eng::Color ink = _number_color.empty() ? eng::kBlack : _number_color.front();
+  world().graphics().DrawSprite(plus_spr, 0, box->left + s->xorigin * plus_scale,
+                                box->top + s->yorigin * plus_scale, plus_scale, plus_scale, 0, ink,
+                                image_alpha);
+}
+
+std::optional<eng::Box> oUI_Age_Display::plus_box() const {
+  const eng::SpriteDef* s = world().graphics().sprite(plus_spr);
+  if (!is_max || !s) return std::nullopt;
+  const double left = x + _number_offset_x + _number_text_width * _number_xscale / 2 + plus_gap;
+  const double w = s->width * plus_scale, h = s->height * plus_scale;
+  const double top = y + _number_offset_y - h / 2;
+  return eng::Box{left, top, left + w, top + h};
 }
 
 void Btn_close_Age::OnCreate() {

@@ -3,6 +3,9 @@
 // number reads "80+" at the slider's end.
 #pragma once
 
+#include <optional>
+
+#include "engine/collision.h"
 #include "widgets/Btn_Green.h"
 #include "widgets/Btn_close.h"
 
@@ -28,6 +31,10 @@ class oUI_Age_Display : public oUI {
   void OnUserEvent(int number) override;
   void OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance* sender,
                         const eng::Value& params) override;
+  // Where the plus is drawn, in interface pixels: its left edge `plus_gap`
+  // right of the number's end, centred on the number's height; none while
+  // it does not show.
+  std::optional<eng::Box> plus_box() const;
 
   int value = 0;
   bool is_max = false;

@@ -1,5 +1,7 @@
 #include "widgets/Btn_Setting_Toggle.h"
 
+#include <algorithm>
+
 #include "core/init.h"
 #include "core/l10n.h"
 #include "engine/world.h"
@@ -16,6 +18,9 @@ double DisplayScale() {
   const double d = ruq_globals().display_scale;
   return d > 0 ? d : 1;
 }
+
+// Between the title and the switch; the smallest the title is drawn.
+constexpr double kTitleGap = 6, kTitleFitMin = 0.6;
 
 }  // namespace
 
@@ -54,9 +59,12 @@ void Btn_Setting_Toggle::OnUserEvent(int number) {
   eng::Graphics& g = world().graphics();
   const int v = _v != 0 ? 1 : 0;
   if (number == UI_USER_DRAW_SPRITE) {
-    // Never greyed: the card keeps its colours while disabled.
-    g.DrawSprite(_status_icon[v], _status_icon_frame[v], x + 20, y + 46, 1, 1, 0, eng::kWhite,
-                 image_alpha);
+    // Never greyed: the card keeps its colours while disabled. The status
+    // icon stands by its corner under the title, left of the status text.
+    const eng::SpriteDef* icon = g.sprite(_status_icon[v]);
+    const double ix = icon ? icon->xorigin : 0, iy = icon ? icon->yorigin : 0;
+    g.DrawSprite(_status_icon[v], _status_icon_frame[v], x + 20 + ix, y + 46 + iy, 1, 1, 0,
+                 eng::kWhite, image_alpha);
     g.DrawSprite(_toggle_btn_spr[v], _toggle_btn_frame[v], x + width - 20, y + 20, 1, 1, 0,
                  eng::kWhite, image_alpha);
     draw_number_text();
@@ -76,6 +84,20 @@ void Btn_Setting_Toggle::OnUserEvent(int number) {
     g.SetColor(eng::kWhite);
     g.SetAlpha(1);
   }
+}
+
+void Btn_Setting_Toggle::AfterRefreshText() {
+  if (fitting_ || !_text) return;
+  // Left of the switch, which is centred 20 px inside the right edge.
+  const eng::SpriteDef* sw = world().graphics().sprite(_toggle_btn_spr[0]);
+  const double room = width - _text_offset_x - 20 - (sw ? sw->width / 2.0 : 0) - kTitleGap;
+  const double natural = _text_w_curr_in_appsurface / (text_fit_scale > 0 ? text_fit_scale : 1);
+  const double fit = natural > room && natural > 0 ? std::max(kTitleFitMin, room / natural) : 1;
+  if (fit == text_fit_scale) return;
+  fitting_ = true;
+  text_fit_scale = fit;
+  world().RunUserEvent(this, UI_USER_REFRESH_TEXT);
+  fitting_ = false;
 }
 
 void Btn_Setting_Toggle_Intruction::OnCreate() {

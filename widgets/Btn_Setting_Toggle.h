@@ -14,6 +14,9 @@ class Btn_Setting_Toggle : public oUI {
  public:
   void OnCreate() override;
   void OnUserEvent(int number) override;
+  // A title longer than its room left of the switch is drawn smaller, so
+  // that it stays on its line and clear of the switch.
+  void AfterRefreshText() override;
 
   // Sets `_v` (any non-zero counts as 1), or flips it with nothing. From code
   // it leaves `AfterToggle` alone; the click runs it.
@@ -33,6 +36,9 @@ class Btn_Setting_Toggle : public oUI {
   std::array<int, 2> _toggle_btn_spr{KVL_NONE, KVL_NONE};
   std::array<int, 2> _toggle_btn_frame{0, 1};
   std::array<int, 2> _status_icon_frame{0, 1};
+
+ private:
+  bool fitting_ = false;
 };
 
 // The checkbox in the game room that shows the instruction widgets.

@@ -16,6 +16,34 @@ void Btn_cover_96x96_with_loader::OnCreate() {
   ui_relayout(*this);
 }
 
+namespace {
+// The smallest the text is drawn to make room, and the step down to it.
+constexpr double kTextFitMin = 0.7, kTextFitStep = 0.1;
+}  // namespace
+
+void Btn_cover_96x96_with_loader::AfterRefreshText() {
+  oMsg_card_host::AfterRefreshText();
+  if (olayout && !fitting_) Fit();
+}
+
+void Btn_cover_96x96_with_loader::AfterLayoutCreate() {
+  Fit();
+}
+
+void Btn_cover_96x96_with_loader::Fit() {
+  fitting_ = true;
+  auto refresh = [this](double fit) {
+    text_fit_scale = fit;
+    world().RunUserEvent(this, UI_USER_REFRESH_TEXT);
+  };
+  // Each fit starts from the full size: the text may have become shorter.
+  if (text_fit_scale != 1) refresh(1);
+  while (!card::fit_lobby_card(*this) && _text &&
+         text_fit_scale - kTextFitStep >= kTextFitMin - 1e-9)
+    refresh(text_fit_scale - kTextFitStep);
+  fitting_ = false;
+}
+
 const CardLayout* Btn_cover_96x96_with_loader::get_layout_object(int id) const {
   switch (id) {
     case MSG_LAYOUT_FREE_CARD:

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/draw_fn.h"
 #include "core/helper_fn.h"
+#include "core/init.h"
 #include "core/l10n.h"
 #include "core/twerp.h"
 #include "engine/anim_curve.h"
@@ -180,11 +182,12 @@ void BasicEarly(Card& c) {
 void BasicDraw(Card& c) {
   if (c.bg_obj && c.bg_obj->draw) c.bg_obj->draw(c);
   Sprite(c, c.tag_spr, c.x + c.tag_spr_offset_x, c.y + c.tag_spr_offset_y);
+  const double fit = c.spr_idx_fit_scale;
   Sprite(c, c.spr_idx, c.x + c.spr_idx_xoff + c.spr_idx_xOffset,
-         c.y + c.spr_idx_yoff + c.spr_idx_yOffset, c.spr_idx_xscale, c.spr_idx_yscale,
-         c.spr_idx_angle);
+         c.y + c.spr_idx_yoff + c.spr_idx_yOffset + c.spr_idx_fit_dy, c.spr_idx_xscale * fit,
+         c.spr_idx_yscale * fit, c.spr_idx_angle);
   Sprite(c, c.sparkle_spr_idx, c.x + c.width / 2 + c.spr_idx_xOffset,
-         c.y + c.height / 2 + c.spr_idx_yOffset);
+         c.y + c.height / 2 + c.spr_idx_yOffset + c.spr_idx_fit_dy);
 }
 
 // --- Pieces the family shares.
@@ -214,7 +217,7 @@ void NumberLine(Card& c, bool lobby) {
     c._number_halign = UI_ALIGN_CENTER;
     c._number_valign = UI_ALIGN_BOTTOM;
     c._number_offset_x = c.width / 2;
-    c._number_offset_y = c.height - 16;
+    c._number_offset_y = c.height - kLobbyNumberBottom;
     c._text_offset_y = 20;
   } else {
     c._number_font = {"number"};
@@ -268,9 +271,10 @@ void GameOver(Card& c, eng::Color bar) {
 void CardParticles(Card& c, std::vector<int> types, int every, double w, double h, double drop) {
   c.CreateCustomParticleObjs = [types, every, w, h, drop](oPartEffectInterface& host) {
     auto& card = static_cast<Card&>(host);
-    card.create_particle_object(particles_fn().ui_ps, types, every, 99999999, 1, w, h,
-                                card.spr_idx_xoff + card.spr_idx_xOffset,
-                                card.spr_idx_yoff + card.spr_idx_yOffset + drop, card.x, card.y);
+    card.create_particle_object(
+        particles_fn().ui_ps, types, every, 99999999, 1, w, h,
+        card.spr_idx_xoff + card.spr_idx_xOffset,
+        card.spr_idx_yoff + card.spr_idx_yOffset + card.spr_idx_fit_dy + drop, card.x, card.y);
   };
 }
 
@@ -461,5 +465,97 @@ const CardLayout Layout_G_T{"Layout_G_T",
                               c.set_font_size(1);
                             },
                             nullptr, TextCardDraw};
+
+// --- The lobby card's fitting.
+
+namespace {
+
+// Inside the card's edge, and between text, picture and number.
+constexpr double kFitEdge = 4, kFitGap = 2;
+
+// The top and bottom of the card's text block as the text pass lays it out,
+// in card pixels.
+struct Span {
+  double top = 0, bottom = 0;
+};
+std::optional<Span> TextSpan(Card& c) {
+  if (!c._text || c._text->empty()) return std::nullopt;
+  eng::Graphics& g = c.world().graphics();
+  if (!g.SetFont(c._font)) return std::nullopt;
+  const double ds = ruq_globals().display_scale > 0 ? ruq_globals().display_scale : 1;
+  const double line = g.TextHeight("M") * c._scale / ds;
+  const double sep = c._lineheight_in_guisurface.value_or(g.TextHeight("M")) * c._scale / ds;
+  const double lines =
+      1.0 + static_cast<double>(std::count(c._text->begin(), c._text->end(), '\n'));
+  const double total = sep * lines;
+  const double top = c._text_offset_y - (c._valign == UI_ALIGN_MIDDLE   ? total / 2
+                                         : c._valign == UI_ALIGN_BOTTOM ? total
+                                                                        : 0);
+  return Span{top, top + sep * (lines - 1) + line};
+}
+
+// The lobby number line under the picture (bottom-aligned at its offset).
+bool HasNumberLine(Card& c) {
+  return c._number_text && !c._number_text->empty() && c._number_valign == UI_ALIGN_BOTTOM &&
+         !c.draws_count_cross && !c._number_font.empty();
+}
+
+}  // namespace
+
+bool fit_lobby_card(oMsg_card_host& c) {
+  const double ds = ruq_globals().display_scale > 0 ? ruq_globals().display_scale : 1;
+  eng::Graphics& g = c.world().graphics();
+  const bool number = HasNumberLine(c);
+  if (number) c._number_offset_y = c.height - kLobbyNumberBottom;
+  c._textbox_display_offset_y = 0;
+  c.spr_idx_fit_scale = 1;
+  c.spr_idx_fit_dy = 0;
+  const bool text_above = c._text_offset_y < c.height / 2;
+  const std::optional<Span> text = TextSpan(c);
+  const double number_h =
+      number && g.SetFont(c._number_font.back()) ? g.TextHeight(*c._number_text) : 0;
+  // The text at its place, held inside the card; `to_edge` pushes text and
+  // number line to the card's edges to give the picture all the room.
+  double text_top = c.height, text_bottom = 0;
+  auto place = [&](bool to_edge) {
+    if (number && to_edge) c._number_offset_y = c.height - kFitEdge;
+    if (!text) return;
+    double dy = 0;
+    if (to_edge) {
+      dy = text_above ? kFitEdge - text->top : c.height - kFitEdge - text->bottom;
+    } else {
+      if (text->bottom > c.height - kFitEdge) dy = c.height - kFitEdge - text->bottom;
+      if (text->top + dy < kFitEdge) dy = kFitEdge - text->top;
+    }
+    c._textbox_display_offset_y = dy * ds;
+    text_top = text->top + dy;
+    text_bottom = text->bottom + dy;
+  };
+  // The room the picture may take: between the text and the far edge, or
+  // the number line under it.
+  auto room = [&](double& top, double& bottom) {
+    top = kFitEdge;
+    bottom = c.height - kFitEdge;
+    if (text) (text_above ? top : bottom) = text_above ? text_bottom + kFitGap : text_top - kFitGap;
+    if (number) bottom = std::min(bottom, c._number_offset_y - number_h - kFitGap);
+  };
+  place(false);
+  const eng::SpriteDef* s = g.sprite(c.spr_idx);
+  if (!s) return true;
+  const double oy = c.spr_idx_yoff + c.spr_idx_yOffset;
+  const double top = oy - s->yorigin, bottom = top + s->height;
+  double room_top = 0, room_bottom = 0;
+  room(room_top, room_bottom);
+  if (top >= room_top && bottom <= room_bottom) return true;
+  place(true);
+  room(room_top, room_bottom);
+  const double h = std::max(0.0, room_bottom - room_top);
+  const double scale =
+      std::min({1.0, h / s->height, (c.width - 2 * kFitEdge) / std::max(1, s->width)});
+  c.spr_idx_fit_scale = scale;
+  // Centred in the room, scaled about its origin.
+  c.spr_idx_fit_dy = (room_top + room_bottom) / 2 - (s->height / 2.0 - s->yorigin) * scale - oy;
+  return s->height * scale >= std::min<double>(kFitPictureMin, s->height);
+}
 
 }  // namespace card

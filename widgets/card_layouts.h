@@ -37,4 +37,14 @@ extern const CardLayout Layout_GY_Spr_T2_S;
 extern const CardLayout Layout_G_Spr_T2;
 extern const CardLayout Layout_G_T;
 
+// The lobby card's pieces fitted together: a text keeps its place unless it
+// would run out of the card, and the main sprite keeps its own unless the
+// text or the number line would cover it; then it is made smaller and
+// centred in the room left between them. False when that left the sprite
+// smaller than kFitPictureMin: the text should take less room.
+inline constexpr double kFitPictureMin = 32;
+// The lobby number line's bottom edge above the card's bottom.
+inline constexpr double kLobbyNumberBottom = 16;
+bool fit_lobby_card(oMsg_card_host& c);
+
 }  // namespace card

@@ -48,6 +48,10 @@ void oMsg_card_host::clear_layout_data() {
   spr_idx_xscale = spr_idx_yscale = 1;
   spr_idx_angle = 0;
   spr_idx_xoff = spr_idx_yoff = 0;
+  spr_idx_fit_scale = 1;
+  spr_idx_fit_dy = 0;
+  _textbox_display_offset_y = 0;
+  text_fit_scale = 1;
   _text_key.reset();
   lineup_notaion_rm = false;
   draws_count_cross = false;
@@ -71,6 +75,7 @@ void oMsg_card_host::refresh_layout() {
     set_text_key(std::nullopt);
   } else {
     olayout->create(*this);
+    AfterLayoutCreate();
     // Shown already: the new layout's particles start now.
     if (state == UI_STATE_ACTIVE) CreateCustomParticleObjs(*this);
   }

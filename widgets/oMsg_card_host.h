@@ -62,6 +62,9 @@ class oMsg_card_host : public oUI, public oMsg_ui_view {
   double spr_idx_xOffset = 0, spr_idx_yOffset = 0;
   double spr_idx_xscale = 1, spr_idx_yscale = 1, spr_idx_angle = 0;
   double spr_idx_xoff = 0, spr_idx_yoff = 0;
+  // Where the card's own fitting moved and scaled the main sprite so that its
+  // text has room (the lobby card; 1 and 0 elsewhere).
+  double spr_idx_fit_scale = 1, spr_idx_fit_dy = 0;
   double tag_spr_offset_x = 10, tag_spr_offset_y = 6;
   std::optional<std::string> _text_key;
   bool lineup_notaion_rm = false;
@@ -84,4 +87,7 @@ class oMsg_card_host : public oUI, public oMsg_ui_view {
  protected:
   // The body: the layout's drawing; the game-over card puts its bar first.
   virtual void DrawCard();
+  // Run once a layout has set the card up; a host that fits its pieces
+  // together does it here.
+  virtual void AfterLayoutCreate() {}
 };

@@ -92,3 +92,16 @@ void oUI_Instruction_Text::OnCreate() {
   spr_offset_y = -10;
   ui_relayout(*this);
 }
+
+void oUI_Instruction_Text::AfterSetPosition() {
+  if (beside_dx == 0) return;
+  const double widget_x = active_pos[0] + beside_dx;
+  if (widget_x < world().graphics().gui_width() / 2) {
+    // The widget is on the left: the label mirrored to its right.
+    _halign = UI_ALIGN_LEFT;
+    _text_offset_x = 2 * beside_dx;
+  } else {
+    _halign = UI_ALIGN_RIGHT;
+    _text_offset_x = 0;
+  }
+}

@@ -21,6 +21,13 @@ class oUI_Instruction_Text : public oUI {
   ENG_OBJECT(oUI_Instruction_Text, oUI)
  public:
   void OnCreate() override;
+  void AfterSetPosition() override;
+
+  // Set for a label that explains a widget standing this far right of the
+  // label's point (the dash button): the label keeps to the widget's side
+  // that faces the interface's middle, aligned away from it, so that it
+  // never covers the widget wherever the player has dragged it.
+  double beside_dx = 0;
 };
 
 // Sends the layer's own drawing into UI surface 0 (ensured first).

@@ -24,8 +24,7 @@ void oUI_Slider::OnCreate() {
       return;
     }
   };
-  touch_area_x_offset = -slider_x;
-  touch_area_w = slider_width - slider_x;
+  PlaceTouchArea();
   // From the knob sprite's top edge down over its height.
   if (const eng::SpriteDef* s = world().graphics().sprite(sprite_index)) {
     touch_area_y_offset = -s->yorigin;
@@ -36,8 +35,7 @@ void oUI_Slider::OnCreate() {
 void oUI_Slider::set_slider_x(double position) {
   slider_x = std::isfinite(position) ? std::clamp(position, 0.0, slider_width) : 0;
   ui_offset_x = slider_x;
-  touch_area_x_offset = -slider_x;
-  touch_area_w = slider_width - slider_x;
+  PlaceTouchArea();
   ui_relayout(*this);
   eng::Value params = kvle_getEventParams();
   const int value = get_value();
@@ -45,6 +43,23 @@ void oUI_Slider::set_slider_x(double position) {
   params.Set("is_max", value == max_value);
   kvle_dispatchEvent(EV_SLIDER_CHANGED, params, oUI_Slider::StaticType(), this);
   kvle_releaseEventParams(params);
+}
+
+double oUI_Slider::bar_draw_left() const {
+  const eng::SpriteDef* s = world().graphics().sprite(sprite_index);
+  return x - slider_x - (s ? s->xorigin : 0);
+}
+
+double oUI_Slider::bar_draw_right() const {
+  const eng::SpriteDef* s = world().graphics().sprite(sprite_index);
+  return x - slider_x + slider_width + (s ? s->width - s->xorigin : 0);
+}
+
+void oUI_Slider::PlaceTouchArea() {
+  // The travel, from the bar's left end; the base measures the right edge
+  // from the position, not from the offset corner.
+  touch_area_x_offset = -slider_x;
+  touch_area_w = slider_width - slider_x;
 }
 
 int oUI_Slider::get_value() const {
@@ -78,8 +93,7 @@ void oUI_Slider::OnEarlyUpdate() {
 
 void oUI_Slider::OnUserEvent(int number) {
   if (number == UI_USER_DRAW_SPRITE) {
-    const double left = x - slider_x;
-    draw_3slice(slice_spr, left, y - 4, left + slider_width, image_blend, image_alpha);
+    draw_3slice(slice_spr, bar_draw_left(), y - 4, bar_draw_right(), image_blend, image_alpha);
   }
   oUI::OnUserEvent(number);
 }

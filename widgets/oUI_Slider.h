@@ -20,8 +20,13 @@ class oUI_Slider : public oUI {
   void set_slider_x(double position);
   int get_value() const;
   void reset() { set_slider_x(0); }
-  // The bar's left end in interface pixels.
+  // The left end of the knob's travel in interface pixels.
   double bar_left() const { return active_pos[0] - ui_offset_x; }
+  // The bar as drawn, in interface pixels: it reaches beyond the travel by
+  // as much as the knob reaches beyond its position, so that the knob never
+  // stands past the bar's ends.
+  double bar_draw_left() const;
+  double bar_draw_right() const;
 
   double slider_width = 280;
   double slider_x = 0;
@@ -30,5 +35,7 @@ class oUI_Slider : public oUI {
   int slice_spr = KVL_NONE;
 
  private:
+  // The touch area over the knob's whole travel, wherever the knob is.
+  void PlaceTouchArea();
   int drag_touch_ = -1;
 };

@@ -79,17 +79,17 @@ bool InstallWidgetArt() {
   });
   Icon(2308, "s_icon_filter", 28, art::kGlyphStar, 0xFFFFFF);
   Add(
-      2309, "s_setting_status", 32, 32,
+      2309, "s_setting_status", 28, 28,
       [](Canvas& c, int frame) {
-        c.Circle(16, 16, 14, frame == 0 ? 0x888888 : 0x00BBFF);
+        c.Circle(14, 14, 12.5, frame == 0 ? 0x888888 : 0x00BBFF);
         art::PaintIcon(c, frame == 0 ? art::kGlyphMinus : art::kGlyphCheck, 0xFFFFFF);
       },
       2);
   Add(
-      2310, "s_setting_switch", 48, 24,
+      2310, "s_setting_switch", 40, 22,
       [](Canvas& c, int frame) {
-        c.RoundRect(0, 0, 48, 24, 12, frame == 0 ? 0xBBBBBB : 0x00BBFF);
-        c.Circle(frame == 0 ? 12 : 36, 12, 9, 0xFFFFFF);
+        c.RoundRect(0, 0, 40, 22, 11, frame == 0 ? 0xBBBBBB : 0x00BBFF);
+        c.Circle(frame == 0 ? 11 : 29, 11, 8, 0xFFFFFF);
       },
       2);
   // The checkbox: 15 px, unchecked (0) and checked (1); origin top-left.
@@ -111,12 +111,13 @@ bool InstallWidgetArt() {
     c.Polygon({0, 0, 16, 0, 8, 10}, 0xFFFFFF);
   });
   Frame(2316, "s_slider_bar", 30, 12, 0xD8E6F2, 0x6A90B0, 6, 2);
-  // The knob's origin is its left edge at the bar's middle row.
+  // The knob's origin is its centre column at the bar's middle row.
   {
     eng::SpriteDef knob;
     knob.number = 2317;
     knob.name = "s_slider_knob";
     knob.width = knob.height = 28;
+    knob.xorigin = 14;
     knob.yorigin = 12;
     knob.paint = [](Canvas& c, int) {
       c.Circle(14, 14, 13, 0x1A4F8A);
@@ -142,7 +143,7 @@ bool InstallWidgetArt() {
         c.Polygon({70, 10, 70, 30, 92, 20}, 0x1A4F8A);
       },
       2, 2);
-  Frame(2321, "s_setting_card", 240, 90, 0xFFFFFF, 0xC8DCEC, 12, 2);
+  Frame(2321, "s_setting_card", 300, 90, 0xFFFFFF, 0xC8DCEC, 12, 2);
   Frame(2322, "s_tag_new", 30, 24, 0xFFFFFF, 0xFFFFFF, 12, 0);
   Icon(2323, "s_icon_item_default", 24, art::kGlyphBolt, 0xFFD23A);
   Add(2324, "s_lottery_repeat", 24, 24, [](Canvas& c, int) { c.Ring(12, 12, 8, 3, 0xFFFFFF); });

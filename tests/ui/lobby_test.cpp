@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Data_Ctrl.h"
+#include "core/art.h"
 #include "core/kvle_events.h"
+#include "core/l10n.h"
 #include "core/rooms.h"
 #include "engine/keys.h"
 #include "flow/Game_Ctrl.h"
@@ -12,8 +21,12 @@
 #include "services/data_ctrl_links.h"
 #include "services/item_fn.h"
 #include "services/kvl_ads_fn.h"
+#include "services/msg_fn.h"
 #include "services/oKVL_Ads.h"
 #include "services/oMsg_ui_loader.h"
+#include "support/page_geometry.h"
+#include "support/screen_device.h"
+#include "support/temp_dir.h"
 #include "support/ui_device.h"
 #include "ui/Btn_player_add.h"
 #include "ui/UI_Character_Ctrl.h"
@@ -25,6 +38,7 @@
 #include "ui/ui_screen_fn.h"
 #include "widgets/Btn_cover_96x96_with_loader.h"
 #include "widgets/Btn_cover_Item.h"
+#include "widgets/msg_layouts.h"
 #include "widgets/oUI_Display_Item.h"
 
 namespace {
@@ -256,6 +270,140 @@ TEST(MessageTiles, LobbyAndCharacterScreenBindFourTilesTwoOnEachSide) {
     EXPECT_LT(l.Named(kMsgTiles[2])->y, l.Named(kMsgTiles[3])->y);
     EXPECT_LT(l.Named(kMsgTiles[0])->y, l.Named(kMsgTiles[1])->y);
   }
+}
+
+}  // namespace
+
+// --- The lobby as the desktop draws it: the tiles' texts in every
+// language, the bag's count.
+
+namespace {
+
+struct LobbyPage : ::testing::Test {
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "a");
+    d = std::make_unique<ScreenDevice>(net, group, "127.0.0.2", dir.path() / "a");
+    ASSERT_TRUE(d->RunUntilRoom(Kavel, 300));
+    {
+      eng::World::Scope s(d->world);
+      ui_room_goto(Lobby);
+    }
+    ASSERT_TRUE(d->RunUntilRoom(Lobby, 300));
+    d->Run(60);
+    tile = d->world.FindNamed<Btn_cover_96x96_with_loader>(kMsgTiles[0]);
+    ASSERT_NE(tile, nullptr);
+  }
+  TempDir dir;
+  eng::SimNetwork net;
+  std::vector<eng::World*> group;
+  std::unique_ptr<ScreenDevice> d;
+  Btn_cover_96x96_with_loader* tile = nullptr;
+};
+
+eng::Value LobbyRecord(int layout, int sprite, const char* text,
+                       std::vector<std::pair<int, eng::Value>> more = {}) {
+  eng::Value r = eng::Value::NewArray();
+  auto put = [&](int k, const eng::Value& v) {
+    r.Push(k);
+    r.Push(v);
+  };
+  put(MSG_KEY_LAYOUT, layout);
+  if (sprite != KVL_NONE) put(MSG_KEY_SPRITE, sprite);
+  put(MSG_KEY_TEXT, text);
+  for (auto& [k, v] : more) put(k, v);
+  return r;
+}
+
+TEST_F(LobbyPage, TileTextsStayInTheTileClearOfItsPictureAndNumber) {
+  const eng::Value progress = eng::Value::NewArray({3, 10});
+  struct Case {
+    const char* name;
+    eng::Value msg;
+  };
+  const Case cases[] = {
+      {"free gift box", LobbyRecord(MSG_LAYOUT_FREE_CARD, art::kMsgGiftBox, "msg_gift_f")},
+      {"gift box for an ad", LobbyRecord(MSG_LAYOUT_AD_CARD, art::kMsgGiftBox, "msg_gift_ad",
+                                         {{MSG_KEY_TAG_SPRITE, art::kMsgTagInterstitial}})},
+      {"lottery", LobbyRecord(MSG_LAYOUT_FREE_CARD, art::kMsgLottery, "msg_lottery_f")},
+      {"mission done",
+       LobbyRecord(MSG_LAYOUT_MISSION_DONE, art::kMissionHammer, "msg_task_done_t",
+                   {{MSG_KEY_NUMBER_TEXT, "msg_progress_t"}, {MSG_KEY_NUMBER, progress}})},
+      {"mission running",
+       LobbyRecord(MSG_LAYOUT_MISSION_PROGRESS, art::kMissionClock, "msg_itemtask_t",
+                   {{MSG_KEY_NUMBER_TEXT, "msg_progress_t"}, {MSG_KEY_NUMBER, progress}})},
+      {"character", LobbyRecord(MSG_LAYOUT_LINK, knet_player_spr_index(2), "msg_char_page")},
+      {"more games", LobbyRecord(MSG_LAYOUT_LINK, art::kMsgMoreGames, "msg_moregame")},
+      {"share", LobbyRecord(MSG_LAYOUT_LINK, art::kMsgShare, "msg_share")},
+      {"review", LobbyRecord(MSG_LAYOUT_LINK, art::kMsgReview, "msg_review")},
+      {"coins to go", msg_get_text_only("msg_lottery_t", eng::Value::NewArray({1500}))},
+      {"next gift", msg_get_text_only("msg_gift_t", eng::Value::NewArray({12, 30}))},
+  };
+  eng::World::Scope s(d->world);
+  for (int lang = 0; lang < 10; ++lang) {
+    l10n_set_curr_lang_idx(lang);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", language " + std::to_string(lang));
+      tile->loader()->load_msg(c.msg, 4);
+      d->Run();
+      ASSERT_TRUE(tile->_text.has_value());
+      const GuiRect box = GuiBoxOf(*tile), text = GuiTextRect(*tile);
+      EXPECT_TRUE(GuiInside(text, box, 3)) << text << " in " << box << ": " << *tile->_text;
+      if (tile->spr_idx != KVL_NONE) {
+        const GuiRect pic = GuiSpriteRect(
+            tile->spr_idx, tile->x + tile->spr_idx_xoff + tile->spr_idx_xOffset,
+            tile->y + tile->spr_idx_yoff + tile->spr_idx_yOffset + tile->spr_idx_fit_dy,
+            tile->spr_idx_fit_scale, tile->spr_idx_fit_scale);
+        EXPECT_TRUE(GuiInside(pic, box, 3)) << "the picture " << pic << " in " << box;
+        // Still a picture, not a speck.
+        EXPECT_GE(pic.h(), 28) << *tile->_text << " at " << tile->text_fit_scale;
+        EXPECT_FALSE(GuiOverlap(text, pic))
+            << text << " over the picture " << pic << ": " << *tile->_text;
+      }
+      const GuiRect number = GuiNumberRect(*tile);
+      EXPECT_FALSE(GuiOverlap(text, number)) << text << " over the number " << number;
+      EXPECT_TRUE(number.empty() || GuiInside(number, box, 3)) << number << " in " << box;
+    }
+  }
+  l10n_set_curr_lang_idx(0);
+}
+
+// The relative luminance contrast of two colours (1 to 21).
+double Contrast(std::uint32_t a, std::uint32_t b) {
+  auto lum = [](std::uint32_t p) {
+    auto ch = [](double c) {
+      c /= 255;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch((p >> 16) & 255) + 0.7152 * ch((p >> 8) & 255) + 0.0722 * ch(p & 255);
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(LobbyPage, TheBagCountReadsAgainstTheBackdrop) {
+  auto* bag = d->world.FindNamed<oInBagItem>(kLobbyBag);
+  ASSERT_NE(bag, nullptr);
+  d->gfx->SetKeepFrames(true);
+  d->Run();
+  const std::vector<std::uint32_t> px = d->gfx->last_frame();
+  d->gfx->SetKeepFrames(false);
+  const GuiRect count = GuiNumberRect(*bag);
+  ASSERT_FALSE(count.empty());
+  EXPECT_TRUE(GuiInside(count, {0, 0, 750, 414}, 2)) << count;
+  // The backdrop is the box's most common colour, the count the one
+  // farthest from it.
+  std::map<std::uint32_t, int> seen;
+  const int w = static_cast<int>(d->gfx->display_width());
+  for (int y = static_cast<int>(d->Wy(count.y0)); y < static_cast<int>(d->Wy(count.y1)); ++y)
+    for (int x = static_cast<int>(d->Wx(count.x0)); x < static_cast<int>(d->Wx(count.x1)); ++x)
+      ++seen[px[std::size_t(y) * w + x] & 0xFFFFFF];
+  ASSERT_FALSE(seen.empty());
+  const std::uint32_t back = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) {
+                               return a.second < b.second;
+                             })->first;
+  double best = 1;
+  for (const auto& [p, n] : seen) best = std::max(best, Contrast(p, back));
+  EXPECT_GE(best, 4.5) << std::hex << "backdrop " << back;
 }
 
 }  // namespace

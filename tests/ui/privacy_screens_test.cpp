@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Data_Ctrl.h"
 #include "core/audio_fn.h"
 #include "core/kvl_gamedata.h"
+#include "core/l10n.h"
 #include "core/rooms.h"
 #include "engine/keys.h"
 #include "services/data_ctrl_links.h"
 #include "services/kvl_extension.h"
 #include "services/oKVL_Ads.h"
 #include "services/privacy_fn.h"
+#include "support/page_geometry.h"
+#include "support/screen_device.h"
 #include "support/temp_dir.h"
 #include "support/ui_device.h"
 #include "ui/UI_Privacy_Ctrl.h"
@@ -282,6 +288,181 @@ TEST(PrivacyScreens, TheDriversGoAsATapWould) {
     ASSERT_TRUE(p.ToAgeQuestion());
     p.d.Run(90);
     EXPECT_EQ(p.d.world.room(), c.room);
+  }
+}
+
+}  // namespace
+
+// --- The privacy pages as the desktop draws them, in every language.
+
+namespace {
+
+struct PrivacyPages : ::testing::Test {
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "a");
+    d = std::make_unique<ScreenDevice>(net, group, "127.0.0.2", dir.path() / "a");
+    ASSERT_TRUE(d->RunUntilRoom(Privacy, 900));
+    ASSERT_TRUE(Settle("Win_Age"));
+  }
+  // The page in the language, entered afresh: every text in its fonts.
+  bool Visit(int room, int lang, const char* window = nullptr) {
+    {
+      eng::World::Scope s(d->world);
+      l10n_set_curr_lang_idx(lang);
+      ui_room_goto(room);
+    }
+    return d->RunUntilRoom(room, 300) && Settle(window);
+  }
+  bool Settle(const char* window) {
+    if (window && !d->RunUntil([&] { return d->ui->OverlayIsActive(window); }, 300)) return false;
+    d->Run(45);
+    return true;
+  }
+  oUI& Named(const char* name) {
+    oUI* u = d->world.FindNamed<oUI>(name);
+    EXPECT_NE(u, nullptr) << name;
+    return *u;
+  }
+  // The shown text widget of a key on the current page.
+  oUI* Text(const char* key) {
+    oUI* found = nullptr;
+    d->world.ForEach<oUI>([&](oUI* u) {
+      if (u->text_key && *u->text_key == key && u->visible && u->state == UI_STATE_ACTIVE)
+        found = u;
+    });
+    EXPECT_NE(found, nullptr) << key;
+    return found;
+  }
+  double Middle() const { return d->gfx->gui_width() / 2; }
+  GuiRect Screen() const { return {0, 0, d->gfx->gui_width(), d->gfx->gui_height()}; }
+
+  TempDir dir;
+  eng::SimNetwork net;
+  std::vector<eng::World*> group;
+  std::unique_ptr<ScreenDevice> d;
+};
+
+// Every pair of the pieces apart.
+void ExpectApart(const std::vector<std::pair<std::string, GuiRect>>& pieces) {
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    for (std::size_t j = i + 1; j < pieces.size(); ++j)
+      EXPECT_FALSE(GuiOverlap(pieces[i].second, pieces[j].second))
+          << pieces[i].first << " " << pieces[i].second << " over " << pieces[j].first << " "
+          << pieces[j].second;
+}
+
+GuiRect FromBox(const eng::Box& b) {
+  return {b.left, b.top, b.right, b.bottom};
+}
+
+// The privacy settings' cards: title, status icon, switch and status text
+// inside the card and apart; the cards and the save button centred.
+void ExpectSettingsCards(PrivacyPages& p) {
+  std::vector<std::pair<std::string, GuiRect>> pieces;
+  for (const char* name : {kAdsCardAds, kAdsCardAnalytics}) {
+    SCOPED_TRACE(name);
+    auto& card = static_cast<Btn_Setting_Toggle&>(p.Named(name));
+    const int v = card._v != 0 ? 1 : 0;
+    const GuiRect box = GuiBoxOf(card), title = GuiTextRect(card);
+    EXPECT_NEAR(box.cx(), p.Middle(), 1) << box;
+    // The status text, left-aligned at (50, 60) and centred on that row.
+    eng::Graphics& g = p.d->world.graphics();
+    ASSERT_TRUE(card._status_text[v] && g.SetFont(card._status_text_font));
+    const double sw = g.TextWidth(*card._status_text[v]) * card._status_text_scale;
+    const double sh = g.TextHeight(*card._status_text[v]) * card._status_text_scale;
+    const GuiRect status{card.x + 50, card.y + 60 - sh / 2, card.x + 50 + sw, card.y + 60 + sh / 2};
+    const eng::SpriteDef* icon = eng::SpriteRegistry::Find(card._status_icon[v]);
+    ASSERT_NE(icon, nullptr);
+    const GuiRect icon_box{card.x + 20, card.y + 46, card.x + 20 + icon->width,
+                           card.y + 46 + icon->height};
+    const GuiRect toggle =
+        GuiSpriteRect(card._toggle_btn_spr[v], card.x + card.width - 20, card.y + 20);
+    for (const GuiRect& r : {title, status, icon_box, toggle})
+      EXPECT_TRUE(GuiInside(r, box)) << r << " in " << box;
+    ExpectApart({{"title", title}, {"icon", icon_box}, {"switch", toggle}, {"status", status}});
+    pieces.emplace_back(name, box);
+  }
+  oUI& save = p.Named(kAdsSave);
+  EXPECT_NEAR(GuiBoxOf(save).cx(), p.Middle(), 1);
+  EXPECT_TRUE(GuiInside(GuiTextRect(save), GuiBoxOf(save), 2));
+  pieces.emplace_back("save", GuiBoxOf(save));
+  ExpectApart(pieces);
+}
+
+// The age question at an age: the slider's bar centred with the knob on it,
+// the question, picture, age, slider, note and button centred and apart.
+void ExpectAgeQuestion(PrivacyPages& p, int age) {
+  auto& slider = static_cast<oUI_Slider&>(p.Named(kAgeSlider));
+  auto& display = static_cast<oUI_Age_Display&>(p.Named(kAgeDisplay));
+  oUI& picture = p.Named(kAgePicture);
+  slider.set_slider_x(age * slider.slider_width / slider.max_value);
+  p.d->Run(2);
+  oUI& button = p.Named(kAgeButton);
+  const GuiRect bar{slider.bar_draw_left(), slider.y - 12, slider.bar_draw_right(), slider.y + 16};
+  const GuiRect knob = GuiSpriteRect(slider.sprite_index, slider.x, slider.y);
+  EXPECT_GE(knob.x0, bar.x0 - 0.01) << knob << " on " << bar;
+  EXPECT_LE(knob.x1, bar.x1 + 0.01) << knob << " on " << bar;
+  EXPECT_TRUE(picture.visible && picture.state == UI_STATE_ACTIVE) << "the age picture";
+  std::vector<std::pair<std::string, GuiRect>> pieces = {
+      {"question", GuiTextRect(*p.Text("pp_age_q"))},
+      {"picture", GuiSpriteRect(picture.sprite_index, picture.x, picture.y)},
+      {"age", GuiNumberRect(display)},
+      {"slider", bar},
+      {"note", GuiTextRect(*p.Text("pp_age_notice"))},
+  };
+  if (button.visible) pieces.emplace_back("button", GuiBoxOf(button));
+  for (const auto& [name, r] : pieces) {
+    EXPECT_NEAR(r.cx(), p.Middle(), 1.5) << name << " " << r;
+    EXPECT_TRUE(GuiInside(r, p.Screen(), 2)) << name << " " << r;
+  }
+  const std::optional<eng::Box> plus = display.plus_box();
+  EXPECT_EQ(plus.has_value(), age == 80);
+  if (plus) {
+    pieces.emplace_back("plus", FromBox(*plus));
+    EXPECT_TRUE(GuiInside(FromBox(*plus), p.Screen(), 2));
+  }
+  ExpectApart(pieces);
+}
+
+// The agreement: its text, the accept button, the settings link and the
+// policy button centred, each text inside its box, all apart.
+void ExpectAgreement(PrivacyPages& p) {
+  std::vector<std::pair<std::string, GuiRect>> pieces = {
+      {"agreement", GuiTextRect(*p.Text("pp_ctn"))}};
+  for (const char* name : {kAgreementAccept, kAgreementSettings, kAgreementPolicy}) {
+    SCOPED_TRACE(name);
+    oUI& u = p.Named(name);
+    const GuiRect box = GuiBoxOf(u), text = GuiTextRect(u);
+    EXPECT_NEAR(box.cx(), p.Middle(), 1) << box;
+    // The accept button's text makes room for its icon.
+    EXPECT_NEAR(text.cx(), p.Middle(), name == kAgreementAccept ? 40 : 1) << text;
+    EXPECT_TRUE(GuiInside(text, box, 1)) << text << " in " << box;
+    EXPECT_TRUE(GuiInside(box, p.Screen(), 2)) << box;
+    pieces.emplace_back(name, box);
+  }
+  ExpectApart(pieces);
+}
+
+TEST_F(PrivacyPages, EachPageStandsCentredWithItsPiecesApartInEveryLanguage) {
+  for (int lang = 0; lang < 10; ++lang) {
+    SCOPED_TRACE("language " + std::to_string(lang));
+    ASSERT_TRUE(Visit(Setting_ads, lang));
+    {
+      eng::World::Scope s(d->world);
+      ExpectSettingsCards(*this);
+    }
+    ASSERT_TRUE(Visit(Privacy, lang, "Win_Age"));
+    {
+      eng::World::Scope s(d->world);
+      for (int age : {0, 3, 40, 80}) {
+        SCOPED_TRACE("age " + std::to_string(age));
+        ExpectAgeQuestion(*this, age);
+      }
+      ui_layer_toggle_active("UI_Agreement");
+    }
+    ASSERT_TRUE(Settle("UI_Agreement"));
+    eng::World::Scope s(d->world);
+    ExpectAgreement(*this);
   }
 }
 
