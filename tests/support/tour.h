@@ -342,10 +342,7 @@ inline std::vector<TourFinding> TourGeometryFaults(ScreenDevice& d, const std::s
 // Faults of pages whose mends are under way elsewhere, by page and widget:
 // each is taken off once its mend is in.
 inline const std::vector<std::string>& TourKnownFaults() {
-  static const std::vector<std::string> known = {
-      // The two dash tips of the game's start share one place.
-      "Game | oUI_Text \"instruction_dash\" over oUI_Text \"instruction_dash_drag\"",
-  };
+  static const std::vector<std::string> known = {};
   return known;
 }
 
