@@ -208,9 +208,9 @@ TEST(PosixSockets, SlowReaderGetsEveryQueuedPacketWholeAndInOrder) {
 TEST(PosixSockets, PacketsSentBeforeACloseReachThePeerBeforeItsEnd) {
   struct Case {
     const char* name;
-    int packets;          // of 1000 bytes, sent in one go just before the close
-    int rcvbuf;           // the peer's receive buffer; 0 for the default
-    bool peer_wrote;      // the peer sent bytes the host never read
+    int packets;      // of 1000 bytes, sent in one go just before the close
+    int rcvbuf;       // the peer's receive buffer; 0 for the default
+    bool peer_wrote;  // the peer sent bytes the host never read
   };
   const Case cases[] = {
       {"one packet", 1, 0, false},

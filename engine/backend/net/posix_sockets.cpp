@@ -98,11 +98,11 @@ struct PosixSockets::Entry {
   int fd2 = -1;  // UDP in loopback mode: the socket on the own address
   SocketId listener = kNoSocket;
   int max_clients = 0;
-  double deadline = NAN;  // connect: set on the first poll when unknown
+  double deadline = NAN;      // connect: set on the first poll when unknown
   double linger_until = NAN;  // closed: when it is given up; set when unknown
   bool shut = false;          // closed: our end of the stream is ended
-  bool failed = false;    // connect failed before it could start in the background
-  bool lost = false;      // a disconnect result is due
+  bool failed = false;        // connect failed before it could start in the background
+  bool lost = false;          // a disconnect result is due
   std::string ip;
   std::uint16_t port = 0;
   std::vector<std::uint8_t> out;

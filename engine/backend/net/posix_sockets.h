@@ -73,10 +73,10 @@ class PosixSockets final : public Sockets {
   bool lan_;
   bool address_ok_;
   int connect_timeout_ms_ = kDefaultConnectTimeoutMs;
-  std::vector<std::unique_ptr<Entry>> slots_;  // index = socket number
+  std::vector<std::unique_ptr<Entry>> slots_;    // index = socket number
   std::vector<std::unique_ptr<Entry>> closing_;  // closed, still sending
-  std::vector<std::string> refusals_;          // log lines waiting for a world
-  std::vector<std::uint8_t> scratch_;          // one datagram being read
+  std::vector<std::string> refusals_;            // log lines waiting for a world
+  std::vector<std::uint8_t> scratch_;            // one datagram being read
 };
 
 }  // namespace eng
