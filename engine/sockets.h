@@ -23,7 +23,7 @@
 // - A listener holds at most max_clients accepted connections at a time;
 //   further ones are closed at once and never reported.
 // - Close posts nothing on this device; the far end of a connection gets a
-//   disconnect result.
+//   disconnect result, after every packet handed to Send before the Close.
 // - A packet handed to Send is sent whole or the link is lost (a disconnect
 //   result follows). Packets above kMaxPacket bytes are refused.
 #pragma once

@@ -98,14 +98,14 @@ void Game_Ctrl::OnCleanUp() {
   kvle_removeEventListener(oKVL_Ads::StaticType(), this);
   kvle_removeEventListener(oKVL_AdManager::StaticType(), this);
   kvle_removeEventListener(Data_Ctrl::StaticType(), this);
+  knet_stop_discoverer();
+  StopListening();
+  knet_stop_client();
   UiCalls& calls = world().Get<UiCalls>();
   calls.ResetVirtualStickRegions = nullptr;
   calls.SetLocalPlayerState = nullptr;
   calls.AnswerJoinRequest = nullptr;
   world().Get<KnetTeam>().slot_of = nullptr;
-  knet_stop_discoverer();
-  knet_stop_server();
-  knet_stop_client();
 }
 
 void Game_Ctrl::StartDiscoveryAndListener() {
@@ -113,6 +113,11 @@ void Game_Ctrl::StartDiscoveryAndListener() {
     knet_set_disc_msg(d->device_data_buffer, DiscoveryData());
   }
   knet_start_server();
+}
+
+void Game_Ctrl::StopListening() {
+  if (knet_is_host()) RefuseJoinRequests();
+  knet_stop_server();
 }
 
 std::vector<double> Game_Ctrl::DiscoveryData() const {
@@ -237,7 +242,7 @@ void Game_Ctrl::ChangeCharacter(int sprite) {
 void Game_Ctrl::JoinServer(const std::string& ip) {
   world().log().Write("Trying to connect to " + ip);
   knet_set_discoverer(false);
-  knet_stop_server();
+  StopListening();
   knet_start_client(ip, KNET_GAME_PORT);
   host_ip = ip;
   host_status = HOST_STATUS_CONNECTING;
@@ -374,7 +379,10 @@ bool Game_Ctrl::GameComing() const {
 }
 
 void Game_Ctrl::RefuseJoinRequests() {
-  if (UI_Ctrl* ui = world().First<UI_Ctrl>()) ui->RefuseJoinRequests();
+  if (UI_Ctrl* ui = world().First<UI_Ctrl>()) {
+    ui->RefuseJoinRequests(
+        [this](int socket, int sprite, bool accept) { AnswerJoinRequest(socket, sprite, accept); });
+  }
 }
 
 void Game_Ctrl::OnNamespaceEvent(const eng::TypeInfo& ns, eng::Instance*,

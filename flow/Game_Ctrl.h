@@ -95,7 +95,8 @@ class Game_Ctrl : public eng::Instance {
   void CancelJoin();
   // A fade toward Game runs or the networked change to it is under way.
   bool GameComing() const;
-  // Every join request waiting on this host is refused (a game is coming).
+  // Every join request waiting on this host is refused (a game is coming,
+  // or the listener stops).
   void RefuseJoinRequests();
   // The team slot of a socket, or none.
   std::optional<std::size_t> SlotOfSocket(int socket) const;
@@ -191,6 +192,9 @@ class Game_Ctrl : public eng::Instance {
   void OnPauseRequest(int socket, bool paused);
   void OnHostPause(bool paused);
   void StartDiscoveryAndListener();
+  // The listener stops: the requests it holds are refused first, so that
+  // their askers hear a refusal, not a lost host.
+  void StopListening();
   void GiveUpUnansweredJoin();
   void SendOwnState(int code);
   void StepFade();

@@ -217,7 +217,7 @@ void Game_Ctrl::OnRoomStart() {
     }
     if (_graceful_leave) {
       _graceful_leave = false;
-      knet_stop_server();
+      StopListening();
       LeaveServer();
     }
   }
@@ -306,7 +306,7 @@ void Game_Ctrl::StartGameAction() {
   }
   // Alone the game is played offline.
   const bool alone = team_sockets.size() <= 1;
-  if (alone) knet_stop_server();
+  if (alone) StopListening();
   const bool starting = !IsFadingTo(Game);
   if (starting) {
     ConsumePlayerItems();

@@ -268,6 +268,11 @@ KnetQueue* oKVL_GameServer::QueueOf(int socket) {
 
 void oKVL_GameServer::RemovePeer(int socket) {
   const bool listed = IsListedPeer(socket);
+  // What was queued for the peer (a refusal, a goodbye) leaves before its
+  // connection closes; still nothing goes to a peer never heard from.
+  if (Connection* c = listed ? Find(socket) : nullptr; c && c->heard) {
+    knet_send_next(socket, &c->queue);
+  }
   _peers.erase(socket);
   std::erase(peer_list, socket);
   // Only a socket that was still ours is closed: a second removal must not

@@ -105,8 +105,11 @@ class UI_Ctrl : public eng::Instance {
   void AnswerJoinRequest(bool accept);
   // A peer that left: its waiting request goes, and the window showing it closes.
   void DropJoinRequest(int socket);
-  // A game is coming: every request waiting or shown is refused, each once.
-  void RefuseJoinRequests();
+  // A game is coming or the listener stops: every request waiting or shown
+  // is refused, each once, through `answer` when given (a controller that is
+  // going can no longer be reached through the seam), else the seam.
+  void RefuseJoinRequests(
+      const std::function<void(int socket, int sprite, bool accept)>& answer = {});
   bool CanShowJoinRequest() const { return CanShowMessage() && PageReady(); }
   // The room's page has been set up: a window opened before would be closed
   // by that set-up a frame later.

@@ -235,12 +235,13 @@ void UI_Ctrl::DropJoinRequest(int socket) {
   if (OverlayIsActive("May_I_Join_U")) GoBack();
 }
 
-void UI_Ctrl::RefuseJoinRequests() {
+void UI_Ctrl::RefuseJoinRequests(
+    const std::function<void(int socket, int sprite, bool accept)>& given) {
   std::deque<JoinRequest> all;
   all.swap(_join_queue);
   if (_join_shown) all.push_front(*_join_shown);
   _join_shown.reset();
-  const auto answer = world().Get<UiCalls>().AnswerJoinRequest;
+  const auto answer = given ? given : world().Get<UiCalls>().AnswerJoinRequest;
   for (const JoinRequest& r : all) {
     if (answer) answer(r.socket, r.sprite, false);
   }

@@ -205,6 +205,64 @@ TEST(PosixSockets, SlowReaderGetsEveryQueuedPacketWholeAndInOrder) {
   close(fd);
 }
 
+TEST(PosixSockets, PacketsSentBeforeACloseReachThePeerBeforeItsEnd) {
+  struct Case {
+    const char* name;
+    int packets;      // of 1000 bytes, sent in one go just before the close
+    int rcvbuf;       // the peer's receive buffer; 0 for the default
+    bool peer_wrote;  // the peer sent bytes the host never read
+  };
+  const Case cases[] = {
+      {"one packet", 1, 0, false},
+      {"bytes from the peer still unread", 1, 0, true},
+      {"more than the kernel takes at once", 3000, 4096, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Device host(std::make_unique<PosixSockets>("127.0.0.2"));
+    const std::uint16_t port = TestPort(1);
+    ASSERT_GE(host.net().TcpListen(port, 32), 0);
+    int fd = RawConnect(port, c.rcvbuf);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(RunUntil({&host}, [&] { return !host.probe->Of(eng::kNetTypeConnect).empty(); }));
+    const auto peer = static_cast<eng::SocketId>(
+        host.probe->Of(eng::kNetTypeConnect)[0].data.Get("socket").AsInt());
+    if (c.peer_wrote) {
+      const std::string hello("\x05\x00\x00\x00hello", 9);
+      ASSERT_EQ(write(fd, hello.data(), hello.size()), 9);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string expected;
+    for (int i = 0; i < c.packets; ++i) {
+      const std::string p(1000, static_cast<char>('a' + i % 26));
+      ASSERT_TRUE(host.net().Send(peer, Bytes(p), p.size())) << i;
+      expected += std::string("\xe8\x03\x00\x00", 4) + p;
+    }
+    host.net().Close(peer);
+    std::string got;
+    bool ended = false;
+    int error = 0;
+    RunUntil({&host}, [&] {
+      char chunk[8192];
+      for (int k = 0; k < 8; ++k) {  // a little per frame
+        const ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+          got.append(chunk, static_cast<std::size_t>(n));
+          continue;
+        }
+        if (n == 0) ended = true;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) error = errno;
+        break;
+      }
+      return ended || error != 0;
+    });
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    EXPECT_TRUE(ended) << "an orderly end, not a reset (errno " << error << ")";
+    close(fd);
+  }
+}
+
 TEST(PosixSockets, SendOnALinkThePeerResetIsNotReportedAsSent) {
   Device host(std::make_unique<PosixSockets>("127.0.0.2"));
   const std::uint16_t port = TestPort(1);

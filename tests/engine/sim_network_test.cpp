@@ -199,21 +199,33 @@ TEST(SimNetwork, DisconnectsReachBothEnds) {
   struct Case {
     const char* name;
     int how;  // 0: cut by the network, 1: the client closes, 2: the client's device ends
+    bool sent_first = false;  // the client sends a packet just before
   };
-  const Case cases[] = {{"cut", 0}, {"closed", 1}, {"device gone", 2}};
+  const Case cases[] = {
+      {"cut", 0}, {"closed", 1}, {"device gone", 2}, {"closed just after a send", 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SimNetwork net;
+    net.SetDefaultLink({5, 4, 0});
     Pair p(net);
     p.Connect();
+    if (c.sent_first) {
+      ASSERT_TRUE(p.client.net().Send(p.sock, Bytes("bye"), 3));
+    }
     if (c.how == 0) net.Disconnect(kHost, kClient);
     if (c.how == 1) p.client.net().Close(p.sock);
     if (c.how == 2) p.client.world.set_sockets(nullptr);
-    p.Run(10);
+    p.Run(20);
     auto lost = p.host.probe->Of(eng::kNetTypeDisconnect);
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0].id(), p.peer);
     EXPECT_EQ(lost[0].data.Get("socket").AsInt(), p.peer);
+    if (c.sent_first) {
+      // The packet, then the end.
+      ASSERT_EQ(p.host.probe->got.size(), 2u);
+      EXPECT_EQ(p.host.probe->got[0].text(), "bye");
+      EXPECT_EQ(p.host.probe->got[1].type(), eng::kNetTypeDisconnect);
+    }
     EXPECT_EQ(p.client.probe->Of(eng::kNetTypeDisconnect).size(), c.how == 0 ? 1u : 0u);
     EXPECT_FALSE(p.host.net().Send(p.peer, Bytes("x"), 1));
   }

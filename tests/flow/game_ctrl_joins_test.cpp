@@ -149,6 +149,49 @@ TEST(Joins, RequestsArrivingInOneFrameAreEachAnsweredOnceWhateverTheHostShows) {
   }
 }
 
+TEST(Joins, AHostThatStopsListeningRefusesTheRequestsItHolds) {
+  enum Stop { kJoinsAnother, kStartsAlone, kControllerGoes };
+  struct Case {
+    const char* name;
+    Stop stop;
+  };
+  const Case cases[] = {
+      {"the host joins another host", kJoinsAnother},
+      {"the host starts a game alone", kStartsAlone},
+      {"the host's controller cleans up", kControllerGoes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Device 1's request is shown, device 2's waits behind it; device 3 is
+    // the other host.
+    LobbyNet n(4);
+    n.AskToJoin(1);
+    n.AskToJoin(2);
+    ASSERT_TRUE(n.host().ui()._join_shown);
+    ASSERT_EQ(n.host().ui()._join_queue.size(), 1u);
+    n.On(n.host(), [&] {
+      Game_Ctrl& gc = n.host().gc();
+      if (c.stop == kJoinsAnother) gc.JoinServer(n.dev(3).address);
+      if (c.stop == kStartsAlone) gc.StartGameAction();
+      if (c.stop == kControllerGoes) n.host().world().Destroy(&gc);
+    });
+    n.Run(1000);
+    for (int i : {1, 2}) {
+      SCOPED_TRACE(i);
+      const auto answers = Answers(n.dev(i));
+      ASSERT_EQ(answers.size(), 1u) << "answered once";
+      EXPECT_EQ(answers[0], (std::vector<double>{0, 0}));
+      const auto& log = n.dev(i).world().log();
+      EXPECT_TRUE(log.Contains("coop_title_join_failed"));
+      EXPECT_FALSE(log.Contains("coop_title_server_lost"));
+      EXPECT_FALSE(log.Contains("coop_title_host_unreachable"));
+      n.On(n.dev(i), [] { EXPECT_TRUE(knet_is_host()); });
+    }
+    EXPECT_FALSE(n.host().ui()._join_shown);
+    EXPECT_TRUE(n.host().ui()._join_queue.empty());
+  }
+}
+
 TEST(Joins, AJoinerGivesUpTenSecondsAfterAnUnansweredRequest) {
   struct Case {
     const char* name;

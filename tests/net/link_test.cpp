@@ -366,6 +366,40 @@ TEST(KnetLink, StoppingTheHostEndsEveryPeer) {
   }
 }
 
+TEST(KnetLink, WhatIsQueuedForAPeerLeavesBeforeItsConnectionCloses) {
+  struct Case {
+    const char* name;
+    void (*drop)(int peer);
+  };
+  const Case cases[] = {
+      {"the host link stops", [](int) { knet_stop_server(); }},
+      {"the listener restarts on a port", [](int) { knet_start_server(52021); }},
+      {"the peer is removed", [](int peer) { knet_server_remove_peer(peer); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Net n(1);
+    n.JoinAll();
+    const int peer = n.peer(0);
+    // Emitted in the same frame as the drop, long before any send pass.
+    n.On(*n.host, [&] {
+      knet_server_emit(peer, KNET_OP_RESULT, KNET_OP_RESULT_JOIN, {0, 0});
+      c.drop(peer);
+    });
+    n.Run(100);
+    const auto& heard = n.client(0).recorder->heard;
+    auto answer = std::find_if(heard.begin(), heard.end(), [](const Heard& h) {
+      return h.id == KNET_OP_RESULT && h.code == KNET_OP_RESULT_JOIN;
+    });
+    auto lost = std::find_if(heard.begin(), heard.end(), [](const Heard& h) {
+      return h.id == KNET_STATUS && h.code == KNET_STATUS_DISCONNECTED;
+    });
+    ASSERT_NE(answer, heard.end()) << "the message left";
+    ASSERT_NE(lost, heard.end()) << "the connection closed";
+    EXPECT_LT(answer - heard.begin(), lost - heard.begin()) << "first the message, then the close";
+  }
+}
+
 TEST(KnetLink, RestartOnAPortDropsPeers) {
   Net n(1);
   n.JoinAll();

@@ -34,6 +34,9 @@ constexpr std::size_t kMaxQueued = 8u << 20;
 constexpr std::size_t kCompactAt = 64u << 10;
 // Bounds the work one frame may spend on one socket.
 constexpr int kMaxReadsPerFrame = 64;
+// A closed connection keeps sending what it still holds, and waits for the
+// peer's end, for at most this long.
+constexpr double kLingerMs = 2000;
 constexpr int kMaxDatagramsPerFrame = 256;
 
 bool ToSockaddr(const std::string& ip, std::uint16_t port, sockaddr_in& out) {
@@ -95,9 +98,11 @@ struct PosixSockets::Entry {
   int fd2 = -1;  // UDP in loopback mode: the socket on the own address
   SocketId listener = kNoSocket;
   int max_clients = 0;
-  double deadline = NAN;  // connect: set on the first poll when unknown
-  bool failed = false;    // connect failed before it could start in the background
-  bool lost = false;      // a disconnect result is due
+  double deadline = NAN;      // connect: set on the first poll when unknown
+  double linger_until = NAN;  // closed: when it is given up; set when unknown
+  bool shut = false;          // closed: our end of the stream is ended
+  bool failed = false;        // connect failed before it could start in the background
+  bool lost = false;          // a disconnect result is due
   std::string ip;
   std::uint16_t port = 0;
   std::vector<std::uint8_t> out;
@@ -116,6 +121,7 @@ PosixSockets::~PosixSockets() {
     CloseFd(e->fd);
     CloseFd(e->fd2);
   }
+  for (auto& e : closing_) CloseFd(e->fd);
 }
 
 bool PosixSockets::IsLoopbackAddress(std::string_view ip) {
@@ -286,10 +292,46 @@ void PosixSockets::Close(SocketId s) {
       if (c && c->listener == s) c->listener = kNoSocket;
     }
   }
-  CloseFd(e->fd);
-  CloseFd(e->fd2);
+  if (e->kind == kConnection && e->fd >= 0) {
+    // What was handed to Send before the close still reaches the peer: the
+    // connection lives on without its number until it is through.
+    std::unique_ptr<Entry> closing = std::move(slots_[s]);
+    World* w = World::CurrentOrNull();
+    if (!Linger(*closing, w ? w->clock().LocalMs() : NAN)) closing_.push_back(std::move(closing));
+  } else {
+    CloseFd(e->fd);
+    CloseFd(e->fd2);
+  }
   slots_[s] = std::make_unique<Entry>();
   slots_[s]->kind = kClosed;
+}
+
+bool PosixSockets::Linger(Entry& e, double now) {
+  if (std::isnan(e.linger_until) && !std::isnan(now)) e.linger_until = now + kLingerMs;
+  const bool overdue = now >= e.linger_until;
+  Flush(e);
+  if (e.fd < 0) return true;  // the link failed: nothing more can go
+  if (e.out_off < e.out.size()) {
+    if (overdue) CloseFd(e.fd);
+    return overdue;
+  }
+  // The end of our stream follows the bytes the kernel holds.
+  if (!e.shut) shutdown(e.fd, SHUT_WR);
+  e.shut = true;
+  // A close with unread bytes would reset the connection, and a reset drops
+  // what has not arrived yet: what the peer still sends is read and let go
+  // until its own end.
+  std::uint8_t chunk[4096];
+  for (int reads = 0; reads < kMaxReadsPerFrame; ++reads) {
+    const ssize_t n = recv(e.fd, chunk, sizeof chunk, 0);
+    if (n > 0) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    CloseFd(e.fd);  // the peer's end, or a failure
+    return true;
+  }
+  if (overdue) CloseFd(e.fd);
+  return overdue;
 }
 
 void PosixSockets::Lose(Entry& e) {
@@ -330,6 +372,7 @@ void PosixSockets::BeginFrame(World& world) {
     if (e && e->kind == kClosed) e.reset();
   }
   const double now = world.clock().LocalMs();
+  std::erase_if(closing_, [&](const std::unique_ptr<Entry>& e) { return Linger(*e, now); });
   // Sockets opened by handlers of this frame's results wait for the next poll.
   const std::size_t n = slots_.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -60,6 +60,9 @@ class PosixSockets final : public Sockets {
   bool MayReach(const std::string& ip) const;
   void Refused(const std::string& what, const std::string& ip);
   void Flush(Entry& e);
+  // One step of a closed connection: its bytes sent, its end sent, the
+  // peer's end awaited. True once its descriptor is closed.
+  bool Linger(Entry& e, double now);
   void Lose(Entry& e);
   void PollListener(World& world, SocketId id, Entry& e);
   void PollConnecting(World& world, SocketId id, Entry& e, double now);
@@ -70,9 +73,10 @@ class PosixSockets final : public Sockets {
   bool lan_;
   bool address_ok_;
   int connect_timeout_ms_ = kDefaultConnectTimeoutMs;
-  std::vector<std::unique_ptr<Entry>> slots_;  // index = socket number
-  std::vector<std::string> refusals_;          // log lines waiting for a world
-  std::vector<std::uint8_t> scratch_;          // one datagram being read
+  std::vector<std::unique_ptr<Entry>> slots_;    // index = socket number
+  std::vector<std::unique_ptr<Entry>> closing_;  // closed, still sending
+  std::vector<std::string> refusals_;            // log lines waiting for a world
+  std::vector<std::uint8_t> scratch_;            // one datagram being read
 };
 
 }  // namespace eng
