@@ -195,6 +195,13 @@ class Graphics : public Backend {
     DoAlphaWriteChanged(on);
   }
   bool alpha_write() const { return alpha_write_; }
+  // On: DrawSurface takes the surface's colours as already multiplied by
+  // their alpha, as a surface cleared to transparent and drawn over with
+  // normal blending holds them; drawn that way, a half-transparent draw on
+  // the surface looks as it would drawn straight onto the target. Off: its
+  // colours are taken as they stand (a surface whose alpha was kept apart).
+  void SetPremultipliedSurfaces(bool on) { premultiplied_ = on; }
+  bool premultiplied_surfaces() const { return premultiplied_; }
   // On: the draws that follow will not repeat from frame to frame (particles),
   // so a backend keeps no prepared copy of them.
   void SetTransientDraws(bool on) { transient_ = on; }
@@ -232,6 +239,7 @@ class Graphics : public Backend {
  protected:
   struct Surface {
     int w = 0, h = 0;
+    bool blank = true;  // all transparent: made, resized or cleared so, and nothing drawn since
   };
   // Where a draw lands: target pixels = (p - offset) * scale.
   struct Transform {
@@ -239,6 +247,10 @@ class Graphics : public Backend {
   };
   const Transform& transform() const { return xf_; }
   const std::unordered_map<int, Surface>& surfaces() const { return surfaces_; }
+  bool surface_blank(int id) const {
+    auto it = surfaces_.find(id);
+    return it != surfaces_.end() && it->second.blank;
+  }
 
   // Backend hooks. Coordinates are already in target pixels. A surface the
   // backend cannot make (false) does not exist; one it cannot resize is lost.
@@ -280,6 +292,8 @@ class Graphics : public Backend {
 
  private:
   void UpdateTransform();
+  // The target is about to take a draw: it is blank no more.
+  void MarkDrawn();
   // Clips a part to its frame and moves it into target pixels; false when
   // nothing is left of it.
   bool PreparePart(const SpriteDef& s, SpritePart& p) const;
@@ -307,6 +321,7 @@ class Graphics : public Backend {
   Color color_ = kWhite;
   double alpha_ = 1;
   bool blend_ = true, filter_ = false, alpha_write_ = true, transient_ = false;
+  bool premultiplied_ = false;
   std::vector<ColorReplacement> replace_;
   std::string font_;
   mutable const FontDef* font_def_ = nullptr;

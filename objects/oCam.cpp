@@ -212,7 +212,12 @@ void oCam::Compose() {
   }
   g.SetFilter(false);
   g.DrawSurface(get(1), 0, 0);
+  // The particles are drawn over a clear surface with normal blending, so its
+  // colours carry their alpha already: composed as they stand, a
+  // half-transparent particle would count its alpha twice and darken.
+  g.SetPremultipliedSurfaces(true);
   g.DrawSurface(get(2), 0, 0, s, s);
+  g.SetPremultipliedSurfaces(false);
 }
 
 void oCam::OnPostDraw() {

@@ -8,6 +8,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
+
+#include "engine/font_lookup.h"
 
 namespace eng {
 
@@ -136,6 +139,15 @@ std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* 
       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
   if (SDL_SetRenderDrawBlendMode(g->renderer_, mode) == 0) g->alpha_keep_mode_ = mode;
   SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
+  // Only a texture tells whether the renderer copies with a custom mode.
+  if (SDL_Texture* probe = SDL_CreateTexture(g->renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+    auto premultiplied = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_SetTextureBlendMode(probe, premultiplied) == 0) g->premultiplied_mode_ = premultiplied;
+    SDL_DestroyTexture(probe);
+  }
   SDL_RendererInfo info;
   g->software_ =
       SDL_GetRendererInfo(g->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -150,6 +162,7 @@ SdlGraphics::~SdlGraphics() {
   for (auto& [k, c] : copies_) SDL_DestroyTexture(c.tex);
   for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.tex);
   if (restore_tex_.tex) SDL_DestroyTexture(restore_tex_.tex);
+  if (opaque_tex_.tex) SDL_DestroyTexture(opaque_tex_.tex);
   for (auto& [k, t] : text_tex_) SDL_DestroyTexture(t.t.tex);
   for (auto& [k, t] : recolored_tex_) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : sprite_tex_) SDL_DestroyTexture(t);
@@ -650,12 +663,69 @@ void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double ys
   auto it = targets_tex_.find(id);
   if (it == targets_tex_.end() || xscale == 0 || yscale == 0) return;
   SDL_Texture* t = it->second.tex;
-  ApplyTextureState(t, blend, alpha);
   SDL_FRect dst{static_cast<float>(x), static_cast<float>(y),
                 static_cast<float>(it->second.w * xscale),
                 static_cast<float>(it->second.h * yscale)};
+  if (premultiplied_surfaces() && blend_enabled() && alpha_write()) {
+    // A blank surface adds nothing.
+    if (!surface_blank(id) && alpha > 0) DrawPremultiplied(it->second, dst, blend, alpha);
+    return;
+  }
+  ApplyTextureState(t, blend, alpha);
   SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+void SdlGraphics::DrawPremultiplied(const Tex& s, const SDL_FRect& dst, Color blend,
+                                    double alpha) {
+  // The colours carry their alpha already, so the draw's opacity scales them
+  // too: target = colour x tint x opacity + target x (1 - alpha x opacity).
+  const Uint8 a = ToByte(alpha);
+  const Uint8 r = ToByte(ColorRed(blend) / 255.0 * alpha);
+  const Uint8 g = ToByte(ColorGreen(blend) / 255.0 * alpha);
+  const Uint8 b = ToByte(ColorBlue(blend) / 255.0 * alpha);
+  const SDL_ScaleMode scale = filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_SetTextureScaleMode(s.tex, scale);
+  if (premultiplied_mode_) {
+    SDL_SetTextureColorMod(s.tex, r, g, b);
+    SDL_SetTextureAlphaMod(s.tex, a);
+    SDL_SetTextureBlendMode(s.tex, static_cast<SDL_BlendMode>(premultiplied_mode_));
+    SDL_RenderCopyF(renderer_, s.tex, nullptr, &dst);
+  } else {
+    // Fixed modes only: the target is first darkened by the surface's alpha
+    // (a black multiply), then takes the surface's colours added through a
+    // copy without alpha.
+    SDL_SetTextureColorMod(s.tex, 0, 0, 0);
+    SDL_SetTextureAlphaMod(s.tex, a);
+    SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_MUL);
+    SDL_RenderCopyF(renderer_, s.tex, nullptr, &dst);
+    if (!opaque_tex_.tex || opaque_tex_.w < s.w || opaque_tex_.h < s.h) {
+      if (opaque_tex_.tex) SDL_DestroyTexture(opaque_tex_.tex);
+      const int w = std::max(s.w, opaque_tex_.w), h = std::max(s.h, opaque_tex_.h);
+      opaque_tex_ = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_TARGET, w, h),
+                     w, h};
+      if (!opaque_tex_.tex) opaque_tex_ = {};
+    }
+    if (opaque_tex_.tex) {
+      const SDL_Rect whole{0, 0, s.w, s.h};
+      SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, opaque_tex_.tex);
+      SDL_SetTextureColorMod(s.tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(s.tex, 255);
+      SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, s.tex, nullptr, &whole);
+      SDL_SetRenderTarget(renderer_, prev);
+      SDL_SetTextureColorMod(opaque_tex_.tex, r, g, b);
+      SDL_SetTextureAlphaMod(opaque_tex_.tex, 255);
+      SDL_SetTextureBlendMode(opaque_tex_.tex, SDL_BLENDMODE_ADD);
+      SDL_SetTextureScaleMode(opaque_tex_.tex, scale);
+      SDL_RenderCopyF(renderer_, opaque_tex_.tex, &whole, &dst);
+    }
+  }
+  SDL_SetTextureColorMod(s.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(s.tex, 255);
+  SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_BLEND);
 }
 
 // --- Primitives.
@@ -741,10 +811,55 @@ void SdlGraphics::DoLine(double x1, double y1, double x2, double y2, double widt
 
 // --- Text.
 
+const SdlGraphics::FoundFont& SdlGraphics::FindFont(const FontDef& f, std::string* line) {
+  std::string key = f.family;
+  key += '\x1f';
+  key += f.bold ? '1' : '0';
+  key += f.file;
+  key += '\x1f';
+  key += std::to_string(f.face);
+  auto it = font_files_.find(key);
+  if (it != font_files_.end()) return it->second;
+  FoundFont found;
+  if (std::optional<FontFile> file = FindFontFile(f, line)) found = {true, file->file, file->face};
+  return font_files_.emplace(std::move(key), std::move(found)).first->second;
+}
+
+bool SdlGraphics::OpenFonts(const std::vector<FontDef>& fonts, std::vector<std::string>* lines) {
+  bool ok = true;
+  std::vector<std::string> tried;  // files opened already
+  for (const FontDef& f : fonts) {
+    const std::size_t known = font_files_.size();
+    std::string line;
+    const FoundFont& found = FindFont(f, &line);
+    if (font_files_.size() != known && lines) lines->push_back(line);
+    if (!found.found) {
+      ok = false;
+      continue;
+    }
+    const std::string at = found.file + '\x1f' + std::to_string(found.face);
+    if (std::find(tried.begin(), tried.end(), at) != tried.end()) continue;
+    tried.push_back(at);
+    TTF_Font* font = TTF_OpenFontIndex(found.file.c_str(), std::max(1, f.size), found.face);
+    if (!font) {
+      ok = false;
+      if (lines) {
+        lines->push_back("FATAL ERROR: font: " + found.file + " (face " +
+                         std::to_string(found.face) + ") cannot be opened: " + TTF_GetError());
+      }
+      continue;
+    }
+    TTF_CloseFont(font);
+  }
+  return ok;
+}
+
 TTF_Font* SdlGraphics::Font(const FontDef& f) {
   auto it = fonts_.find(f.name);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), f.size, f.face);
+  const FoundFont& found = FindFont(f, nullptr);
+  TTF_Font* font =
+      found.found ? TTF_OpenFontIndex(found.file.c_str(), f.size, found.face) : nullptr;
   if (font && f.outline > 0) TTF_SetFontOutline(font, f.outline);
   fonts_[f.name] = font;  // null stays null: the file is missing
   return font;
