@@ -191,7 +191,6 @@ void Graphics::DrawSprite(int spr, double frame, double x, double y, double xsca
                           double angle, Color blend, double alpha) {
   const SpriteDef* s = sprite(spr);
   if (!s) return;
-  MarkDrawn();
   ++stats_.sprites;
   DoSprite(*s, FrameOf(*s, frame), 0, 0, s->width, s->height, (x - xf_.ox) * xf_.sx,
            (y - xf_.oy) * xf_.sy, xscale * xf_.sx, yscale * xf_.sy, angle, s->xorigin, s->yorigin,
@@ -225,7 +224,6 @@ void Graphics::DrawSpritePart(int spr, double frame, double left, double top, do
   const SpriteDef* s = sprite(spr);
   SpritePart p{left, top, w, h, x, y, xscale, yscale};
   if (!s || !PreparePart(*s, p)) return;
-  MarkDrawn();
   ++stats_.parts;
   DoSprite(*s, FrameOf(*s, frame), p.left, p.top, p.w, p.h, p.x, p.y, p.xscale, p.yscale, 0, 0, 0,
            blend, alpha, false);
@@ -250,7 +248,6 @@ void Graphics::DrawSpriteParts(int spr, double frame, const SpritePart* parts, s
     if (PreparePart(*s, ready[count])) ++count;
   }
   if (count == 0) return;
-  MarkDrawn();
   stats_.parts += static_cast<long>(count);
   DoSpriteParts(*s, FrameOf(*s, frame), ready.data(), count, blend, alpha);
 }
@@ -273,7 +270,6 @@ void Graphics::DrawSpriteFlat(int spr, double frame, double x, double y, double 
                               double yscale, double angle, Color color, double alpha) {
   const SpriteDef* s = sprite(spr);
   if (!s) return;
-  MarkDrawn();
   ++stats_.sprites;
   DoSprite(*s, FrameOf(*s, frame), 0, 0, s->width, s->height, (x - xf_.ox) * xf_.sx,
            (y - xf_.oy) * xf_.sy, xscale * xf_.sx, yscale * xf_.sy, angle, s->xorigin, s->yorigin,
@@ -316,7 +312,7 @@ int Graphics::CreateSurface(int w, int h) {
   w = std::max(1, w);
   h = std::max(1, h);
   int id = next_surface_++;
-  surfaces_[id] = {w, h, true};
+  surfaces_[id] = {w, h};
   ++stats_.surfaces;
   if (!DoSurfaceCreated(id, w, h)) {
     surfaces_.erase(id);
@@ -346,7 +342,7 @@ void Graphics::ResizeSurface(int id, int w, int h) {
   w = std::max(1, w);
   h = std::max(1, h);
   if (it->second.w == w && it->second.h == h) return;
-  it->second = {w, h, true};
+  it->second = {w, h};
   if (!DoSurfaceResized(id, w, h)) {
     FreeSurface(id);
     return;
@@ -386,22 +382,14 @@ int Graphics::target() const {
   return kNoSurface;
 }
 
-void Graphics::MarkDrawn() {
-  auto it = surfaces_.find(target());
-  if (it != surfaces_.end()) it->second.blank = false;
-}
-
 void Graphics::Clear(Color color, double alpha) {
   ++stats_.clears;
-  auto it = surfaces_.find(target());
-  if (it != surfaces_.end()) it->second.blank = alpha <= 0;
   DoClear(color, std::clamp(alpha, 0.0, 1.0));
 }
 
 void Graphics::DrawSurface(int id, double x, double y, double xscale, double yscale, Color blend,
                            double alpha) {
   if (!SurfaceExists(id) || id == target()) return;
-  MarkDrawn();
   ++stats_.surfaces;
   DoSurface(id, (x - xf_.ox) * xf_.sx, (y - xf_.oy) * xf_.sy, xscale * xf_.sx, yscale * xf_.sy,
             blend, alpha);
@@ -418,27 +406,23 @@ void Graphics::LoseSurfaces() {
 // --- Primitives.
 
 void Graphics::DrawRect(double x1, double y1, double x2, double y2, bool outline) {
-  MarkDrawn();
   ++stats_.rects;
   DoRect((x1 - xf_.ox) * xf_.sx, (y1 - xf_.oy) * xf_.sy, (x2 - xf_.ox) * xf_.sx,
          (y2 - xf_.oy) * xf_.sy, outline);
 }
 
 void Graphics::DrawCircle(double x, double y, double r, bool outline) {
-  MarkDrawn();
   ++stats_.circles;
   DoCircle((x - xf_.ox) * xf_.sx, (y - xf_.oy) * xf_.sy, r * xf_.sx, outline);
 }
 
 void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
-  MarkDrawn();
   ++stats_.lines;
   DoLine((x1 - xf_.ox) * xf_.sx, (y1 - xf_.oy) * xf_.sy, (x2 - xf_.ox) * xf_.sx,
          (y2 - xf_.oy) * xf_.sy, 1);
 }
 
 void Graphics::DrawLineWidth(double x1, double y1, double x2, double y2, double width) {
-  MarkDrawn();
   ++stats_.lines;
   DoLine((x1 - xf_.ox) * xf_.sx, (y1 - xf_.oy) * xf_.sy, (x2 - xf_.ox) * xf_.sx,
          (y2 - xf_.oy) * xf_.sy, width * xf_.sx);
@@ -467,7 +451,6 @@ void Graphics::DrawText(double x, double y, std::string_view text, double xscale
                         double angle, double line_sep) {
   const FontDef* f = CurrentFont();
   if (!f || text.empty()) return;
-  MarkDrawn();
   ++stats_.texts;
   DoText(*f, (x - xf_.ox) * xf_.sx, (y - xf_.oy) * xf_.sy, text, xscale * xf_.sx, yscale * xf_.sy,
          angle, line_sep);

@@ -239,7 +239,6 @@ class Graphics : public Backend {
  protected:
   struct Surface {
     int w = 0, h = 0;
-    bool blank = true;  // all transparent: made, resized or cleared so, and nothing drawn since
   };
   // Where a draw lands: target pixels = (p - offset) * scale.
   struct Transform {
@@ -247,10 +246,6 @@ class Graphics : public Backend {
   };
   const Transform& transform() const { return xf_; }
   const std::unordered_map<int, Surface>& surfaces() const { return surfaces_; }
-  bool surface_blank(int id) const {
-    auto it = surfaces_.find(id);
-    return it != surfaces_.end() && it->second.blank;
-  }
 
   // Backend hooks. Coordinates are already in target pixels. A surface the
   // backend cannot make (false) does not exist; one it cannot resize is lost.
@@ -292,8 +287,6 @@ class Graphics : public Backend {
 
  private:
   void UpdateTransform();
-  // The target is about to take a draw: it is blank no more.
-  void MarkDrawn();
   // Clips a part to its frame and moves it into target pixels; false when
   // nothing is left of it.
   bool PreparePart(const SpriteDef& s, SpritePart& p) const;

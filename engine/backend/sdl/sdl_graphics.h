@@ -117,8 +117,15 @@ class SdlGraphics : public Graphics {
   void Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, Color blend, double alpha,
             bool linear);
   void DestroySource(SDL_Texture* t);
-  // A surface drawn as premultiplied colour (Graphics::SetPremultipliedSurfaces).
-  void DrawPremultiplied(const Tex& surface, const SDL_FRect& dst, Color blend, double alpha);
+  // A surface drawn as premultiplied colour (Graphics::SetPremultipliedSurfaces):
+  // the part `src` of it (surface pixels) lands on `dst`.
+  void DrawPremultiplied(const Tex& surface, const SDL_Rect& src, const SDL_FRect& dst,
+                         Color blend, double alpha);
+  // Notes a draw over the box (target pixels) into the surface drawn into.
+  void Touch(float x0, float y0, float x1, float y1);
+  void Touch(const SDL_FRect& r);
+  // The same for a copy turned about `center` (relative to the box).
+  void TouchTurned(const SDL_FRect& r, float cx, float cy);
 
   bool headless_ = false;
   bool keep_frames_ = false;
@@ -232,6 +239,14 @@ class SdlGraphics : public Graphics {
   // renderer), where a darkening pass and an added opaque copy stand in.
   std::uint32_t premultiplied_mode_ = 0;
   Tex opaque_tex_;  // that copy, reused while its size fits
+  // What each surface has been drawn over since it was made or cleared
+  // clear (none: all transparent), so that composing it as premultiplied
+  // colour, in three passes on the software renderer, covers only that.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  std::unordered_map<int, Box> drawn_;
+  int target_id_ = kNoSurface;  // the surface drawn into; kNoSurface for the screen
   // Without that mode, the target's alpha is kept aside while alpha writes are
   // off and put back afterwards.
   int kept_target_ = kNoSurface;
