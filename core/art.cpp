@@ -130,8 +130,7 @@ void AddFonts() {
       {"number_best", 22, 0}, {"small_ui", 12, 0},
   };
   for (const Face& n : kNumbers) {
-    eng::FontRegistry::Add(
-        {n.name, latin.file, latin.face, n.size, n.outline, latin.family, true});
+    eng::FontRegistry::Add({n.name, latin.file, latin.face, n.size, n.outline, latin.family, true});
   }
 }
 

@@ -48,8 +48,8 @@ std::optional<Match> MatchFamily(const std::string& family, bool bold) {
   if (!got || result != FcResultMatch) return std::nullopt;
   bool same_family = false;
   FcChar8* name = nullptr;
-  for (int i = 0; !same_family && FcPatternGetString(got.get(), FC_FAMILY, i, &name) == FcResultMatch;
-       ++i) {
+  for (int i = 0;
+       !same_family && FcPatternGetString(got.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i) {
     same_family = FcStrCmpIgnoreCase(name, fam) == 0;
   }
   const std::string found_family = same_family ? reinterpret_cast<const char*>(name) : "";
@@ -103,8 +103,9 @@ std::optional<FontFile> FindFontFile(const FontDef& def, std::string* line) {
     return FontFile{def.file, def.face};
   }
   if (line) {
-    *line = "FATAL ERROR: " + asked + ", fontconfig has no such family and " +
-            (def.file.empty() ? std::string("no packaged file is named") : def.file + " is missing");
+    *line =
+        "FATAL ERROR: " + asked + ", fontconfig has no such family and " +
+        (def.file.empty() ? std::string("no packaged file is named") : def.file + " is missing");
   }
   return std::nullopt;
 }

@@ -40,8 +40,8 @@ std::string EncodePng(const std::vector<std::uint32_t>& argb, int w, int h) {
   if (w <= 0 || h <= 0 || argb.size() != static_cast<std::size_t>(w) * h) return {};
   if (w > std::numeric_limits<int>::max() / 4) return {};
   // The surface only borrows the pixels; SDL2_image reads them as they are.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), w,
-                                                      h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), w, h,
+                                                      32, w * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return {};
   std::string out;
   SDL_RWops* sink = StringSink(&out);

@@ -111,7 +111,9 @@ TEST(Sfx, OneVoiceOfAnEffectPerFrame) {
     std::vector<std::pair<int, int>> voices;  // effect id, voices of its clip
   };
   const Case cases[] = {
-      {"two knock-outs at once", {{0, SFX_PLAYER_DOWN}, {0, SFX_PLAYER_DOWN}}, {{SFX_PLAYER_DOWN, 1}}},
+      {"two knock-outs at once",
+       {{0, SFX_PLAYER_DOWN}, {0, SFX_PLAYER_DOWN}},
+       {{SFX_PLAYER_DOWN, 1}}},
       {"both halves of a gust",
        {{0, SFX_HAZARD_ACTIVE}, {0, SFX_HAZARD_ACTIVE}, {0, SFX_HAZARD_ACTIVE}},
        {{SFX_HAZARD_ACTIVE, 1}}},

@@ -38,37 +38,24 @@ TEST(FontLookup, FamiliesComeFromFontconfigAndThePackagedFileStandsIn) {
   };
   const std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
   const Case cases[] = {
-      {"a family asked for bold",
-       Asking("DejaVu Sans", true),
-       kDejaVuBold,
-       0,
+      {"a family asked for bold", Asking("DejaVu Sans", true), kDejaVuBold, 0,
        "font: asked for \"DejaVu Sans\" bold, found \"DejaVu Sans\" Bold in " + kDejaVuBold},
       {"its regular", Asking("dejavu sans", false), kDejaVu, 0,
        "font: asked for \"dejavu sans\", found \"DejaVu Sans\" Book in " + kDejaVu},
-      {"a face inside a collection",
-       Asking("Noto Sans CJK TC", true),
-       cjk,
-       3,
+      {"a face inside a collection", Asking("Noto Sans CJK TC", true), cjk, 3,
        "font: asked for \"Noto Sans CJK TC\" bold, found \"Noto Sans CJK TC\" Bold in " + cjk +
            " (face 3)"},
       {"a family that does not exist, with its packaged file",
-       Asking("No Such Family Of Ruq", true, kDejaVuBold),
-       kDejaVuBold,
-       0,
+       Asking("No Such Family Of Ruq", true, kDejaVuBold), kDejaVuBold, 0,
        "font: asked for \"No Such Family Of Ruq\" bold, fontconfig has no such family; found "
        "the packaged " +
            kDejaVuBold},
       {"a family that does not exist, its file missing too",
-       Asking("No Such Family Of Ruq", true, "/nonexistent/ruq.ttf"),
-       std::nullopt,
-       0,
+       Asking("No Such Family Of Ruq", true, "/nonexistent/ruq.ttf"), std::nullopt, 0,
        "FATAL ERROR: font: asked for \"No Such Family Of Ruq\" bold, fontconfig has no such "
        "family and /nonexistent/ruq.ttf is missing"},
       {"a file alone", Asking("", false, kDejaVu), kDejaVu, 0, "font: asked for " + kDejaVu},
-      {"a missing file alone",
-       Asking("", false, "/nonexistent/ruq.ttf"),
-       std::nullopt,
-       0,
+      {"a missing file alone", Asking("", false, "/nonexistent/ruq.ttf"), std::nullopt, 0,
        "FATAL ERROR: font: asked for /nonexistent/ruq.ttf, which is missing"},
   };
   for (const Case& c : cases) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/art.h"
+#include "core/init.h"
 #include "engine/backend/headless/headless_graphics.h"
 #include "engine/world.h"
-#include "core/init.h"
 #include "objects/oCam.h"
 #include "ui/UI_Ctrl.h"
 #include "ui/ui_element_fn.h"

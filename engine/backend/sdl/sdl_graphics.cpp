@@ -750,9 +750,9 @@ void SdlGraphics::DrawPremultiplied(const Tex& s, const SDL_Rect& src, const SDL
     if (!opaque_tex_.tex || opaque_tex_.w < s.w || opaque_tex_.h < s.h) {
       if (opaque_tex_.tex) SDL_DestroyTexture(opaque_tex_.tex);
       const int w = std::max(s.w, opaque_tex_.w), h = std::max(s.h, opaque_tex_.h);
-      opaque_tex_ = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_TARGET, w, h),
-                     w, h};
+      opaque_tex_ = {
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h), w,
+          h};
       if (!opaque_tex_.tex) opaque_tex_ = {};
     }
     if (opaque_tex_.tex) {

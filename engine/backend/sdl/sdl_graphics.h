@@ -119,8 +119,8 @@ class SdlGraphics : public Graphics {
   void DestroySource(SDL_Texture* t);
   // A surface drawn as premultiplied colour (Graphics::SetPremultipliedSurfaces):
   // the part `src` of it (surface pixels) lands on `dst`.
-  void DrawPremultiplied(const Tex& surface, const SDL_Rect& src, const SDL_FRect& dst,
-                         Color blend, double alpha);
+  void DrawPremultiplied(const Tex& surface, const SDL_Rect& src, const SDL_FRect& dst, Color blend,
+                         double alpha);
   // Notes a draw over the box (target pixels) into the surface drawn into.
   void Touch(float x0, float y0, float x1, float y1);
   void Touch(const SDL_FRect& r);
