@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/boss_fight.h"
 #include "app/demo_room.h"
@@ -32,6 +33,7 @@
 #include "engine/files.h"
 #include "engine/frame_pacer.h"
 #include "engine/input_script.h"
+#include "engine/sprites.h"
 #include "engine/world.h"
 #include "flow/Game_Ctrl.h"
 #include "net/knet_tables.h"
@@ -293,6 +295,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::SdlGraphics* gfx = g.get();
+  // A missing font would leave every text blank: it stops the start instead.
+  std::vector<std::string> font_lines;
+  const bool fonts_found = gfx->OpenFonts(eng::FontRegistry::All(), &font_lines);
+  for (const std::string& line : font_lines) world.log().Write(line);
+  if (!fonts_found) {
+    std::fprintf(stderr, "ruq: a font is missing (scripts/install-deps installs them)\n");
+    return 1;
+  }
   world.set_graphics(std::move(g));
   eng::InstallAudioAndInput(world, opt.headless);
   // Only a run with a window may open the user's browser; headless ones log.

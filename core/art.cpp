@@ -109,21 +109,39 @@ void AddItemIcons() {
 void AddFonts() {
   // One size per step; class 0 at a display scale of 1 uses step 0.
   static const int kSizes[8] = {12, 15, 18, 21, 26, 32, 40, 48};
-  static const char* kTags[5] = {"en", "zh", "cn", "jp", "ko"};
-  const std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  const std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  // Bold faces found by family; where fontconfig has no such family, the file
+  // its Debian package installs stands in. Each CJK script takes the family
+  // with its own glyph forms.
+  struct Family {
+    const char* tag;
+    const char* family;
+    const char* file;
+    int face;
+  };
+  static const char* kCjkFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+  static const Family kFamilies[5] = {
+      {"en", "DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0},
+      {"zh", "Noto Sans CJK TC", kCjkFile, 3},
+      {"cn", "Noto Sans CJK SC", kCjkFile, 2},
+      {"jp", "Noto Sans CJK JP", kCjkFile, 0},
+      {"ko", "Noto Sans CJK KR", kCjkFile, 1},
+  };
   for (int step = 0; step < 8; ++step) {
-    for (int t = 0; t < 5; ++t) {
+    for (const Family& fam : kFamilies) {
       eng::FontDef f;
       f.name = "s";
       f.name += std::to_string(step);
       f.name += '_';
-      f.name += kTags[t];
-      f.file = t == 0 ? latin : cjk;
+      f.name += fam.tag;
+      f.file = fam.file;
+      f.face = fam.face;
+      f.family = fam.family;
+      f.bold = true;
       f.size = kSizes[step];
       eng::FontRegistry::Add(std::move(f));
     }
   }
+  const Family& latin = kFamilies[0];
   // Number faces of the widgets and displays; the outline faces are drawn
   // under the plain ones of the same size for the two-layer look.
   struct Face {
@@ -137,7 +155,9 @@ void AddFonts() {
       {"number_hud", 28, 0},  {"number_hud_outline", 28, 3},
       {"number_best", 22, 0}, {"small_ui", 12, 0},
   };
-  for (const Face& n : kNumbers) eng::FontRegistry::Add({n.name, latin, 0, n.size, n.outline});
+  for (const Face& n : kNumbers) {
+    eng::FontRegistry::Add({n.name, latin.file, latin.face, n.size, n.outline, latin.family, true});
+  }
 }
 
 // The feed's cards: 64 px icons, the ad tags as small badges.

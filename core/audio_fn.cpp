@@ -85,6 +85,12 @@ bool try_play_sfx(int id) {
   const SfxEntry* e = sfx_entry(id);
   if (!e) return false;
   eng::Audio& a = audio();
+  // Voices of one clip started together only add up to a louder sound.
+  AudioState::LastPlay& last = s.last_sfx[static_cast<std::size_t>(id)];
+  const std::uint64_t frame = eng::World::Current().frame();
+  if (last.voice != eng::kNoVoice && last.frame == frame && a.IsVoicePlaying(last.voice)) {
+    return true;
+  }
   if (id == SFX_COIN) {
     // Coins in quick succession climb in pitch.
     const std::int64_t now = eng::World::Current().clock().WallMs();
@@ -96,7 +102,10 @@ bool try_play_sfx(int id) {
     s.gold_timestamp = now;
   }
   // The gain goes with the start: the device may mix before a later call.
-  return a.Play(e->clip, e->priority, e->loop, e->gain) != eng::kNoVoice;
+  const eng::VoiceId v = a.Play(e->clip, e->priority, e->loop, e->gain);
+  if (v == eng::kNoVoice) return false;
+  last = {frame, v};
+  return true;
 }
 
 bool try_play_music(int track) {

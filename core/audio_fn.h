@@ -3,6 +3,7 @@
 // voice are per-device state (AudioState).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/sound_bank.h"
@@ -59,6 +60,12 @@ struct AudioState {
   std::int64_t gold_timestamp = 0;  // wall-clock ms of the last coin sound
   bool loaded = false;
   const eng::Audio* registered = nullptr;  // the backend that has the clips
+  // The voice each effect started last and the frame it started in.
+  struct LastPlay {
+    std::uint64_t frame = 0;
+    int voice = eng::kNoVoice;
+  };
+  std::array<LastPlay, SFX_LOTTERY_TICK + 1> last_sfx{};
 };
 // The device's audio state; the first use counts as loading the audio (the
 // coin clock starts then).
@@ -68,6 +75,9 @@ AudioState& audio_state();
 // world's audio backend (synthesised when the backend plays them).
 void audio_init();
 
+// One voice of an effect per frame: a second play in the frame of the first
+// (two knock-outs at once) starts nothing and answers true, as the first
+// voice sounds for both.
 bool try_play_sfx(int id);
 bool try_play_music(int track);
 void toggle_music();

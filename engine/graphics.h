@@ -196,6 +196,13 @@ class Graphics : public Backend {
     DoAlphaWriteChanged(on);
   }
   bool alpha_write() const { return alpha_write_; }
+  // On: DrawSurface takes the surface's colours as already multiplied by
+  // their alpha, as a surface cleared to transparent and drawn over with
+  // normal blending holds them; drawn that way, a half-transparent draw on
+  // the surface looks as it would drawn straight onto the target. Off: its
+  // colours are taken as they stand (a surface whose alpha was kept apart).
+  void SetPremultipliedSurfaces(bool on) { premultiplied_ = on; }
+  bool premultiplied_surfaces() const { return premultiplied_; }
   // On: the draws that follow will not repeat from frame to frame (particles),
   // so a backend keeps no prepared copy of them.
   void SetTransientDraws(bool on) { transient_ = on; }
@@ -322,6 +329,7 @@ class Graphics : public Backend {
   Color color_ = kWhite;
   double alpha_ = 1;
   bool blend_ = true, filter_ = false, alpha_write_ = true, transient_ = false;
+  bool premultiplied_ = false;
   std::vector<ColorReplacement> replace_;
   std::string font_;
   mutable const FontDef* font_def_ = nullptr;

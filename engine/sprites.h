@@ -84,10 +84,14 @@ class SpriteRegistry {
 
 struct FontDef {
   std::string name;  // asset name, e.g. "s3_en"
-  std::string file;  // a TrueType file
+  std::string file;  // a TrueType file (with a family: where its package puts it)
   int face = 0;      // face index inside a collection (.ttc)
   int size = 16;     // pixel size
   int outline = 0;   // > 0: the glyphs' outline of that many pixels only
+  // Set: the font is found by this family (and weight) through fontconfig,
+  // `file` and `face` standing in where fontconfig has no such family.
+  std::string family{};
+  bool bold = false;
 };
 
 class FontRegistry {

@@ -205,6 +205,11 @@ void oCam::Compose() {
   g.SetBlendEnable(false);
   g.DrawSurface(g.app_surface(), _shake_xoff, _shake_yoff, s, s);
   g.SetBlendEnable(true);
+  // The three surfaces are cleared to transparent and drawn over with normal
+  // blending, so their colours carry their alpha already: composed as they
+  // stand, a half-transparent particle, a fading widget or a letter's soft
+  // edge would count its alpha twice and darken.
+  g.SetPremultipliedSurfaces(true);
   if (g.SurfaceExists(get(0))) {
     g.SetBlendEnable(ui_surf0_blendenable);
     g.DrawSurface(get(0), 0, 0, s, s);
@@ -213,6 +218,7 @@ void oCam::Compose() {
   g.SetFilter(false);
   g.DrawSurface(get(1), 0, 0);
   g.DrawSurface(get(2), 0, 0, s, s);
+  g.SetPremultipliedSurfaces(false);
 }
 
 void oCam::OnPostDraw() {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/png_writer.h"
+#include "engine/png_file.h"
 
 namespace {
 

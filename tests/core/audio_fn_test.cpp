@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/backend/headless/headless_audio.h"
 #include "engine/mixer_audio.h"
@@ -96,6 +98,60 @@ TEST(Sfx, GainOfTheNewVoiceIsSetAtOnce) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+TEST(Sfx, OneVoiceOfAnEffectPerFrame) {
+  struct Play {
+    int frames_before;  // frames run before this play
+    int id;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Play> plays;
+    std::vector<std::pair<int, int>> voices;  // effect id, voices of its clip
+  };
+  const Case cases[] = {
+      {"two knock-outs at once",
+       {{0, SFX_PLAYER_DOWN}, {0, SFX_PLAYER_DOWN}},
+       {{SFX_PLAYER_DOWN, 1}}},
+      {"both halves of a gust",
+       {{0, SFX_HAZARD_ACTIVE}, {0, SFX_HAZARD_ACTIVE}, {0, SFX_HAZARD_ACTIVE}},
+       {{SFX_HAZARD_ACTIVE, 1}}},
+      {"a frame apart", {{0, SFX_PLAYER_DOWN}, {1, SFX_PLAYER_DOWN}}, {{SFX_PLAYER_DOWN, 2}}},
+      {"two effects in one frame",
+       {{0, SFX_DASH}, {0, SFX_COLLECT}, {0, SFX_DASH}},
+       {{SFX_DASH, 1}, {SFX_COLLECT, 1}}},
+      {"two coins in one frame", {{0, SFX_COIN}, {0, SFX_COIN}}, {{SFX_COIN, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundRig r;
+    const eng::VoiceId before = r.audio->Play(SFX_CLICK, 0, false);  // voices start after it
+    r.audio->Stop(before);
+    for (const Play& p : c.plays) {
+      r.Run(p.frames_before * 1000.0 / 60);
+      EXPECT_TRUE(try_play_sfx(p.id)) << "the effect sounds either way";
+    }
+    for (const auto& [id, want] : c.voices) {
+      int n = 0;
+      for (eng::VoiceId v = before + 1; v < before + 20; ++v) n += r.audio->VoiceClip(v) == id;
+      EXPECT_EQ(n, want) << "effect " << id;
+    }
+  }
+  // Two coins together are one coin sound: the pitch steps once.
+  SoundRig r;
+  r.Run(900);
+  try_play_sfx(SFX_COIN);
+  r.Run(100);
+  try_play_sfx(SFX_COIN);
+  try_play_sfx(SFX_COIN);
+  EXPECT_NEAR(r.audio->ClipPitch(SFX_COIN), 1.1, 1e-9);
+  // A voice stopped in its frame does not stand in for a new play.
+  r.Run(100);
+  try_play_sfx(SFX_DASH);
+  r.audio->StopClip(SFX_DASH);
+  try_play_sfx(SFX_DASH);
+  EXPECT_TRUE(r.audio->IsClipPlaying(SFX_DASH));
 }
 
 // Audio whose device thread mixes a block the instant a voice starts: what a

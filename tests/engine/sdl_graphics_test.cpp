@@ -392,3 +392,138 @@ TEST(SdlGraphics, AlphaWritesOffKeepTheShapeOfSurfacesOfAnySize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlGraphics, PremultipliedSurfacesComposeAsTheirDrawsWouldDirectly) {
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  const eng::Color field = eng::MakeColor(40, 44, 52);
+  struct Case {
+    const char* name;
+    eng::Color color;
+    double draw_alpha;     // of the draw onto the surface
+    eng::Color tint;       // of the surface's draw
+    double surface_alpha;  // of the surface's draw
+    int scale = 1;         // of the surface's draw
+  };
+  const Case cases[] = {
+      {"white at half", eng::kWhite, 0.5, eng::kWhite, 1},
+      {"a colour nearly gone", eng::MakeColor(255, 120, 0), 0.1, eng::kWhite, 1},
+      {"opaque", eng::MakeColor(0, 200, 90), 1, eng::kWhite, 1},
+      {"the surface faded and tinted", eng::kWhite, 0.5, eng::MakeColor(255, 0, 255), 0.5},
+      {"scaled up", eng::kWhite, 0.5, eng::kWhite, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int surf = g->CreateSurface(16, 16);
+    const int direct = g->CreateSurface(32, 32);
+    const int composed = g->CreateSurface(32, 32);
+    ASSERT_TRUE(g->SetTarget(surf));
+    g->Clear(eng::kBlack, 0);
+    g->SetColor(c.color);
+    g->SetAlpha(c.draw_alpha);
+    g->DrawRect(0, 0, 8, 16);  // the right half stays clear
+    g->ResetTarget();
+    // The same draw straight onto the field: the colour the tint and fade act on.
+    ASSERT_TRUE(g->SetTarget(direct));
+    g->Clear(field, 1);
+    g->SetColor(eng::MakeColor(eng::ColorRed(c.color) * eng::ColorRed(c.tint) / 255,
+                               eng::ColorGreen(c.color) * eng::ColorGreen(c.tint) / 255,
+                               eng::ColorBlue(c.color) * eng::ColorBlue(c.tint) / 255));
+    g->SetAlpha(c.draw_alpha * c.surface_alpha);
+    g->DrawRect(0, 0, 8 * c.scale, 16 * c.scale);
+    g->ResetTarget();
+    ASSERT_TRUE(g->SetTarget(composed));
+    g->SetAlpha(1);
+    g->Clear(field, 1);
+    g->SetPremultipliedSurfaces(true);
+    g->DrawSurface(surf, 0, 0, c.scale, c.scale, c.tint, c.surface_alpha);
+    g->SetPremultipliedSurfaces(false);
+    g->ResetTarget();
+    const std::vector<std::uint32_t> want = Pixels(*g, direct, 32, 32);
+    const std::vector<std::uint32_t> got = Pixels(*g, composed, 32, 32);
+    // Inside the draw, beside it on the surface, and beyond the surface.
+    for (int x : {3 * c.scale, 12 * c.scale, 30}) {
+      SCOPED_TRACE(x);
+      const std::uint32_t w = want[5 * 32 + x], o = got[5 * 32 + x];
+      for (int shift : {16, 8, 0}) {
+        EXPECT_NEAR(static_cast<int>((o >> shift) & 255), static_cast<int>((w >> shift) & 255), 2)
+            << std::hex << o << " against " << w;
+      }
+    }
+    for (int id : {surf, direct, composed}) g->FreeSurface(id);
+  }
+}
+
+TEST(SdlGraphics, APremultipliedSurfaceShowsEveryKindOfDrawOnIt) {
+  // Composed over black, the surface shows its own colours as they stand.
+  eng::FontRegistry::Add({"t_dejavu_14", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 14});
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  const int surf = g->CreateSurface(64, 32);
+  ASSERT_TRUE(g->SetTarget(surf));
+  g->Clear(eng::kBlack, 0);
+  const int spr = g->FindSprite("t_green_red");
+  g->DrawSprite(spr, 0, 60, 28, 1, 1, 30);  // turned, at the corner
+  g->DrawSpritePart(spr, 1, 0, 0, 5, 4, 30, 2, 2, 2);
+  g->SetColor(eng::MakeColor(200, 100, 255));
+  g->SetAlpha(0.6);
+  g->DrawLine(0, 31, 20, 20);
+  g->DrawLineWidth(2, 2, 12, 14, 3);
+  g->DrawCircle(40, 20, 4);
+  g->DrawRect(50, 2, 58, 6, true);
+  g->SetAlpha(1);
+  g->SetColor(eng::kWhite);
+  ASSERT_TRUE(g->SetFont("t_dejavu_14"));
+  g->DrawText(14, 10, "Ab");
+  g->DrawText(30, 30, "g", 1, 1, 45);
+  g->ResetTarget();
+  const std::vector<std::uint32_t> own = Pixels(*g, surf, 64, 32);
+  const int onto = g->CreateSurface(64, 32);
+  ASSERT_TRUE(g->SetTarget(onto));
+  g->Clear(eng::kBlack, 1);
+  g->SetPremultipliedSurfaces(true);
+  g->DrawSurface(surf, 0, 0);
+  g->SetPremultipliedSurfaces(false);
+  g->ResetTarget();
+  const std::vector<std::uint32_t> shown = Pixels(*g, onto, 64, 32);
+  int lit = 0, apart = 0;
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    lit += (own[i] & 0xFFFFFF) != 0;
+    for (int shift : {16, 8, 0}) {
+      apart += std::abs(static_cast<int>((own[i] >> shift) & 255) -
+                        static_cast<int>((shown[i] >> shift) & 255)) > 2;
+    }
+  }
+  EXPECT_GT(lit, 200) << "the draws are there";
+  EXPECT_EQ(apart, 0);
+}
+
+TEST(SdlGraphics, SurfacesWhoseAlphaWasKeptApartComposeAsTheyStand) {
+  // A colour laid over a shape with alpha writes off holds its colour where
+  // the shape is faint: it is no premultiplied colour.
+  auto g = Headless();
+  ASSERT_TRUE(g);
+  const int surf = g->CreateSurface(8, 8);
+  ASSERT_TRUE(g->SetTarget(surf));
+  g->Clear(eng::kBlack, 0);
+  g->SetAlpha(0.5);
+  g->DrawRect(0, 0, 8, 8);
+  g->SetAlpha(1);
+  g->SetAlphaWrite(false);
+  g->SetColor(eng::MakeColor(255, 0, 0));
+  g->DrawRect(0, 0, 8, 8);
+  g->SetAlphaWrite(true);
+  g->SetColor(eng::kWhite);
+  g->ResetTarget();
+  const int onto = g->CreateSurface(8, 8);
+  ASSERT_TRUE(g->SetTarget(onto));
+  g->Clear(eng::kBlack, 1);
+  g->DrawSurface(surf, 0, 0);
+  g->ResetTarget();
+  const std::uint32_t p = Pixels(*g, onto, 8, 8)[20];
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 255), 128, 2) << "red at half over black";
+}
+
+}  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/art.h"
+#include "core/init.h"
 #include "engine/backend/headless/headless_graphics.h"
 #include "engine/world.h"
 #include "objects/oCam.h"
+#include "ui/UI_Ctrl.h"
 #include "ui/ui_element_fn.h"
+#include "widgets/particles_fn.h"
 
 namespace {
 
@@ -124,6 +127,73 @@ TEST(HeadlessFrame, CameraComposesTheFrame) {
   EXPECT_GT(light(40, 360, 120, 390), 30) << "CJK text drawn";
   EXPECT_EQ(light(250, 300, 400, 400), 0);
   EXPECT_TRUE(g->SaveScreenshot(::testing::TempDir() + "/ruq_frame.png"));
+}
+
+// The field's colour under everything, drawn before the game's particles.
+class oDarkField : public eng::Instance {
+  ENG_OBJECT(oDarkField, eng::Instance)
+ public:
+  void OnCreate() override { depth = 1000; }
+  void OnDraw() override {
+    eng::Graphics& g = world().graphics();
+    g.SetColor(eng::MakeColor(40, 44, 52));
+    g.DrawRect(0, 0, 900, 520);
+    g.SetColor(eng::kWhite);
+  }
+};
+
+TEST(HeadlessFrame, AHalfTransparentParticleLooksTheSameOnTheInterfaceAsInTheGame) {
+  std::string error;
+  auto gfx = eng::MakeHeadlessGraphics(750, 414, &error);
+  ASSERT_TRUE(gfx) << error;
+  eng::SdlGraphics* g = gfx.get();
+  g->SetKeepFrames(true);
+  eng::World world;
+  world.set_graphics(std::move(gfx));
+  world.SetRooms({eng::RoomDef{0, "Field", 900, 520, {{"Instances", 0}}, [](eng::World& w) {
+                                 w.CreateOnLayer<oDarkField>(0, 0, "Instances");
+                               }}});
+  eng::World::Scope scope(world);
+  init_globals();
+  world.Create<oCam>();
+  world.Create<UI_Ctrl>();
+  world.StartRoom(0);
+  for (int k = 0; k < 5; ++k) world.RunFrame();
+
+  eng::ParticleType half;
+  half.shape = eng::ParticleShape::kSquare;
+  half.size = {0.5, 0.5, 0, 0};  // 32 px
+  half.alpha = {0.5, 0.5, 0.5};
+  half.life_min = half.life_max = 100;
+  eng::Particles& ps = world.particles();
+  const int type = ps.CreateType(half);
+  struct Case {
+    const char* name;
+    int system;
+    int x, y;  // room coordinates for the game's system, the surface's for the interface's
+  };
+  const Case cases[] = {{"a game system", particles_fn().app_ps0, 200, 200},
+                        {"the interface's surface", particles_fn().ui_ps, 500, 200}};
+  for (const Case& c : cases) ps.Emit(c.system, c.x, c.y, type, 1);
+  world.RunFrame();
+
+  const std::vector<std::uint32_t>& px = g->last_frame();
+  ASSERT_EQ(px.size(), 750u * 414u);
+  std::vector<Rgb> seen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint32_t p = px[static_cast<std::size_t>(c.y) * 750 + c.x];
+    const Rgb got{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                  static_cast<int>(p & 255)};
+    // White at half over (40, 44, 52).
+    EXPECT_NEAR(got.r, 147, 2);
+    EXPECT_NEAR(got.g, 149, 2);
+    EXPECT_NEAR(got.b, 153, 2);
+    seen.push_back(got);
+  }
+  EXPECT_NEAR(seen[0].r, seen[1].r, 2);
+  EXPECT_NEAR(seen[0].g, seen[1].g, 2);
+  EXPECT_NEAR(seen[0].b, seen[1].b, 2);
 }
 
 }  // namespace

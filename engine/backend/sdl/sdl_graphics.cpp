@@ -8,6 +8,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
+
+#include "engine/font_lookup.h"
 
 namespace eng {
 
@@ -136,6 +139,15 @@ std::unique_ptr<SdlGraphics> SdlGraphics::Create(const Options& o, std::string* 
       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
   if (SDL_SetRenderDrawBlendMode(g->renderer_, mode) == 0) g->alpha_keep_mode_ = mode;
   SDL_SetRenderDrawBlendMode(g->renderer_, SDL_BLENDMODE_BLEND);
+  // Only a texture tells whether the renderer copies with a custom mode.
+  if (SDL_Texture* probe = SDL_CreateTexture(g->renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+    auto premultiplied = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_SetTextureBlendMode(probe, premultiplied) == 0) g->premultiplied_mode_ = premultiplied;
+    SDL_DestroyTexture(probe);
+  }
   SDL_RendererInfo info;
   g->software_ =
       SDL_GetRendererInfo(g->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -150,6 +162,7 @@ SdlGraphics::~SdlGraphics() {
   for (auto& [k, c] : copies_) SDL_DestroyTexture(c.tex);
   for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.tex);
   if (restore_tex_.tex) SDL_DestroyTexture(restore_tex_.tex);
+  if (opaque_tex_.tex) SDL_DestroyTexture(opaque_tex_.tex);
   for (auto& [k, t] : text_tex_) SDL_DestroyTexture(t.t.tex);
   for (auto& [k, t] : recolored_tex_) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : sprite_tex_) SDL_DestroyTexture(t);
@@ -253,6 +266,7 @@ bool SdlGraphics::DoSurfaceCreated(int id, int w, int h) {
   SDL_RenderClear(renderer_);
   SDL_SetRenderTarget(renderer_, prev);
   targets_tex_[id] = {t, w, h};
+  drawn_.erase(id);
   return true;
 }
 
@@ -264,6 +278,7 @@ void SdlGraphics::DoSurfaceFreed(int id) {
   }
   SDL_DestroyTexture(it->second.tex);
   targets_tex_.erase(it);
+  drawn_.erase(id);
 }
 
 bool SdlGraphics::DoSurfaceResized(int id, int w, int h) {
@@ -272,6 +287,7 @@ bool SdlGraphics::DoSurfaceResized(int id, int w, int h) {
 }
 
 void SdlGraphics::DoTargetChanged(int id) {
+  target_id_ = id;
   if (!renderer_) return;
   if (kept_target_ != kNoSurface && kept_target_ != id) RestoreAlpha();
   if (id == kNoSurface) {
@@ -286,6 +302,35 @@ void SdlGraphics::DoTargetChanged(int id) {
 void SdlGraphics::DoClear(Color c, double alpha) {
   SDL_SetRenderDrawColor(renderer_, ColorRed(c), ColorGreen(c), ColorBlue(c), ToByte(alpha));
   SDL_RenderClear(renderer_);
+  drawn_.erase(target_id_);
+  if (ToByte(alpha) > 0) Touch(-1, -1, kMaxSide + 1, kMaxSide + 1);
+}
+
+void SdlGraphics::Touch(float x0, float y0, float x1, float y1) {
+  auto it = targets_tex_.find(target_id_);
+  if (it == targets_tex_.end()) return;
+  if (!(x0 <= x1 && y0 <= y1)) return;  // NaN or an empty box
+  // A pixel more each way for soft edges and filtering.
+  const auto clamp = [](float v, int hi) {
+    return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(hi)));
+  };
+  const Box b{clamp(std::floor(x0) - 1, it->second.w), clamp(std::floor(y0) - 1, it->second.h),
+              clamp(std::ceil(x1) + 1, it->second.w), clamp(std::ceil(y1) + 1, it->second.h)};
+  if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
+  auto [at, made] = drawn_.try_emplace(target_id_, b);
+  if (made) return;
+  Box& d = at->second;
+  d = {std::min(d.x0, b.x0), std::min(d.y0, b.y0), std::max(d.x1, b.x1), std::max(d.y1, b.y1)};
+}
+
+void SdlGraphics::Touch(const SDL_FRect& r) {
+  Touch(r.x, r.y, r.x + r.w, r.y + r.h);
+}
+
+void SdlGraphics::TouchTurned(const SDL_FRect& r, float cx, float cy) {
+  const float rx = std::max(cx, r.w - cx), ry = std::max(cy, r.h - cy);
+  const float reach = std::sqrt(rx * rx + ry * ry);
+  Touch(r.x + cx - reach, r.y + cy - reach, r.x + cx + reach, r.y + cy + reach);
 }
 
 std::vector<std::uint32_t> SdlGraphics::DoReadSurface(int id, int x, int y, int w, int h) {
@@ -482,12 +527,14 @@ void SdlGraphics::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst
       ApplyTextureState(kept->tex, kWhite, fade);
       const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
       SDL_RenderCopyF(renderer_, kept->tex, nullptr, &at);
+      Touch(at);
       return;
     }
   }
   ApplyTextureState(t, blend, alpha);
   SDL_SetTextureScaleMode(t, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_RenderCopyF(renderer_, t, &src, &dst);
+  Touch(dst);
 }
 
 std::vector<std::uint32_t> SdlGraphics::DoLoadImage(const std::string& path, int* w, int* h) {
@@ -558,6 +605,7 @@ void SdlGraphics::DoSprite(const SpriteDef& s, int frame, double left, double to
   SDL_FPoint center{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
   // Our angles turn counter-clockwise; SDL's clockwise.
   SDL_RenderCopyExF(renderer_, t, &src, &dst, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+  TouchTurned(dst, center.x, center.y);
 }
 
 void SdlGraphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart* parts,
@@ -643,6 +691,7 @@ void SdlGraphics::DoSpriteParts(const SpriteDef& s, int frame, const SpritePart*
   const SDL_FRect at{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(bw),
                      static_cast<float>(bh)};
   SDL_RenderCopyF(renderer_, kept->tex, nullptr, &at);
+  Touch(at);
 }
 
 void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double yscale, Color blend,
@@ -650,12 +699,80 @@ void SdlGraphics::DoSurface(int id, double x, double y, double xscale, double ys
   auto it = targets_tex_.find(id);
   if (it == targets_tex_.end() || xscale == 0 || yscale == 0) return;
   SDL_Texture* t = it->second.tex;
-  ApplyTextureState(t, blend, alpha);
   SDL_FRect dst{static_cast<float>(x), static_cast<float>(y),
                 static_cast<float>(it->second.w * xscale),
                 static_cast<float>(it->second.h * yscale)};
+  if (premultiplied_surfaces() && blend_enabled() && alpha_write()) {
+    // Where nothing was drawn the surface is clear and adds nothing; an
+    // unscaled copy takes only the part drawn over.
+    auto box = drawn_.find(id);
+    if (box == drawn_.end() || alpha <= 0) return;
+    SDL_Rect src{0, 0, it->second.w, it->second.h};
+    SDL_FRect part = dst;
+    if (xscale == 1 && yscale == 1) {
+      const Box& b = box->second;
+      src = {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+      part = {dst.x + b.x0, dst.y + b.y0, static_cast<float>(src.w), static_cast<float>(src.h)};
+    }
+    DrawPremultiplied(it->second, src, part, blend, alpha);
+    Touch(part);
+    return;
+  }
+  ApplyTextureState(t, blend, alpha);
   SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  Touch(dst);
+}
+
+void SdlGraphics::DrawPremultiplied(const Tex& s, const SDL_Rect& src, const SDL_FRect& dst,
+                                    Color blend, double alpha) {
+  // The colours carry their alpha already, so the draw's opacity scales them
+  // too: target = colour x tint x opacity + target x (1 - alpha x opacity).
+  const Uint8 a = ToByte(alpha);
+  const Uint8 r = ToByte(ColorRed(blend) / 255.0 * alpha);
+  const Uint8 g = ToByte(ColorGreen(blend) / 255.0 * alpha);
+  const Uint8 b = ToByte(ColorBlue(blend) / 255.0 * alpha);
+  const SDL_ScaleMode scale = filter() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_SetTextureScaleMode(s.tex, scale);
+  if (premultiplied_mode_) {
+    SDL_SetTextureColorMod(s.tex, r, g, b);
+    SDL_SetTextureAlphaMod(s.tex, a);
+    SDL_SetTextureBlendMode(s.tex, static_cast<SDL_BlendMode>(premultiplied_mode_));
+    SDL_RenderCopyF(renderer_, s.tex, &src, &dst);
+  } else {
+    // Fixed modes only: the target is first darkened by the surface's alpha
+    // (a black multiply), then takes the surface's colours added through a
+    // copy without alpha.
+    SDL_SetTextureColorMod(s.tex, 0, 0, 0);
+    SDL_SetTextureAlphaMod(s.tex, a);
+    SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_MUL);
+    SDL_RenderCopyF(renderer_, s.tex, &src, &dst);
+    if (!opaque_tex_.tex || opaque_tex_.w < s.w || opaque_tex_.h < s.h) {
+      if (opaque_tex_.tex) SDL_DestroyTexture(opaque_tex_.tex);
+      const int w = std::max(s.w, opaque_tex_.w), h = std::max(s.h, opaque_tex_.h);
+      opaque_tex_ = {
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h), w,
+          h};
+      if (!opaque_tex_.tex) opaque_tex_ = {};
+    }
+    if (opaque_tex_.tex) {
+      SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, opaque_tex_.tex);
+      SDL_SetTextureColorMod(s.tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(s.tex, 255);
+      SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, s.tex, &src, &src);
+      SDL_SetRenderTarget(renderer_, prev);
+      SDL_SetTextureColorMod(opaque_tex_.tex, r, g, b);
+      SDL_SetTextureAlphaMod(opaque_tex_.tex, 255);
+      SDL_SetTextureBlendMode(opaque_tex_.tex, SDL_BLENDMODE_ADD);
+      SDL_SetTextureScaleMode(opaque_tex_.tex, scale);
+      SDL_RenderCopyF(renderer_, opaque_tex_.tex, &src, &dst);
+    }
+  }
+  SDL_SetTextureColorMod(s.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(s.tex, 255);
+  SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_BLEND);
 }
 
 // --- Primitives.
@@ -686,6 +803,9 @@ void SdlGraphics::Geometry(const float* xy, std::size_t floats) {
       v[i] = {{xy[2 * (at + i)], xy[2 * (at + i) + 1]}, col, {0, 0}};
     }
     SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(n), nullptr, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      Touch(v[i].position.x, v[i].position.y, v[i].position.x, v[i].position.y);
+    }
   }
 }
 
@@ -697,6 +817,7 @@ void SdlGraphics::DoRect(double x1, double y1, double x2, double y2, bool outlin
     SDL_RenderDrawRectF(renderer_, &r);
   else
     SDL_RenderFillRectF(renderer_, &r);
+  Touch(r);
 }
 
 void SdlGraphics::DoCircle(double x, double y, double r, bool outline) {
@@ -727,6 +848,8 @@ void SdlGraphics::DoLine(double x1, double y1, double x2, double y2, double widt
   if (width <= 1.0) {
     SDL_RenderDrawLineF(renderer_, static_cast<float>(x1), static_cast<float>(y1),
                         static_cast<float>(x2), static_cast<float>(y2));
+    Touch(static_cast<float>(std::min(x1, x2)), static_cast<float>(std::min(y1, y2)),
+          static_cast<float>(std::max(x1, x2)), static_cast<float>(std::max(y1, y2)));
     return;
   }
   const double dx = x2 - x1, dy = y2 - y1;
@@ -741,10 +864,55 @@ void SdlGraphics::DoLine(double x1, double y1, double x2, double y2, double widt
 
 // --- Text.
 
+const SdlGraphics::FoundFont& SdlGraphics::FindFont(const FontDef& f, std::string* line) {
+  std::string key = f.family;
+  key += '\x1f';
+  key += f.bold ? '1' : '0';
+  key += f.file;
+  key += '\x1f';
+  key += std::to_string(f.face);
+  auto it = font_files_.find(key);
+  if (it != font_files_.end()) return it->second;
+  FoundFont found;
+  if (std::optional<FontFile> file = FindFontFile(f, line)) found = {true, file->file, file->face};
+  return font_files_.emplace(std::move(key), std::move(found)).first->second;
+}
+
+bool SdlGraphics::OpenFonts(const std::vector<FontDef>& fonts, std::vector<std::string>* lines) {
+  bool ok = true;
+  std::vector<std::string> tried;  // files opened already
+  for (const FontDef& f : fonts) {
+    const std::size_t known = font_files_.size();
+    std::string line;
+    const FoundFont& found = FindFont(f, &line);
+    if (font_files_.size() != known && lines) lines->push_back(line);
+    if (!found.found) {
+      ok = false;
+      continue;
+    }
+    const std::string at = found.file + '\x1f' + std::to_string(found.face);
+    if (std::find(tried.begin(), tried.end(), at) != tried.end()) continue;
+    tried.push_back(at);
+    TTF_Font* font = TTF_OpenFontIndex(found.file.c_str(), std::max(1, f.size), found.face);
+    if (!font) {
+      ok = false;
+      if (lines) {
+        lines->push_back("FATAL ERROR: font: " + found.file + " (face " +
+                         std::to_string(found.face) + ") cannot be opened: " + TTF_GetError());
+      }
+      continue;
+    }
+    TTF_CloseFont(font);
+  }
+  return ok;
+}
+
 TTF_Font* SdlGraphics::Font(const FontDef& f) {
   auto it = fonts_.find(f.name);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), f.size, f.face);
+  const FoundFont& found = FindFont(f, nullptr);
+  TTF_Font* font =
+      found.found ? TTF_OpenFontIndex(found.file.c_str(), f.size, found.face) : nullptr;
   if (font && f.outline > 0) TTF_SetFontOutline(font, f.outline);
   fonts_[f.name] = font;  // null stays null: the file is missing
   return font;
@@ -807,6 +975,7 @@ void SdlGraphics::DoText(const FontDef& f, double x, double y, std::string_view 
         SDL_SetTextureScaleMode(tt->t.tex, SDL_ScaleModeLinear);
         SDL_FPoint c{static_cast<float>(x - dst.x), static_cast<float>(y - dst.y)};
         SDL_RenderCopyExF(renderer_, tt->t.tex, nullptr, &dst, -angle, &c, SDL_FLIP_NONE);
+        TouchTurned(dst, c.x, c.y);
       }
     }
     oy += lh;

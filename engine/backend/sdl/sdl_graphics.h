@@ -40,6 +40,12 @@ class SdlGraphics : public Graphics {
   void EndDraw(World& world) override;
   void CenterWindow() override;
 
+  // Finds the file of every font and opens each once, so that a missing font
+  // shows at start-up rather than as texts never drawn; false when one is
+  // missing or cannot be opened. `lines` gets a line per font file asked
+  // for, saying what was asked and what was found (or why not).
+  bool OpenFonts(const std::vector<FontDef>& fonts, std::vector<std::string>* lines);
+
   // Writes the screen as it was at the end of the last frame (PNG).
   bool SaveScreenshot(const std::string& path);
   // The last frame's pixels (0xAARRGGBB), display size, row by row.
@@ -111,6 +117,15 @@ class SdlGraphics : public Graphics {
   void Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst, Color blend, double alpha,
             bool linear);
   void DestroySource(SDL_Texture* t);
+  // A surface drawn as premultiplied colour (Graphics::SetPremultipliedSurfaces):
+  // the part `src` of it (surface pixels) lands on `dst`.
+  void DrawPremultiplied(const Tex& surface, const SDL_Rect& src, const SDL_FRect& dst, Color blend,
+                         double alpha);
+  // Notes a draw over the box (target pixels) into the surface drawn into.
+  void Touch(float x0, float y0, float x1, float y1);
+  void Touch(const SDL_FRect& r);
+  // The same for a copy turned about `center` (relative to the box).
+  void TouchTurned(const SDL_FRect& r, float cx, float cy);
 
   bool headless_ = false;
   bool keep_frames_ = false;
@@ -138,6 +153,15 @@ class SdlGraphics : public Graphics {
   // sets not drawn for a while are dropped.
   std::unordered_map<RecolorKey, Recolored, RecolorHash> recolored_tex_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
+  // Font files by what an asset asks for (family, weight, packaged file);
+  // none where nothing was found.
+  struct FoundFont {
+    bool found = false;
+    std::string file;
+    int face = 0;
+  };
+  const FoundFont& FindFont(const FontDef& f, std::string* line);
+  std::unordered_map<std::string, FoundFont> font_files_;
   std::unordered_map<std::string, TextTex> text_tex_;
   std::string text_key_;  // reused, so that looking a text up allocates nothing
   std::string measure_;   // the same for measuring
@@ -211,6 +235,18 @@ class SdlGraphics : public Graphics {
   std::vector<std::uint32_t> last_frame_;
   int last_w_ = 0, last_h_ = 0;
   std::uint32_t alpha_keep_mode_ = 0;  // custom blend mode; 0 when unsupported
+  // Premultiplied colour over the target; 0 when unsupported (the software
+  // renderer), where a darkening pass and an added opaque copy stand in.
+  std::uint32_t premultiplied_mode_ = 0;
+  Tex opaque_tex_;  // that copy, reused while its size fits
+  // What each surface has been drawn over since it was made or cleared
+  // clear (none: all transparent), so that composing it as premultiplied
+  // colour, in three passes on the software renderer, covers only that.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  std::unordered_map<int, Box> drawn_;
+  int target_id_ = kNoSurface;  // the surface drawn into; kNoSurface for the screen
   // Without that mode, the target's alpha is kept aside while alpha writes are
   // off and put back afterwards.
   int kept_target_ = kNoSurface;

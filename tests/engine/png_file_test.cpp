@@ -1,4 +1,4 @@
-#include "engine/png_writer.h"
+#include "engine/png_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,13 +10,13 @@
 
 namespace {
 
-TEST(PngWriter, AnImageLibraryReadsThePixelsBack) {
+TEST(PngFile, AnImageLibraryReadsThePixelsBack) {
   struct Case {
     const char* name;
     int w, h;
   };
-  // 200 x 100 needs more than one stored block.
-  const Case cases[] = {{"one pixel", 1, 1}, {"a row", 5, 1}, {"larger than one block", 200, 100}};
+  // Every alpha comes back as it was, and so do colours under transparent pixels.
+  const Case cases[] = {{"one pixel", 1, 1}, {"a row", 5, 1}, {"a picture", 200, 100}};
   TempDir dir;
   eng::FileOps ops;
   for (const Case& c : cases) {
@@ -43,7 +43,7 @@ TEST(PngWriter, AnImageLibraryReadsThePixelsBack) {
   }
 }
 
-TEST(PngWriter, SizesThatDoNotMatchThePixelsWriteNothing) {
+TEST(PngFile, SizesThatDoNotMatchThePixelsWriteNothing) {
   TempDir dir;
   eng::FileOps ops;
   EXPECT_TRUE(eng::EncodePng({}, 0, 0).empty());

@@ -1,6 +1,5 @@
-// PNG files of our own pixels (the join code's image, test pictures): 8-bit
-// RGBA, no filtering, the image data in stored deflate blocks. Small images
-// only need to be correct, not small.
+// PNG files of our own pixels (the join code's image, screenshots), encoded
+// by SDL2_image and written through the safe file write.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +11,9 @@
 
 namespace eng {
 
-// The bytes of a PNG of w x h pixels given as 0xAARRGGBB, rows from the top;
-// empty when the sizes do not match the pixels or are not positive.
+// The bytes of a PNG of w x h pixels given as 0xAARRGGBB (straight alpha),
+// rows from the top; empty when the sizes do not match the pixels, are not
+// positive, or the encoder fails.
 std::string EncodePng(const std::vector<std::uint32_t>& argb, int w, int h);
 
 // Encodes and writes the file through WriteFileAtomic; a failed encode
