@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -79,7 +80,9 @@ class oScoreboard : public oknet_game, public KnetEntity {
   bool IsInBossMode() const { return _boss_timestamp != 0; }
   int GetTheme() const { return _game_theme; }
   void InitWave();
-  void EnqueueProgress(double hammer_id, double hits, double ts, double player);
+  // True when this call counted the hit (or, on a client, moved its own
+  // claim's hit to the host's word).
+  bool EnqueueProgress(double hammer_id, double hits, double ts, double player);
   bool WaveProgress(double hits, double player);
   void NextWave();
   void ClearWave(double player, double time, bool success = true);
@@ -150,10 +153,19 @@ class oScoreboard : public oknet_game, public KnetEntity {
   bool _wave_boss_key_shown = false;
   // Hammers whose hit was counted once, so a repeated message counts nothing.
   std::set<eng::InstanceId> _hammers_counted;
+  // The hit each hammer counted for, by the hammer's object identifier.
+  struct CountedHit {
+    double player = 0;
+    double ts = 0;   // collection time
+    double due = 0;  // when the target's hit pause begins
+    double target = 0;
+  };
+  std::map<double, CountedHit> _hits_by_hammer;
 
  private:
   void CommitScoreRecord(std::size_t index);
   void ApplyDueHits();
+  bool FollowHostHit(double hammer_id, double ts, double player);
   void SpawnDueClockAndItem();
   bool PeerBossToggleHonoured(bool on, bool success, double toggler) const;
   void OfferCalls();

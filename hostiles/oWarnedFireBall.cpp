@@ -46,6 +46,8 @@ void WarnedFireBallBody::CreateFireball(double a, int k, double g, double t, boo
   ball->SetPatternConfig(CFG_COLOR, k % 2 == 0 ? 9 : 8);
   followers->push_back(ball->id());
   if (CopiesClock()) CopyTimeState(this, ball);
+  // The ring's own time, not that of the frame that made it.
+  ball->SetInitTimestamp(t);
 
   const double r = ball_od + g * k;
   const double rad = a * std::numbers::pi / 180.0;

@@ -99,15 +99,17 @@ TEST_F(Board, CoinClaimsAreArbitratedInTheirOrder) {
   EXPECT_TRUE(sb->TryAddScoreRecord({w.GameTime(), 2, Coin()->_obj_id}));
 }
 
-TEST_F(Board, AClaimNotLaterThanTheNewestCommittedOneIsRefusedAndItsCoinLost) {
+TEST_F(Board, AClaimNotLaterThanTheNewestCommittedOneCountsAtOnce) {
   w.RunFor(5000);
   oCoin* late = Coin();
   w.RunFor(100);
   ASSERT_TRUE(sb->TryAddScoreRecord({w.GameTime(), 1, Coin()->_obj_id}));
   w.RunFor(300);
-  EXPECT_FALSE(sb->TryAddScoreRecord({sb->_score_timestamp, 2, late->_obj_id}));
+  EXPECT_TRUE(sb->TryAddScoreRecord({sb->_score_timestamp, 2, late->_obj_id}));
   EXPECT_FALSE(w.world.Exists(late->id()));
-  EXPECT_EQ(sb->_coins_collected, 1);
+  EXPECT_TRUE(sb->_score_records.empty());
+  EXPECT_EQ(sb->_coins_collected, 2);
+  EXPECT_EQ(SavedCoins(), 2);
 }
 
 TEST_F(Board, AClaimCommitsAtTheFirstLateUpdateTwoHundredMsOnAndPast128AtOnce) {
