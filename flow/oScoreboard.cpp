@@ -84,6 +84,7 @@ void oScoreboard::OfferCalls() {
   calls.EnqueueProgress = with([](oScoreboard& s, double id, double hits, double ts, double p) {
     s.EnqueueProgress(id, hits, ts, p);
   });
+  calls.HammerArrived = with([](oScoreboard& s, double id) { s.TakeHitAhead(id); });
   calls.BossWaveSuccess = with([](oScoreboard& s) { return s._boss_wave_success; });
   calls.WaveFocalInst = with([](oScoreboard& s) {
     return s.world().Exists(s._wave_focal_inst) ? s._wave_focal_inst : eng::kNoInstance;
@@ -224,8 +225,25 @@ double oScoreboard::NewObjectId() {
 // --- Frame phases.
 
 void oScoreboard::OnEarlyUpdate() {
-  if (knet_is_client()) return;
+  if (knet_is_client()) {
+    ForgetOldHitsAhead();
+    return;
+  }
   SpawnDueClockAndItem();
+}
+
+void oScoreboard::TakeHitAhead(double hammer_id) {
+  auto it = _hits_ahead.find(hammer_id);
+  if (it == _hits_ahead.end()) return;
+  const EarlyHit hit = it->second;
+  _hits_ahead.erase(it);
+  EnqueueProgress(hammer_id, 1, hit.ts, hit.player);
+}
+
+void oScoreboard::ForgetOldHitsAhead() {
+  // A hammer that never comes is let go after a while.
+  const double now = GetGameTime();
+  std::erase_if(_hits_ahead, [&](const auto& kv) { return now - kv.second.heard >= kHitAheadMs; });
 }
 
 void oScoreboard::OnLateUpdate() {

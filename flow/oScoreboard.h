@@ -83,6 +83,8 @@ class oScoreboard : public oknet_game, public KnetEntity {
   // True when this call counted the hit (or, on a client, moved its own
   // claim's hit to the host's word).
   bool EnqueueProgress(double hammer_id, double hits, double ts, double player);
+  // A client's copy of a hammer came after a hit on it was heard.
+  void TakeHitAhead(double hammer_id);
   bool WaveProgress(double hits, double player);
   void NextWave();
   void ClearWave(double player, double time, bool success = true);
@@ -161,11 +163,22 @@ class oScoreboard : public oknet_game, public KnetEntity {
     double target = 0;
   };
   std::map<double, CountedHit> _hits_by_hammer;
+  // Hits a client heard for a hammer it has not received yet (the hammer
+  // was taken in the frame it came, and its state travels behind the hit):
+  // by the hammer's identifier, until the hammer comes.
+  struct EarlyHit {
+    double ts = 0;
+    double player = 0;
+    double heard = 0;  // game time
+  };
+  std::map<double, EarlyHit> _hits_ahead;
 
  private:
   void CommitScoreRecord(std::size_t index);
   void ApplyDueHits();
   bool FollowHostHit(double hammer_id, double ts, double player);
+  void ForgetOldHitsAhead();
+  static constexpr double kHitAheadMs = 3000;
   void SpawnDueClockAndItem();
   bool PeerBossToggleHonoured(bool on, bool success, double toggler) const;
   void OfferCalls();

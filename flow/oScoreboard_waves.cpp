@@ -118,7 +118,12 @@ bool oScoreboard::EnqueueProgress(double hammer_id, double hits, double ts, doub
     if (!hammer && h->_obj_id == hammer_id) hammer = h;
   });
   const bool decides = !knet_is_client();
-  if (!hammer) return !decides && FollowHostHit(hammer_id, ts, player);
+  if (!hammer) {
+    if (decides) return false;
+    if (FollowHostHit(hammer_id, ts, player)) return true;
+    if (!_hits_by_hammer.count(hammer_id)) _hits_ahead[hammer_id] = {ts, player, GetGameTime()};
+    return false;
+  }
   if (hammer->_collector_index != COLLECTOR_NONE && hammer->_collector_index != player) {
     return false;
   }
@@ -585,6 +590,13 @@ void oScoreboard::ClearWave(double player, double time, bool success) {
   // The lists are copies: deaths pay coins and may end the wave meanwhile.
   w.ForEach<oEnemy>([&](oEnemy* e) {
     e->ClearSpawners();
+    // Each goes where it stood at the clear's time, which a peer's message
+    // brings a little later: so its end (and a boss's end effect) shows at
+    // the same place on every device.
+    const oObject* body = e->Body();
+    if (const auto at = e->PlaceAt(time - (body ? body->time_skipped : 0))) {
+      e->SnapTo((*at)[0], (*at)[1]);
+    }
     ++count;
     e->TryTakeDamage(e->_cur_health, player, 0);
   });

@@ -358,16 +358,24 @@ void oFireBall_XL_Follows::OnEarlyUpdate() {
     return;
   }
   oEnemy::OnEarlyUpdate();
+}
+
+void oFireBall_XL_Follows::OnUpdate() {
+  oEnemy::OnUpdate();
   if (_destroyed) return;
-  // The tweens that follow the boss run after the minion: aimed now at where
-  // the boss is at this frame's time, they place the minion from it, and not
-  // from wherever the boss stood when the last frame ended.
-  if (const oEnemy* boss = Boss()) {
-    const auto at = boss->PlaceAt(boss->GetCurrTimestamp());
-    for (eng::InstanceId id : _action_tweens) {
-      if (auto* tween = world().Find<oTween>(id)) AimAtBoss(*tween, at ? (*at)[0] : boss->x,
-                                                             at ? (*at)[1] : boss->y);
-    }
+  // The tweens that follow the boss may have run before the boss's own did
+  // in this frame: once every early update has run, they are aimed at where
+  // the boss is now and place the minion again, so it stands about the boss
+  // of this frame's time, not of the last one's.
+  const oEnemy* boss = Boss();
+  if (!boss) return;
+  const std::vector<eng::InstanceId> tweens = _action_tweens;
+  for (eng::InstanceId id : tweens) {
+    auto* tween = world().Find<oTween>(id);
+    if (!tween || tween->_destroyed || tween->GetCurrTimestamp() < tween->init_timestamp) continue;
+    AimAtBoss(*tween, boss->x, boss->y);
+    world().RunAs(tween, [&] { tween->OnEarlyUpdate(); });
+    if (_destroyed) return;
   }
 }
 

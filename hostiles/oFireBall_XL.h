@@ -39,6 +39,7 @@ class oFireBall_XL_Follows : public oEnemy {
  public:
   void OnCreate() override;
   void OnEarlyUpdate() override;
+  void OnUpdate() override;
   // The body takes position and both scales; then the calling tween is
   // re-aimed at the boss's current position and the minion's slot.
   void OnTweenUpdated(const TweenUpdate& update) override;

@@ -157,20 +157,29 @@ void oEnemy::RecordMove(bool jump) {
     moves_[static_cast<std::size_t>(move_count_ - 1)] = {t, x, y};  // the same moment again
     return;
   }
-  if (move_count_ == 2) moves_[0] = moves_[1];
-  move_count_ = std::min(move_count_ + 1, 2);
-  moves_[static_cast<std::size_t>(move_count_ - 1)] = {t, x, y};
+  if (move_count_ == kMoves) {
+    std::move(moves_.begin() + 1, moves_.end(), moves_.begin());
+    --move_count_;
+  }
+  moves_[static_cast<std::size_t>(move_count_++)] = {t, x, y};
 }
 
 std::optional<std::array<double, 2>> oEnemy::PlaceAt(double t) const {
   if (move_count_ == 0) return std::nullopt;
-  const Move& b = moves_[static_cast<std::size_t>(move_count_ - 1)];
-  if (move_count_ == 1) return std::array<double, 2>{b.x, b.y};
-  const Move& a = moves_[0];
+  const Move& last = moves_[static_cast<std::size_t>(move_count_ - 1)];
+  if (move_count_ == 1 || t <= moves_[0].t) {
+    const Move& m = move_count_ == 1 ? last : moves_[0];
+    return std::array<double, 2>{m.x, m.y};
+  }
+  // The pair around t, or the last two for a time past the last move.
+  std::size_t i = 1;
+  while (i + 1 < static_cast<std::size_t>(move_count_) && moves_[i].t < t) ++i;
+  const Move& a = moves_[i - 1];
+  const Move& b = moves_[i];
   const double step = b.t - a.t;
   // Beyond the last move by more than one step the enemy stood still.
   if (t >= b.t + step) return std::array<double, 2>{b.x, b.y};
-  const double u = std::max((t - a.t) / step, 0.0);
+  const double u = (t - a.t) / step;
   return std::array<double, 2>{a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
 }
 

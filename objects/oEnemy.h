@@ -58,7 +58,8 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   void SnapToBody();
   // Spawners of the action that follow their owner move to the enemy.
   void SnapSpawners();
-  // Between (or just beyond) the last two moves, as a straight line.
+  // Between the two moves around `t` (or just beyond the last), as a
+  // straight line.
   std::optional<std::array<double, 2>> PlaceAt(double t) const override;
 
   // --- Clock.
@@ -159,14 +160,16 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   void EndRunningPattern();
   void RetirePatternState();
 
-  // The latest two places the enemy was moved to, on its clock: a frame
-  // emits spawns that fell due since the last, and each starts where the
-  // enemy stood at its own time, not where the frame found it.
+  // The latest places the enemy was moved to, on its clock: a frame emits
+  // spawns that fell due since the last, and each starts where the enemy
+  // stood at its own time, not where the frame found it.
   struct Move {
     double t, x, y;
   };
   void RecordMove(bool jump);
-  std::array<Move, 2> moves_{};
+  // Enough frames back for a peer's message about this moment to find it.
+  static constexpr int kMoves = 24;
+  std::array<Move, kMoves> moves_{};  // oldest first
   int move_count_ = 0;
 
   int list_number_ = 0;  // number of the queue in log lines
