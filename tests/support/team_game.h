@@ -71,6 +71,11 @@ struct TeamGame {
   explicit TeamGame(const eng::SimLink& link, std::uint64_t seed = 1) : n(4, seed) {
     n.net.SetDefaultLink(link);
     watch.resize(n.devices.size());
+    // Nothing here looks at what is drawn: a graphics that keeps no record.
+    for (auto& d : n.devices) {
+      d->world().set_graphics(nullptr);
+      d->play->gfx = nullptr;
+    }
     // One joiner at a time.
     n.FormTeam();
     n.host().gc().games_no_boss = 2;
