@@ -71,14 +71,22 @@ std::vector<Pt> PathPoints(eng::World& w, std::string_view name, Pt offset) {
   return out;
 }
 
+Pt PlaceOf(const oEnemy& e, double t) {
+  if (const auto at = e.PlaceAt(t)) return {(*at)[0], (*at)[1]};
+  return {e.x, e.y};
+}
+
 double Home(oEnemy& e, Pt p, double t) {
-  oTween* go = get_tween_goto(e.x, e.y, p.x, p.y, t);
+  const Pt from = PlaceOf(e, t);
+  oTween* go = get_tween_goto(from.x, from.y, p.x, p.y, t);
   return go ? e.AddTween(go) : t;
 }
 
 oTween* MakeTween(oEnemy& e, const eng::TypeInfo& mover, double start, bool start_snap,
                   double lifetime) {
-  auto* tw = e.world().CreateOnLayer<oTween>(e.x, e.y, "Instances");
+  // Where the action being built begins.
+  const Pt at = PlaceOf(e, e.GetActionEndTime());
+  auto* tw = e.world().CreateOnLayer<oTween>(at.x, at.y, "Instances");
   tw->InitPattern(&mover);
   tw->init_timestamp = start;
   tw->_start_snap = start_snap;
@@ -278,8 +286,8 @@ void DestroyAll(eng::World& w, std::string_view type) {
   w.ForEach(*t, [&](eng::Instance* i) { w.Destroy(i); });
 }
 
-void ReleaseMinions(eng::World& w) {
-  release_all_minions(w);
+void ReleaseMinions(oEnemy& boss) {
+  release_all_minions(boss.world(), boss._pattern_end_game_time);
 }
 
 }  // namespace boss

@@ -45,6 +45,10 @@ struct PathOverrides {
 // The points of a path in order (the world's own, else the asset's), each
 // moved by `offset`; empty for an unknown name.
 std::vector<Pt> PathPoints(eng::World& w, std::string_view name, Pt offset = {});
+// Where the enemy stood at `t` on its clock (an action's start), which the
+// frame that builds the action may have passed: its place now when it has
+// not moved.
+Pt PlaceOf(const oEnemy& e, double t);
 
 // Homing move from the enemy's position to p from t; the new t (t itself when
 // the enemy stands within 2 px of p).
@@ -101,7 +105,8 @@ eng::Value Numbers(std::initializer_list<double> values);
 // End hooks.
 // Every enemy of the named type in the world goes (nothing when the type is unknown).
 void DestroyAll(eng::World& w, std::string_view type);
-// Every fire minion not yet departing ends its entry now and departs.
-void ReleaseMinions(eng::World& w);
+// Every fire minion not yet departing ends its entry and departs, from the
+// moment the boss's entry ended.
+void ReleaseMinions(oEnemy& boss);
 
 }  // namespace boss

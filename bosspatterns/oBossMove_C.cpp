@@ -163,8 +163,8 @@ void C_03_3(oEnemy& e) {
 // One cycle of the wait figure about where the boss stands now.
 void C_Stop(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
-  boss::WalkSlotted(e, boss::PathPoints(e.world(), "path_cloud_wait", {e.x, e.y}), t0, 1200, 1200,
-                    EASE_LINEAR);
+  boss::WalkSlotted(e, boss::PathPoints(e.world(), "path_cloud_wait", boss::PlaceOf(e, t0)), t0,
+                    1200, 1200, EASE_LINEAR);
   boss::Look(e, t0, N);
   boss::Spawn(e, t0, "base", {});
 }

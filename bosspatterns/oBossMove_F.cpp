@@ -25,14 +25,14 @@ boss::Arc Turn(bool clockwise, double time) {
 }
 
 void Release(oEnemy& e) {
-  boss::ReleaseMinions(e.world());
+  boss::ReleaseMinions(e);
 }
 void ReleaseAndSmall(oEnemy& e) {
-  boss::ReleaseMinions(e.world());
+  boss::ReleaseMinions(e);
   boss::DestroyAll(e.world(), "oFireBall_s");
 }
 void ReleaseAndMedium(oEnemy& e) {
-  boss::ReleaseMinions(e.world());
+  boss::ReleaseMinions(e);
   boss::DestroyAll(e.world(), "oFireBall_m");
 }
 
@@ -200,11 +200,13 @@ void F_Stop_prev(oEnemy& e) {
 void StopHook(oEnemy& e) {
   if (!e.enemy_hit_acting) return;
   set_minion_margins(e.world(), 50, 50);
-  boss::ReleaseMinions(e.world());
+  boss::ReleaseMinions(e);
 }
 
 void F_Stop(oEnemy& e) {
-  boss::AddArc(e, {{e.x, e.y + 10}, 10, 90, 450, false, 4000, EASE_LINEAR}, e.GetActionEndTime());
+  const double t0 = e.GetActionEndTime();
+  const boss::Pt here = boss::PlaceOf(e, t0);
+  boss::AddArc(e, {{here.x, here.y + 10}, 10, 90, 450, false, 4000, EASE_LINEAR}, t0);
 }
 
 }  // namespace

@@ -30,9 +30,16 @@ struct Slot {
   double radius = 0;
 };
 
+// The enemy's clock less the boss's: what each has spent paused differs.
+double Skipped(const oEnemy& e) {
+  const oObject* body = e.Body();
+  return body ? body->time_skipped : 0;
+}
+
 Slot SlotOf(const oEnemy& e) {
+  const double t = e.GetActionEndTime();
   Slot s;
-  s.boss = {e.x, e.y};
+  s.boss = boss::PlaceOf(e, t);
   if (const auto* m = dynamic_cast<const oFireBall_XL_Follows*>(&e)) {
     s.od = m->_od;
     s.dist = m->_dist;
@@ -43,7 +50,7 @@ Slot SlotOf(const oEnemy& e) {
     s.clockwise = m->_clockwise;
     s.orbit_a_speed = m->_orbit_a_speed;
     s.do_scale = m->_do_scale.value_or(false);
-    if (const oEnemy* b = m->Boss()) s.boss = {b->x, b->y};
+    if (const oEnemy* b = m->Boss()) s.boss = boss::PlaceOf(*b, t + Skipped(e) - Skipped(*b));
   }
   s.radius = s.od + s.dist * s.idx;
   return s;
@@ -165,7 +172,7 @@ void TweenOut(oEnemy& e) {
   const Slot s = SlotOf(e);
   e._act_margin_x = 50;
   e._act_margin_y = 50;
-  const double d = boss::DirectionTo(s.boss, {e.x, e.y});
+  const double d = boss::DirectionTo(s.boss, boss::PlaceOf(e, e.GetActionEndTime()));
   oTween* tw = boss::MakeTween(e, oMoveAlongAngle::StaticType(), e.GetActionEndTime() + 100, false,
                                CFG_FOREVER);
   tw->SetPatternConfig(CFG_SPEED, 360);

@@ -280,7 +280,8 @@ void W_03_2(oEnemy& e) {
 // A 10 px circle that starts and ends where the boss stands.
 void W_Stop(oEnemy& e) {
   const double t0 = e.GetActionEndTime();
-  boss::AddArc(e, {{e.x, e.y + 10}, 10, 90, 450, false, 4000, EASE_LINEAR}, t0);
+  const Pt here = boss::PlaceOf(e, t0);
+  boss::AddArc(e, {{here.x, here.y + 10}, 10, 90, 450, false, 4000, EASE_LINEAR}, t0);
   boss::Look(e, t0, N);
   boss::Spawn(e, t0, "base", {});
 }

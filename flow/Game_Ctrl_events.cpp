@@ -257,8 +257,12 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code, const std::v
       }
       return true;
     case KNET_EVENT_HAMMER_HIT:
-      if (sb) sb->EnqueueProgress(At(v, 1), At(v, 3), At(v, 0), At(v, 2));
-      relay();
+      // The host passes on only the claim it counted, with the time it took,
+      // so what a client hears of a hammer is the host's word.
+      if (sb && sb->EnqueueProgress(At(v, 1), At(v, 3), At(v, 0), At(v, 2)) && on_host) {
+        v[0] = sb->_hits_by_hammer[At(v, 1)].ts;
+        relay();
+      }
       return true;
     case KNET_EVENT_PLAYER_DEATH: {
       const bool drift = At(v, 5) != 0;

@@ -377,7 +377,11 @@ void Game_Ctrl::OnPreDraw() {
   if (!sb) return;
   ShowGameDisplays();
   const bool may_end = !knet_is_client() || sb->IsGameEnded();
-  if (sb->GetTimeRemaining() > 0 || !may_end || is_game_over) return;
+  // The host's end is the game's: a client whose own copy still shows time
+  // (a clock it took that came too late on the host, a freeze a message
+  // late) ends with it once its clock has reached that end.
+  const bool host_ended = knet_is_client() && sb->IsGameEnded() && sb->GetGameTime() >= sb->_game_end;
+  if ((sb->GetTimeRemaining() > 0 && !host_ended) || !may_end || is_game_over) return;
   GameOver();
   sb->ToggleTimeline(false, true);
   GameCtrlCalls& calls = w.Get<GameCtrlCalls>();

@@ -85,6 +85,7 @@ void oScoreboard::OfferCalls() {
   calls.EnqueueProgress = with([](oScoreboard& s, double id, double hits, double ts, double p) {
     s.EnqueueProgress(id, hits, ts, p);
   });
+  calls.HammerArrived = with([](oScoreboard& s, double id) { s.TakeHitAhead(id); });
   calls.BossWaveSuccess = with([](oScoreboard& s) { return s._boss_wave_success; });
   calls.WaveFocalInst = with([](oScoreboard& s) {
     return s.world().Exists(s._wave_focal_inst) ? s._wave_focal_inst : eng::kNoInstance;
@@ -194,7 +195,13 @@ bool oScoreboard::TryAddScoreRecord(NetScore record) {
   record.timestamp = std::clamp(record.timestamp, std::min(coin->init_timestamp, now), now);
   coin->_collector_index = record.player_idx;
   world().Destroy(coin);
-  if (record.timestamp <= _score_timestamp) return false;
+  // A claim held up on its way (a segment sent again) may come after a later
+  // one was committed: nothing can take this coin from it any more, so it
+  // counts at once rather than being lost.
+  if (record.timestamp <= _score_timestamp) {
+    AddCoin(1);
+    return true;
+  }
   for (std::size_t i = 0; i < _score_records.size(); ++i) {
     if (!_score_records[i].ConflictsWith(record)) continue;
     if (record.timestamp >= _score_records[i].timestamp) return false;
@@ -224,13 +231,36 @@ double oScoreboard::NewObjectId() {
 // --- Frame phases.
 
 void oScoreboard::OnEarlyUpdate() {
-  if (knet_is_client()) return;
+  if (knet_is_client()) {
+    ForgetOldHitsAhead();
+    return;
+  }
   SpawnDueClockAndItem();
+}
+
+void oScoreboard::TakeHitAhead(double hammer_id) {
+  auto it = _hits_ahead.find(hammer_id);
+  if (it == _hits_ahead.end()) return;
+  const EarlyHit hit = it->second;
+  _hits_ahead.erase(it);
+  EnqueueProgress(hammer_id, 1, hit.ts, hit.player);
+}
+
+void oScoreboard::ForgetOldHitsAhead() {
+  // A hammer that never comes is let go after a while.
+  const double now = GetGameTime();
+  std::erase_if(_hits_ahead, [&](const auto& kv) { return now - kv.second.heard >= kHitAheadMs; });
 }
 
 void oScoreboard::OnLateUpdate() {
   if (knet_is_client() || !IsGameStarted()) return;
   while (_score_records.size() > _score_records_max) CommitScoreRecord(0);
+  // The clock stands still once the game is over, so no claim would come due:
+  // those made before the end (and those that reach the host after it, from
+  // clients still waiting for the end) count at once.
+  if (IsGameEnded()) {
+    while (!_score_records.empty()) CommitScoreRecord(0);
+  }
   const double now = GetGameTime();
   for (std::size_t i = _score_records.size(); i-- > 0;) {
     if (_score_records[i].timestamp + _score_timeout <= now) CommitScoreRecord(i);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,7 +84,11 @@ class oScoreboard : public oknet_game, public KnetEntity {
   bool IsInBossMode() const { return _boss_timestamp != 0; }
   int GetTheme() const { return _game_theme; }
   void InitWave();
-  void EnqueueProgress(double hammer_id, double hits, double ts, double player);
+  // True when this call counted the hit (or, on a client, moved its own
+  // claim's hit to the host's word).
+  bool EnqueueProgress(double hammer_id, double hits, double ts, double player);
+  // A client's copy of a hammer came after a hit on it was heard.
+  void TakeHitAhead(double hammer_id);
   bool WaveProgress(double hits, double player);
   void NextWave();
   void ClearWave(double player, double time, bool success = true);
@@ -158,10 +163,30 @@ class oScoreboard : public oknet_game, public KnetEntity {
   bool _boss_entry_pending = false;
   // Hammers whose hit was counted once, so a repeated message counts nothing.
   std::set<eng::InstanceId> _hammers_counted;
+  // The hit each hammer counted for, by the hammer's object identifier.
+  struct CountedHit {
+    double player = 0;
+    double ts = 0;   // collection time
+    double due = 0;  // when the target's hit pause begins
+    double target = 0;
+  };
+  std::map<double, CountedHit> _hits_by_hammer;
+  // Hits a client heard for a hammer it has not received yet (the hammer
+  // was taken in the frame it came, and its state travels behind the hit):
+  // by the hammer's identifier, until the hammer comes.
+  struct EarlyHit {
+    double ts = 0;
+    double player = 0;
+    double heard = 0;  // game time
+  };
+  std::map<double, EarlyHit> _hits_ahead;
 
  private:
   void CommitScoreRecord(std::size_t index);
   void ApplyDueHits();
+  bool FollowHostHit(double hammer_id, double ts, double player);
+  void ForgetOldHitsAhead();
+  static constexpr double kHitAheadMs = 3000;
   void SpawnDueClockAndItem();
   bool PeerBossToggleHonoured(bool on, bool success, double toggler) const;
   // A client's pending entry, answered by the host.

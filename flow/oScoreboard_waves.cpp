@@ -110,17 +110,24 @@ void oScoreboard::InitWave() {
 
 // --- Hammer hits.
 
-void oScoreboard::EnqueueProgress(double hammer_id, double hits, double ts, double player) {
+bool oScoreboard::EnqueueProgress(double hammer_id, double hits, double ts, double player) {
   // Every hammer hits once, whatever a message says.
   hits = 1;
   oHammer* hammer = nullptr;
   world().ForEach<oHammer>([&](oHammer* h) {
     if (!hammer && h->_obj_id == hammer_id) hammer = h;
   });
-  if (!hammer) return;
-  if (hammer->_collector_index != COLLECTOR_NONE && hammer->_collector_index != player) return;
-  if (!_hammers_counted.insert(hammer->id()).second) return;
   const bool decides = !knet_is_client();
+  if (!hammer) {
+    if (decides) return false;
+    if (FollowHostHit(hammer_id, ts, player)) return true;
+    if (!_hits_by_hammer.count(hammer_id)) _hits_ahead[hammer_id] = {ts, player, GetGameTime()};
+    return false;
+  }
+  if (hammer->_collector_index != COLLECTOR_NONE && hammer->_collector_index != player) {
+    return false;
+  }
+  if (!_hammers_counted.insert(hammer->id()).second) return false;
   if (decides) {
     const double now = GetGameTime();
     ts = std::clamp(ts, std::min(hammer->init_timestamp, now), now);
@@ -129,12 +136,13 @@ void oScoreboard::EnqueueProgress(double hammer_id, double hits, double ts, doub
   hammer->_collector_index = player;
   const double due = ts + hammer->vfx_anim_time;
   const double target = hammer->GetTargetId();
+  _hits_by_hammer[hammer_id] = {player, ts, due, target};
   if (oEnemy* e = FindEnemy(world(), target)) {
     e->DoHitAnimation(due);
   } else {
     world().log().Write("xxx Cannot find anything _obj_id==" + Num(target));
   }
-  if (!decides) return;
+  if (!decides) return true;
   // A hit thrown before this wave was loaded (its message came late) was
   // thrown in an earlier wave, which is over.
   const int wave = ts >= _wave_start ? _wave_serial : _wave_serial - 1;
@@ -142,6 +150,38 @@ void oScoreboard::EnqueueProgress(double hammer_id, double hits, double ts, doub
   auto at = std::find_if(_wave_prog_records.begin(), _wave_prog_records.end(),
                          [&](const QueuedProgress& r) { return r._t <= due; });
   _wave_prog_records.insert(at, q);
+  return true;
+}
+
+// Two players took one hammer at nearly the same time, each on its own
+// device. The host counts the claim it learns of first and passes on only
+// that one, so a client that counted its own claim takes the host's: its
+// target's hit pause moves to the host's time while it has not begun, and
+// every device's enemy keeps one clock.
+bool oScoreboard::FollowHostHit(double hammer_id, double ts, double player) {
+  auto it = _hits_by_hammer.find(hammer_id);
+  if (it == _hits_by_hammer.end()) return false;
+  CountedHit& hit = it->second;
+  if (hit.player == player && hit.ts == ts) return false;
+  hit.due = ts + (hit.due - hit.ts);
+  hit.ts = ts;
+  hit.player = player;
+  world().log().Write("Hammer " + Num(hammer_id) + " hit for player#" + Num(player) + " at " +
+                      Num(ts) + ", as the host counted it");
+  oEnemy* e = FindEnemy(world(), hit.target);
+  // A pause that has begun (or gone by) stands.
+  if (!e || e->enemy_hit_acting || e->enemy_hit_timestamp == 0) return true;
+  // The window not yet begun holds this hit and any others on this enemy
+  // still ahead of it; it is laid out again from them.
+  const double start = e->enemy_hit_timestamp;
+  e->enemy_hit_timestamp = 0;
+  e->enemy_hit_act_end_t = 0;
+  for (const auto& [id, other] : _hits_by_hammer) {
+    if (other.target == hit.target && (id == hammer_id || other.due >= start)) {
+      e->DoHitAnimation(other.due);
+    }
+  }
+  return true;
 }
 
 void oScoreboard::ApplyDueHits() {
@@ -600,6 +640,13 @@ void oScoreboard::ClearWave(double player, double time, bool success) {
   // The lists are copies: deaths pay coins and may end the wave meanwhile.
   w.ForEach<oEnemy>([&](oEnemy* e) {
     e->ClearSpawners();
+    // Each goes where it stood at the clear's time, which a peer's message
+    // brings a little later: so its end (and a boss's end effect) shows at
+    // the same place on every device.
+    const oObject* body = e->Body();
+    if (const auto at = e->PlaceAt(time - (body ? body->time_skipped : 0))) {
+      e->SnapTo((*at)[0], (*at)[1]);
+    }
     ++count;
     e->TryTakeDamage(e->_cur_health, player, 0);
   });

@@ -212,8 +212,18 @@ bool oSpawner::EmitWave() {
     // A gone owner or body counts as none.
     SpawnerOwner* owner = Owner();
     const oObject* body = owner ? owner->Body() : nullptr;
-    const double ref_x = body ? body->x : x;
-    const double ref_y = body ? body->y : y;
+    // A spawner that follows its owner starts each spawn where the owner
+    // stood at the spawn's own time, whichever frame emits it, so every
+    // device starts it at the same place.
+    const std::optional<std::array<double, 2>> at =
+        owner && snap_to_owner ? owner->PlaceAt(t) : std::nullopt;
+    const std::array<double, 4> place{x, y, xstart, ystart};
+    if (at) {
+      x = xstart = (*at)[0];
+      y = ystart = (*at)[1];
+    }
+    const double ref_x = at ? (*at)[0] : body ? body->x : x;
+    const double ref_y = at ? (*at)[1] : body ? body->y : y;
     RandomizeOrigin(*this, t);
     if (gone()) return false;
     ApplyOffsets(*this, t);
@@ -247,6 +257,13 @@ bool oSpawner::EmitWave() {
       BeforePatternInit(*this, o, t);
       if (gone()) return false;
       InitWithPatternsAndTimestamp(object(), t);
+    }
+    // Back where the owner stands now, unless a hook moved it meanwhile.
+    if (at && x == (*at)[0] && y == (*at)[1]) {
+      x = place[0];
+      y = place[1];
+      xstart = place[2];
+      ystart = place[3];
     }
     if (j + 1 < n) *spawn_timestamp += _obs_interval;
   }

@@ -6,6 +6,7 @@
 // any of the five hooks.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -29,6 +30,9 @@ class SpawnerOwner {
   virtual void SetInitTimestamp(double t) = 0;
   // True when the hammers aimed at it differ from its health (worth a log line).
   virtual bool BoundHammersDifferFromHealth() const = 0;
+  // Where the body stood at `t` on the owner's clock, from its latest moves;
+  // none when it has not moved yet.
+  virtual std::optional<std::array<double, 2>> PlaceAt(double) const { return std::nullopt; }
 };
 
 class oSpawner : public eng::Instance {

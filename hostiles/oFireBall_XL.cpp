@@ -360,6 +360,35 @@ void oFireBall_XL_Follows::OnEarlyUpdate() {
   oEnemy::OnEarlyUpdate();
 }
 
+void oFireBall_XL_Follows::OnUpdate() {
+  oEnemy::OnUpdate();
+  if (_destroyed) return;
+  // The tweens that follow the boss may have run before the boss's own did
+  // in this frame: once every early update has run, they are aimed at where
+  // the boss is now and place the minion again, so it stands about the boss
+  // of this frame's time, not of the last one's.
+  const oEnemy* boss = Boss();
+  if (!boss) return;
+  const std::vector<eng::InstanceId> tweens = _action_tweens;
+  for (eng::InstanceId id : tweens) {
+    auto* tween = world().Find<oTween>(id);
+    if (!tween || tween->_destroyed || tween->GetCurrTimestamp() < tween->init_timestamp) continue;
+    AimAtBoss(*tween, boss->x, boss->y);
+    world().RunAs(tween, [&] { tween->OnEarlyUpdate(); });
+    if (_destroyed) return;
+  }
+}
+
+void oFireBall_XL_Follows::AimAtBoss(oTween& tween, double bx, double by) const {
+  const double r = SlotRadius();
+  tween.SetPatternConfig(CFG_CENTER_X, to_unsigned_x(bx));
+  tween.SetPatternConfig(CFG_CENTER_Y, to_unsigned_y(by));
+  tween.SetPatternConfig(CFG_FROM_X, to_unsigned_x(bx));
+  tween.SetPatternConfig(CFG_FROM_Y, to_unsigned_y(by));
+  tween.SetPatternConfig(CFG_TO_X, to_unsigned_x(bx + r * std::cos(Rad(_dir))));
+  tween.SetPatternConfig(CFG_TO_Y, to_unsigned_y(by - r * std::sin(Rad(_dir))));
+}
+
 void oFireBall_XL_Follows::OnTweenUpdated(const TweenUpdate& update) {
   oEnemy::OnTweenUpdated(update);
   if (_destroyed || update.target != id()) return;
@@ -376,13 +405,7 @@ void oFireBall_XL_Follows::OnTweenUpdated(const TweenUpdate& update) {
   const oEnemy* boss = Boss();
   auto* tween = world().Find<oTween>(update.tween);
   if (!boss || !tween) return;
-  const double r = SlotRadius();
-  tween->SetPatternConfig(CFG_CENTER_X, to_unsigned_x(boss->x));
-  tween->SetPatternConfig(CFG_CENTER_Y, to_unsigned_y(boss->y));
-  tween->SetPatternConfig(CFG_FROM_X, to_unsigned_x(boss->x));
-  tween->SetPatternConfig(CFG_FROM_Y, to_unsigned_y(boss->y));
-  tween->SetPatternConfig(CFG_TO_X, to_unsigned_x(boss->x + r * std::cos(Rad(_dir))));
-  tween->SetPatternConfig(CFG_TO_Y, to_unsigned_y(boss->y - r * std::sin(Rad(_dir))));
+  AimAtBoss(*tween, boss->x, boss->y);
 }
 
 oSpawner_Boss* oFireBall_XL_Follows::CreateSpawner(double t, std::string_view) {
@@ -433,9 +456,14 @@ bool oFireBall_XL_Follows::IsDeparting() const {
   return enemy_pattern_obj && enemy_pattern_obj == boss_pattern_type(kMinionFlyOut);
 }
 
-void oFireBall_XL_Follows::Release() {
+void oFireBall_XL_Follows::Release(std::optional<double> at) {
   if (_destroyed || IsDeparting()) return;
-  const double now = GetCurrTimestamp();
+  double now = GetCurrTimestamp();
+  // From the boss's hand-over, on this minion's clock: every device sends it
+  // away from that moment, whichever frame saw the hand-over.
+  if (const oObject* body = Body(); at && body) now = std::min(now, *at - body->time_skipped);
+  // It stops where it stood then, not where this frame found it.
+  const std::optional<std::array<double, 2>> place = PlaceAt(now);
   // The fly-out always comes next: a skip would drop it along with an arrival
   // or an orbit that plays once, and leave the minion standing.
   const eng::TypeInfo* fly_out_type = boss_pattern_type(kMinionFlyOut);
@@ -452,14 +480,15 @@ void oFireBall_XL_Follows::Release() {
   if (_destroyed) return;
   ClearSpawners();
   ClearTweens();
+  if (place) SnapTo((*place)[0], (*place)[1]);
   SetActionEndTime(now);
   enemy_pattern_list.assign(1, fly_out);
   enemy_pat_struct_prev = nullptr;
   InitEnemyPattern(fly_out);
 }
 
-void release_all_minions(eng::World& world) {
-  for (oFireBall_XL_Follows* m : world.All<oFireBall_XL_Follows>()) m->Release();
+void release_all_minions(eng::World& world, std::optional<double> at) {
+  for (oFireBall_XL_Follows* m : world.All<oFireBall_XL_Follows>()) m->Release(at);
 }
 
 void set_minion_margins(eng::World& world, double mx, double my) {

@@ -4,9 +4,12 @@
 // its own from the boss's spawners at the same game times.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "hostiles/oBoss.h"
+
+class oTween;
 
 class oFireBall_XL : public BossEnemy {
   ENG_OBJECT(oFireBall_XL, BossEnemy)
@@ -36,6 +39,7 @@ class oFireBall_XL_Follows : public oEnemy {
  public:
   void OnCreate() override;
   void OnEarlyUpdate() override;
+  void OnUpdate() override;
   // The body takes position and both scales; then the calling tween is
   // re-aimed at the boss's current position and the minion's slot.
   void OnTweenUpdated(const TweenUpdate& update) override;
@@ -44,14 +48,18 @@ class oFireBall_XL_Follows : public oEnemy {
   oSpawner_Boss* CreateSpawner(double t, std::string_view type = {}) override;
   oSpawner_Boss* CreateBaseSpawner(double t) override;
 
-  // Ends the running entry at the minion's current time and starts its
-  // fly-out; a minion already flying out is left alone.
-  void Release();
+  // Ends the running entry and starts its fly-out, from the game time given
+  // (the boss's hand-over) or else the minion's current time; a minion
+  // already flying out is left alone.
+  void Release(std::optional<double> at = std::nullopt);
   bool IsDeparting() const;
   // The boss while it exists, else null.
   oEnemy* Boss() const;
   // The slot: `_od` + `_dist` x `_idx` from the boss along `_dir`.
   double SlotRadius() const { return _od + _dist * _idx; }
+  // The tween's circle centred on the boss at (bx, by), its move from there
+  // to the slot.
+  void AimAtBoss(oTween& tween, double bx, double by) const;
 
   eng::InstanceId _follow_id = KVL_NONE;
   double _od = 100;
@@ -67,7 +75,7 @@ class oFireBall_XL_Follows : public oEnemy {
 };
 
 // Releases every minion on the device (the fire phases' end hooks).
-void release_all_minions(eng::World& world);
+void release_all_minions(eng::World& world, std::optional<double> at = std::nullopt);
 // Every minion on the device gets act margins of mx x my.
 void set_minion_margins(eng::World& world, double mx, double my);
 

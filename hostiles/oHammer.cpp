@@ -67,6 +67,13 @@ void oHammer::OnCreate() {
   sprite_index = mask_index = spr_idx_box;
 }
 
+void oHammer::EntityApply(const EntityState& st, double timestamp) {
+  const double before = _obj_id;
+  oObject::EntityApply(st, timestamp);
+  if (_obj_id == before) return;
+  if (const auto& arrived = world().Get<ScoreboardCalls>().HammerArrived) arrived(_obj_id);
+}
+
 void oHammer::OnLateUpdate() {
   // Patterns still run; the lifetime and the field's edge do not apply.
   RunPatterns(&Pattern::LateUpdate, ev_step, ev_step_end);

@@ -22,6 +22,8 @@ class oHammer : public oObject, public Claimable {
   // The flight, when it was collected.
   void OnDestroy() override;
   void OnDraw() override;
+  // A hit heard before this copy came counts as soon as it is here.
+  void EntityApply(const EntityState& st, double timestamp) override;
 
   void SetTargetId(double id) { SetPatternConfig(CFG_TARGET_ID, id); }
   // None (-4) while unset.

@@ -92,8 +92,11 @@ void oHammerVFX::OnLateUpdate() {
   const bool off = !point_in_screen_rect(x, y, FIELD_MARGIN, FIELD_MARGIN);
   if (!(there && elapsed > anim_time_min) && !off) return;
   // The host takes enemies away through its own damage; a client removes
-  // what this hit finishes.
-  if (knet_is_client() && dst_destroyed) w.Destroy(dst_inst);
+  // what this hit finishes, at the hit's own time as the host does: until
+  // then the target goes on (and may still fire) on every device alike.
+  const bool finishes = knet_is_client() && dst_destroyed && w.Exists(dst_inst);
+  if (finishes && elapsed < anim_time) return;
+  if (finishes) w.Destroy(dst_inst);
   w.Destroy(this);
 }
 

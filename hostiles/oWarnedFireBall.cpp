@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "net/knet_codecs.h"
 #include "net/oknet_game.h"
+#include "objects/oEnemy.h"
 #include "objects/oMovePatterns.h"
 #include "objects/oTween.h"
 
@@ -46,15 +47,25 @@ void WarnedFireBallBody::CreateFireball(double a, int k, double g, double t, boo
   ball->SetPatternConfig(CFG_COLOR, k % 2 == 0 ? 9 : 8);
   followers->push_back(ball->id());
   if (CopiesClock()) CopyTimeState(this, ball);
+  // The ring's own time, not that of the frame that made it.
+  ball->SetInitTimestamp(t);
 
   const double r = ball_od + g * k;
   const double rad = a * std::numbers::pi / 180.0;
-  auto* spread = w.Create<oTween>(x, y, depth);
+  // From where the body stood at the ring's time, which the frame that makes
+  // the ring may have passed.
+  double fx = x, fy = y;
+  for (const oEnemy* e : w.All<oEnemy>()) {
+    if (e->Body() != this) continue;
+    if (const auto at = e->PlaceAt(t)) fx = (*at)[0], fy = (*at)[1];
+    break;
+  }
+  auto* spread = w.Create<oTween>(fx, fy, depth);
   spread->InitPattern(&oMoveToTarget::StaticType());
   spread->init_timestamp = t;
-  spread->BatchSetPatternConfigs({CFG_LIFETIME, 500, CFG_FROM_X, to_unsigned_x(x), CFG_FROM_Y,
-                                  to_unsigned_y(y), CFG_TO_X, to_unsigned_x(x + r * std::cos(rad)),
-                                  CFG_TO_Y, to_unsigned_y(y - r * std::sin(rad)), CFG_MOVE_TIME,
+  spread->BatchSetPatternConfigs({CFG_LIFETIME, 500, CFG_FROM_X, to_unsigned_x(fx), CFG_FROM_Y,
+                                  to_unsigned_y(fy), CFG_TO_X, to_unsigned_x(fx + r * std::cos(rad)),
+                                  CFG_TO_Y, to_unsigned_y(fy - r * std::sin(rad)), CFG_MOVE_TIME,
                                   500, CFG_MOVE_EASE, EASE_OUT_CIRC});
   spread->_tween_target = ball->id();
   spread->_tween_listener = id();
@@ -80,6 +91,26 @@ void WarnedFireBallBody::SpawnFollowers(std::optional<double> start) {
   for (int i = static_cast<int>(followers->size()); i < follower_count; ++i) {
     CreateFireball(0, i, ball_dist, t, true);
     CreateFireball(180, i, ball_dist, t, true);
+  }
+}
+
+void WarnedFireBallBody::OnUpdate() {
+  oWarnedCircle::OnUpdate();
+  if (_destroyed || !_action_tweens) return;
+  // An orbit's first frame would otherwise turn about where the body stood
+  // when the ring was made, and every later one about where it stood a frame
+  // before, whichever those frames were on this device.
+  std::vector<eng::InstanceId> orbits;
+  for (const RingTween& t : *_action_tweens) {
+    if (t.state == 1) orbits.push_back(t.tween);
+  }
+  for (eng::InstanceId id : orbits) {
+    auto* tween = world().Find<oTween>(id);
+    if (!tween || tween->_destroyed || tween->GetCurrTimestamp() < tween->init_timestamp) continue;
+    tween->SetPatternConfig(CFG_CENTER_X, to_unsigned_x(x));
+    tween->SetPatternConfig(CFG_CENTER_Y, to_unsigned_y(y));
+    world().RunAs(tween, [&] { tween->OnEarlyUpdate(); });
+    if (_destroyed || !_action_tweens) return;
   }
 }
 

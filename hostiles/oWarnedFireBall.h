@@ -15,6 +15,9 @@ class WarnedFireBallBody : public oWarnedCircle {
  public:
   void OnCreate() override;
   void OnDestroy() override;
+  // Once every early update has run, the orbits turn about where the body is
+  // in this frame, and place their fireballs again from there.
+  void OnUpdate() override;
 
   // One fireball at angle `a` (degrees) on ring `k` of step `g` px, from game
   // time `t`, and its spread and orbit tweens.

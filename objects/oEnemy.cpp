@@ -131,6 +131,7 @@ void oEnemy::SnapTo(double nx, double ny) {
     y = ystart = ny;
   }
   SnapToBody();
+  RecordMove(true);
 }
 
 void oEnemy::SnapToBody() {
@@ -141,6 +142,45 @@ void oEnemy::SnapToBody() {
     y = ystart = body->y;
   }
   SnapSpawners();
+  // Only a body that went somewhere is news: standing, the enemy may just not
+  // have been moved yet in this frame.
+  const bool moved = move_count_ == 0 ||
+                     moves_[static_cast<std::size_t>(move_count_ - 1)].x != x ||
+                     moves_[static_cast<std::size_t>(move_count_ - 1)].y != y;
+  if (moved) RecordMove(false);
+}
+
+void oEnemy::RecordMove(bool jump) {
+  const double t = GetCurrTimestamp();
+  if (jump) move_count_ = 0;
+  if (move_count_ > 0 && moves_[static_cast<std::size_t>(move_count_ - 1)].t >= t) {
+    moves_[static_cast<std::size_t>(move_count_ - 1)] = {t, x, y};  // the same moment again
+    return;
+  }
+  if (move_count_ == kMoves) {
+    std::move(moves_.begin() + 1, moves_.end(), moves_.begin());
+    --move_count_;
+  }
+  moves_[static_cast<std::size_t>(move_count_++)] = {t, x, y};
+}
+
+std::optional<std::array<double, 2>> oEnemy::PlaceAt(double t) const {
+  if (move_count_ == 0) return std::nullopt;
+  const Move& last = moves_[static_cast<std::size_t>(move_count_ - 1)];
+  if (move_count_ == 1 || t <= moves_[0].t) {
+    const Move& m = move_count_ == 1 ? last : moves_[0];
+    return std::array<double, 2>{m.x, m.y};
+  }
+  // The pair around t, or the last two for a time past the last move.
+  std::size_t i = 1;
+  while (i + 1 < static_cast<std::size_t>(move_count_) && moves_[i].t < t) ++i;
+  const Move& a = moves_[i - 1];
+  const Move& b = moves_[i];
+  const double step = b.t - a.t;
+  // Beyond the last move by more than one step the enemy stood still.
+  if (t >= b.t + step) return std::array<double, 2>{b.x, b.y};
+  const double u = (t - a.t) / step;
+  return std::array<double, 2>{a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
 }
 
 void oEnemy::SnapSpawners() {
@@ -285,6 +325,7 @@ void oEnemy::OnTweenUpdated(const TweenUpdate& update) {
     body->y = y;
   }
   SnapSpawners();
+  RecordMove(false);
 }
 
 void oEnemy::OnTweenEnded(eng::InstanceId tween) {
@@ -417,6 +458,7 @@ void oEnemy::InitNextEnemyPattern() {
 }
 
 void oEnemy::NextBossAction(double t) {
+  _pattern_end_game_time = t;
   if (OnPatternEnd) OnPatternEnd(*this);
   ClearSpawners();
   ClearTweens();
@@ -507,6 +549,8 @@ void oEnemy::OnEarlyUpdate() {
     _pattern_ended = GetCurrTimestamp() >= GetActionEndTime() && _action_tweens.empty() &&
                      _bullet_spawners.empty();
     if (_pattern_ended) {
+      const oObject* body = Body();
+      _pattern_end_game_time = GetActionEndTime() + (body ? body->time_skipped : 0);
       if (OnPatternEnd) OnPatternEnd(*this);
       EndRunningPattern();
     }
@@ -523,7 +567,23 @@ void oEnemy::OnEarlyUpdate() {
 }
 
 void oEnemy::OnUpdate() {
+  const bool builds = pattern_impl_ && !_pattern_started;
   RunPattern(&EnemyPatternImpl::Update, ev_step, ev_step_normal);
+  if (builds && _pattern_started && !_destroyed) CatchUpTweens();
+}
+
+void oEnemy::CatchUpTweens() {
+  // An action built in this frame takes effect in it: its tweens that have
+  // begun place the enemy now, as the next frame would, so the first frame
+  // that shows the action shows it at its time on every device, whichever
+  // frame each device built it in.
+  const std::vector<eng::InstanceId> tweens = _action_tweens;
+  for (eng::InstanceId id : tweens) {
+    auto* tween = world().Find<oTween>(id);
+    if (!tween || tween->_destroyed || tween->GetCurrTimestamp() < tween->init_timestamp) continue;
+    world().RunAs(tween, [&] { tween->OnEarlyUpdate(); });
+    if (_destroyed) return;
+  }
 }
 
 void oEnemy::OnLateUpdate() {

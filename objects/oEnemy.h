@@ -58,6 +58,9 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   void SnapToBody();
   // Spawners of the action that follow their owner move to the enemy.
   void SnapSpawners();
+  // Between the two moves around `t` (or just beyond the last), as a
+  // straight line.
+  std::optional<std::array<double, 2>> PlaceAt(double t) const override;
 
   // --- Clock.
   void SetInitTimestamp(double t) override;
@@ -140,6 +143,9 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   double enemy_hit_act_end_t = 0;
   bool enemy_hit_acting = false;
   double enemy_hit_pattern_duration = 1000;
+  // While an entry's end hook runs: the game time at which the entry ended
+  // (its action's end by time, or the end of the hit pause that cut it).
+  double _pattern_end_game_time = 0;
   double _act_margin_x = 100;
   double _act_margin_y = 100;
   double _img_idx = 0;
@@ -150,8 +156,21 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   void RunPattern(void (EnemyPatternImpl::*handler)(oEnemy&, PatternState*) const, int kind,
                   int number);
   void UpdateHitPause();
+  void CatchUpTweens();
   void EndRunningPattern();
   void RetirePatternState();
+
+  // The latest places the enemy was moved to, on its clock: a frame emits
+  // spawns that fell due since the last, and each starts where the enemy
+  // stood at its own time, not where the frame found it.
+  struct Move {
+    double t, x, y;
+  };
+  void RecordMove(bool jump);
+  // Enough frames back for a peer's message about this moment to find it.
+  static constexpr int kMoves = 24;
+  std::array<Move, kMoves> moves_{};  // oldest first
+  int move_count_ = 0;
 
   int list_number_ = 0;  // number of the queue in log lines
   bool lists_freed_ = false;

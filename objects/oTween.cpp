@@ -53,12 +53,15 @@ std::string oTween::GetDebugName() const {
 }
 
 void oTween::OnEarlyUpdate() {
-  oObject::OnEarlyUpdate();
-  if (_destroyed || GetCurrTimestamp() < init_timestamp) return;
-  if (_start_snap && !_start_snap_done) {
+  // The snap comes before the patterns: the first active frame already moves
+  // the target on from where it stood. After them it would hold the target
+  // for that one frame, and which frame is first differs between devices.
+  if (_start_snap && !_start_snap_done && GetCurrTimestamp() >= init_timestamp) {
     SnapToTarget();
     _start_snap_done = true;
   }
+  oObject::OnEarlyUpdate();
+  if (_destroyed || GetCurrTimestamp() < init_timestamp) return;
   eng::Instance* target = world().Find(_tween_target);
   DoTweenUpdate(target);
   eng::Instance* listener = world().Find(_tween_listener);

@@ -25,6 +25,9 @@ struct ScoreboardCalls {
   // its target's hit pause; the host also queues the hit. Unset: nothing.
   std::function<void(double hammer_id, double hits, double ts, double player)>
       EnqueueProgress;
+  // A client's copy of a hammer has come: a hit heard before it counts now.
+  // Unset: nothing.
+  std::function<void(double hammer_id)> HammerArrived;
 
   // --- Read by bosses and hammers.
   // `_boss_wave_success`: undefined outside a finished boss wave, then true

@@ -93,6 +93,36 @@ TEST(SimNetwork, JitterKeepsTcpOrderAndIsTheSameForOneSeed) {
   EXPECT_NE(run(7), run(8));
 }
 
+TEST(SimNetwork, LostTcpSegmentsComeAgainLateWithWhatFollowsThemBehind) {
+  struct Case {
+    const char* name;
+    SimLink link;
+    double first_ms;  // when "a" arrives after it was sent
+  };
+  const Case cases[] = {
+      {"loss without retransmission leaves TCP alone", {10, 0, 1}, 10},
+      {"every segment lost once", {10, 0, 1, 200}, 210},
+      {"nothing lost", {10, 0, 0, 200}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimNetwork net;
+    Pair p(net);
+    p.Connect();
+    net.SetDefaultLink(c.link);
+    const double sent = p.client.world.clock().LocalMs();
+    p.client.net().Send(p.sock, Bytes("a"), 1);
+    p.client.net().Send(p.sock, Bytes("b"), 1);
+    p.Run(500);
+    auto data = p.host.probe->Of(eng::kNetTypeData);
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data[0].text(), "a");
+    EXPECT_EQ(data[1].text(), "b");
+    EXPECT_NEAR(data[0].ms - sent, c.first_ms, 1.01);
+    EXPECT_GE(data[1].ms, data[0].ms);
+  }
+}
+
 TEST(SimNetwork, AsymmetricLinks) {
   SimNetwork net;
   net.SetLink(kClient, kHost, {4, 0, 0});

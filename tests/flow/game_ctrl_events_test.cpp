@@ -6,6 +6,7 @@
 #include "flow/game_ctrl_calls.h"
 #include "flow/join_code.h"
 #include "flow/oScoreboard.h"
+#include "hostiles/oHammer.h"
 #include "net/knet_codecs.h"
 #include "services/item_fn.h"
 #include "services/oKVL_Ads.h"
@@ -40,6 +41,10 @@ TEST(GameEvents, TheHostRelaysOnlyWhatASenderMaySay) {
   InGame g;
   ASSERT_TRUE(g.n.dev(2).gc().is_game_started);
   const double pos = to_unsigned_x(300);
+  // The gate's hammer: a hit travels on only when the host counted it.
+  const oHammer* gate_hammer = g.n.host().world().First<oHammer>();
+  ASSERT_NE(gate_hammer, nullptr);
+  const double hammer = gate_hammer->_obj_id;
   struct Case {
     const char* what;
     int from;
@@ -51,8 +56,10 @@ TEST(GameEvents, TheHostRelaysOnlyWhatASenderMaySay) {
       {"own dash", 1, KNET_EVENT_PLAYER_DASH, {100, 300, 1}, true},
       {"someone else's dash", 1, KNET_EVENT_PLAYER_DASH, {100, 300, 2}, false},
       {"a dash from outside the team", 3, KNET_EVENT_PLAYER_DASH, {100, 300, 0}, false},
-      {"own hammer hit", 1, KNET_EVENT_HAMMER_HIT, {100, 7, 1, 1}, true},
-      {"someone else's hammer hit", 1, KNET_EVENT_HAMMER_HIT, {100, 7, 0, 1}, false},
+      {"own hammer hit", 1, KNET_EVENT_HAMMER_HIT, {100, hammer, 1, 1}, true},
+      {"someone else's hammer hit", 1, KNET_EVENT_HAMMER_HIT, {100, hammer, 0, 1}, false},
+      {"a hit on a hammer the host does not have", 1, KNET_EVENT_HAMMER_HIT, {100, 7777, 1, 1},
+       false},
       {"own death", 1, KNET_EVENT_PLAYER_DEATH, {100, 1, 30, pos, pos, 0}, true},
       {"someone else's death", 1, KNET_EVENT_PLAYER_DEATH, {100, 2, 30, pos, pos, 0}, false},
       {"a rescue by the sender", 1, KNET_EVENT_PLAYER_RESCUE, {100, 2, 5, pos, pos, 1}, true},

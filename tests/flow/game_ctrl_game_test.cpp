@@ -152,6 +152,27 @@ TEST(GameOver, TheClientEndsOnlyOnceTheHostsEndArrives) {
   EXPECT_TRUE(n.dev(1).ui().OverlayIsActive("UI_GameOverLayer"));
 }
 
+// The host's end is the game's: a client whose copy still shows time (a
+// clock it took came too late on the host) ends with it all the same.
+TEST(GameOver, AClientWithTimeLeftEndsAtTheHostsEnd) {
+  LobbyNet n(2);
+  n.FormTeam();
+  n.StartFromHost();
+  oScoreboard* host_sb = n.host().world().Last<oScoreboard>();
+  oScoreboard* client_sb = n.dev(1).world().Last<oScoreboard>();
+  ASSERT_TRUE(host_sb && client_sb);
+  const double now = n.On(n.host(), [] { return knet_game_time(0); });
+  for (oScoreboard* sb : {host_sb, client_sb}) sb->_game_start = now;
+  host_sb->_time_total = 1;
+  client_sb->_time_total = 6;
+  n.Run(1200);
+  ASSERT_TRUE(n.host().gc().IsGameOver());
+  n.Run(800);
+  EXPECT_GT(client_sb->GetTimeRemaining(), 0);
+  EXPECT_TRUE(n.dev(1).gc().IsGameOver());
+  EXPECT_TRUE(n.dev(1).ui().OverlayIsActive("UI_GameOverLayer"));
+}
+
 TEST(GameOver, ScoreAchievementsAreReachedInTurn) {
   PlayWorld w;
   InstallDataCtrlLinks(w.world);

@@ -14,6 +14,7 @@
 #include "hostiles/oObstacle.h"
 #include "objects/oEnemy.h"
 #include "objects/oMovePatterns.h"
+#include "objects/oTween.h"
 #include "support/game_world.h"
 #include "support/recording_graphics.h"
 
@@ -251,6 +252,50 @@ TEST_F(Spawners, ObjectsTakeTheOwnersClockAndTheirOffsetFromItsBody) {
   EXPECT_EQ(o->time_skipped, 40);
   EXPECT_EQ(o->_offset_x, 30);
   EXPECT_EQ(o->_offset_y, 20);
+}
+
+// A spawner that follows a moving owner starts each spawn where the owner
+// stood at the spawn's own time, not where the frame that emits it found
+// the owner: whichever runs first in a frame, the owner's move or the
+// spawner.
+TEST(SpawnerOrigin, ASpawnStartsWhereItsMovingOwnerStoodAtTheSpawnTime) {
+  for (const bool spawner_first : {false, true}) {
+    SCOPED_TRACE(spawner_first);
+    GameWorld g;
+    auto* enemy = g.world.Create<oEnemy>(200, 150);
+    auto make_spawner = [&] {
+      auto* s = g.world.Create<oSpawner>(200, 150);
+      s->init_timestamp = 0;
+      s->_intro_time = 100;
+      s->_interval = 200;
+      s->_outro_time = 50;
+      s->_num_to_spawn = 3;
+      s->_num_per_wave = 1;
+      s->SetFixedDistance(0);
+      return s;
+    };
+    oSpawner* s = spawner_first ? make_spawner() : nullptr;
+    auto* tw = g.world.Create<oTween>(200, 150);
+    tw->InitPattern(&oMoveAlongAngle::StaticType());
+    tw->init_timestamp = 0;
+    tw->SetPatternConfig(CFG_SPEED, 100);
+    tw->SetPatternConfig(CFG_DIRECTION, 0);
+    enemy->AddTween(tw);
+    if (!s) s = make_spawner();
+    std::vector<std::pair<double, eng::InstanceId>> made;
+    s->BeforePatternInit = [&](oSpawner&, eng::Instance* o, double t) {
+      made.push_back({t, o->id()});
+    };
+    enemy->AddSpawner(s);
+    g.RunUntil(700, 40);  // spawns at 100, 300 and 500 fall between frames
+    ASSERT_EQ(made.size(), 3u);
+    for (const auto& [t, id] : made) {
+      const auto* o = g.world.Find<oObstacle>(id);
+      ASSERT_NE(o, nullptr);
+      EXPECT_NEAR(o->xstart, 200 + 0.1 * t, 1e-6) << t;
+      EXPECT_EQ(o->ystart, 150);
+    }
+  }
 }
 
 TEST_F(Spawners, AnEmittedEnemyTakesItsTimeAndTheOwnersClockOnItsBody) {

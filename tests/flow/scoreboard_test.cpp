@@ -99,15 +99,35 @@ TEST_F(Board, CoinClaimsAreArbitratedInTheirOrder) {
   EXPECT_TRUE(sb->TryAddScoreRecord({w.GameTime(), 2, Coin()->_obj_id}));
 }
 
-TEST_F(Board, AClaimNotLaterThanTheNewestCommittedOneIsRefusedAndItsCoinLost) {
+TEST_F(Board, AClaimNotLaterThanTheNewestCommittedOneCountsAtOnce) {
   w.RunFor(5000);
   oCoin* late = Coin();
   w.RunFor(100);
   ASSERT_TRUE(sb->TryAddScoreRecord({w.GameTime(), 1, Coin()->_obj_id}));
   w.RunFor(300);
-  EXPECT_FALSE(sb->TryAddScoreRecord({sb->_score_timestamp, 2, late->_obj_id}));
+  EXPECT_TRUE(sb->TryAddScoreRecord({sb->_score_timestamp, 2, late->_obj_id}));
   EXPECT_FALSE(w.world.Exists(late->id()));
+  EXPECT_TRUE(sb->_score_records.empty());
+  EXPECT_EQ(sb->_coins_collected, 2);
+  EXPECT_EQ(SavedCoins(), 2);
+}
+
+// Once the game is over its clock stands still, so no claim would come due:
+// those still waiting, and those a client still playing sends after it,
+// count at once.
+TEST_F(Board, ClaimsCountAtOnceOnceTheGameIsOver) {
+  w.RunFor(5000);
+  ASSERT_TRUE(sb->TryAddScoreRecord({w.GameTime(), 1, Coin()->_obj_id}));
+  sb->_game_start = 100;
+  sb->_game_end = w.GameTime();
+  sb->ToggleTimeline(false, true);
+  w.Run(1);
+  EXPECT_TRUE(sb->_score_records.empty());
   EXPECT_EQ(sb->_coins_collected, 1);
+  ASSERT_TRUE(sb->TryAddScoreRecord({w.GameTime() + 300, 2, Coin()->_obj_id}));
+  w.Run(1);
+  EXPECT_EQ(sb->_coins_collected, 2);
+  EXPECT_EQ(SavedCoins(), 2);
 }
 
 TEST_F(Board, AClaimCommitsAtTheFirstLateUpdateTwoHundredMsOnAndPast128AtOnce) {

@@ -239,7 +239,11 @@ TEST(HammerAcrossDevices, AClientsFlightFinishesItsTarget) {
     r.n.host->world().Last<oScoreboard>()->_wave_health = 5;
   });
   r.n.On(r.n.client(0), [&] { r.HammerOn(r.n.client(0))->_collector_index = 1; });
-  r.n.Run(900);
+  // Not before the hit's own time, 500 ms on, when the host's damage is due.
+  r.n.Run(450);
+  EXPECT_EQ(r.TargetsOn(r.n.client(0)), 1);
+  EXPECT_EQ(r.TargetsOn(r.n.client(1)), 1);
+  r.n.Run(450);
   EXPECT_EQ(r.TargetsOn(r.n.client(0)), 0);
   EXPECT_EQ(r.TargetsOn(r.n.client(1)), 0);
   EXPECT_EQ(r.TargetsOn(*r.n.host), 1);

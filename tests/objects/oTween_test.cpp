@@ -106,13 +106,38 @@ TEST(Tween, StartSnapLeavesTheTargetInPlaceAndKeepsItsLooks) {
   t->SetPatternConfig(CFG_SPEED, 100);
   t->_start_snap = true;
   g.RunUntil(100);
-  EXPECT_EQ(target->x, 300);  // the first active frame moves nothing
+  EXPECT_EQ(target->x, 300);  // the first active frame, at the start time itself
   EXPECT_TRUE(t->_start_snap_done);
   EXPECT_EQ(t->xstart, 300);
   g.RunUntil(600);
   EXPECT_NEAR(target->x, 300 + 0.1 * (g.GameTime() - 100), 1e-9);
   EXPECT_EQ(target->image_angle, 30);
   EXPECT_EQ(target->image_xscale, 2);
+}
+
+// The snap comes before the patterns, so a first active frame that comes
+// after the start already shows the move at its time: every device, whatever
+// its frames, shows the target at the same place at the same time.
+TEST(Tween, AFirstActiveFrameAfterTheStartMovesTheTargetOnFromItsPlace) {
+  struct Case {
+    double start;
+    double frame_ms;
+  };
+  const Case cases[] = {{110, 20}, {103, 7}, {100, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    GameWorld g;
+    auto* target = g.world.Create<oTweenWatcher>(300, 200);
+    oTween* t = MakeMove(g, target, 0, 0, 0, 0, c.start, 1000);
+    t->RemovePattern(&oMoveToTarget::StaticType());
+    t->InitPattern(&oMoveAlongAngle::StaticType());
+    t->SetPatternConfig(CFG_SPEED, 100);
+    t->_start_snap = true;
+    g.RunUntil(c.start + c.frame_ms, c.frame_ms);
+    ASSERT_TRUE(t->_start_snap_done);
+    EXPECT_EQ(t->xstart, 300);
+    EXPECT_NEAR(target->x, 300 + 0.1 * (g.GameTime() - c.start), 1e-9);
+  }
 }
 
 TEST(Tween, MissingTargetAppliesNothingButTheListenerIsStillTold) {

@@ -31,7 +31,7 @@ struct LobbyNet {
     UI_Ctrl& ui() { return *play->ui; }
   };
 
-  explicit LobbyNet(int devices) {
+  explicit LobbyNet(int devices, std::uint64_t seed = 1) : net(seed) {
     net.SetDefaultLink({1, 0, 0});
     for (int i = 0; i < devices; ++i) {
       auto d = std::make_unique<Device>();

@@ -92,17 +92,25 @@ struct SimNetwork::Core {
     devices.push_back({address, nullptr, {}});
     return static_cast<int>(devices.size() - 1);
   }
-  double Delay(int from, int to) {
+  const SimLink& Link(int from, int to) const {
     auto it = links.find({from, to});
-    const SimLink& l = it == links.end() ? default_link : it->second;
+    return it == links.end() ? default_link : it->second;
+  }
+  double Delay(int from, int to) {
+    const SimLink& l = Link(from, to);
     double d = l.latency_ms;
     if (l.jitter_ms > 0) d += rng.Range(-l.jitter_ms, l.jitter_ms);
     return std::max(0.0, d);
   }
   bool Lost(int from, int to) {
-    auto it = links.find({from, to});
-    const SimLink& l = it == links.end() ? default_link : it->second;
+    const SimLink& l = Link(from, to);
     return l.loss > 0 && rng.Next01() < l.loss;
+  }
+  // How much later a segment comes for having been lost on the way.
+  double Retransmission(int from, int to) {
+    const SimLink& l = Link(from, to);
+    if (l.retransmit_ms <= 0 || from < 0 || to < 0) return 0;
+    return Lost(from, to) ? l.retransmit_ms : 0;
   }
   bool Held(int a, int b) const {
     auto it = stall_until.find(Pair(a, b));
@@ -116,7 +124,8 @@ struct SimNetwork::Core {
   void FlyOnConn(std::uint64_t id, Conn& c, int side, Flight f) {
     const int from = c.dev[1 - side];
     const int to = c.dev[side];
-    double at = std::max(now + Delay(from, to), c.last_at[side]);
+    double at = now + Delay(from, to);
+    at = std::max(at + Retransmission(from, to), c.last_at[side]);
     c.last_at[side] = at;
     f.from = from;
     f.side = side;

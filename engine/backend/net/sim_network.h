@@ -4,7 +4,8 @@
 // results, with the same keys, as over real sockets.
 //
 // What it models: per-direction latency with jitter (asymmetry is two
-// directions set differently), datagram loss, stalls (nothing flows between
+// directions set differently), datagram loss, TCP segment loss as its
+// retransmission (the lost segment and all behind it come late), stalls (nothing flows between
 // two devices for a while, then everything flows in order), partitions
 // (datagrams are lost, TCP is held as if retransmitted, connection attempts go
 // unanswered), cut connections, and the end of a device (its connections close).
@@ -26,7 +27,10 @@ class World;
 struct SimLink {
   double latency_ms = 1;  // one way
   double jitter_ms = 0;   // each delivery is late by latency +- up to this
-  double loss = 0;        // share of datagrams lost; TCP is never lost
+  double loss = 0;        // share of datagrams lost, and of TCP segments when retransmit_ms > 0
+  // A lost TCP segment comes again this much later, and what was sent after
+  // it waits behind it; 0: TCP is never lost.
+  double retransmit_ms = 0;
 };
 
 // What one device has sent (TCP bytes include the 4-byte frame length).
