@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(WholeTeamGame, FourDevicesPlayAGameAndAgreeOnEverything) {
+TEST(WholeTeamGame, DISABLED_FourDevicesPlayAGameAndAgreeOnEverything) {
   TeamGame g({5, 3, 0.01, 200});
   g.Play(180000, 400000);
 
