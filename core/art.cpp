@@ -394,7 +394,9 @@ bool InstallArt() {
     Add(
         1508, "s_card_line", 60, 60, [](Canvas& c, int) { PaintOutline(c, 0xFFFFFF, 12, 4); }, 1, 0,
         SpeedUnit::kPerSecond, false);
-    frame(1509, "s_card_text_bg", 30, 30, 0xF0E4CC, 0xF0E4CC, 8, 0);
+    // The text cards tell and take no touch: a plate of their own, framed
+    // in its own darker tone beside the tinted lines of the cards that act.
+    frame(1509, "s_card_text_bg", 60, 60, 0xF0E4CC, 0xC4A66E, 12, 3);
     frame(1510, "s_panel", 48, 48, 0x203048, 0x6AB8FF, 12, 3);
     Add(
         1511, "s_go_rainbow", 96, 24,
