@@ -47,7 +47,24 @@ void Icon(int number, const char* name, int size, int glyph, std::uint32_t color
 bool InstallWidgetArt() {
   Icon(2300, "s_icon_close", 24, art::kGlyphCross, 0xFFFFFF);
   Icon(2301, "s_icon_confirm", 24, art::kGlyphCheck, 0xFFFFFF);
-  Icon(2302, "s_icon_question", 24, art::kGlyphQuestion, 0xFFFFFF);
+  // The help link's badge: the white mark on a blue disc, which reads on the
+  // pale pages where a bare white mark would not.
+  Add(2302, "s_icon_question", 24, 24, [](Canvas& c, int) {
+    c.Circle(12, 12, 11.5, 0x1A4F8A);
+    c.Circle(12, 12, 10, 0x3A8AE0);
+    Canvas mark(24, 24);
+    art::PaintIcon(mark, art::kGlyphQuestion, 0xFFFFFF);
+    constexpr double kScale = 0.72;
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        const int sx = static_cast<int>((x - 12) / kScale + 12);
+        const int sy = static_cast<int>((y - 12) / kScale + 12);
+        if (sx < 0 || sy < 0 || sx >= 24 || sy >= 24) continue;
+        const std::uint32_t p = mark.at(sx, sy);
+        c.Blend(x, y, p & 0xFFFFFF, ((p >> 24) & 255) / 255.0);
+      }
+    }
+  });
   Add(2303, "s_icon_back", 24, 24, [](Canvas& c, int) {
     c.Polygon({3, 12, 12, 4, 12, 20}, 0xFFFFFF);
     c.Rect(11, 9, 21, 15, 0xFFFFFF);

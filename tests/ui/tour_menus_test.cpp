@@ -65,6 +65,20 @@ TEST_F(MenuTour, FromTheSplashThroughThePrivacyPagesToTheLobby) {
   album.Picture(*d, "Setting_ads");
   auto* ads = d->world.FindNamed<Btn_Setting_Toggle>(kAdsCardAds);
   ASSERT_NE(ads, nullptr);
+  {
+    // Each card stands on its white face: along its lower part, clear of its
+    // icons and texts, the face and not the backdrop.
+    const std::vector<std::uint32_t> px = TourFrame(*d);
+    for (const char* name : {kAdsCardAds, kAdsCardAnalytics}) {
+      SCOPED_TRACE(name);
+      const oUI& card = *W(name);
+      const TourBox strip{card.x + 100, card.y + card.height - 12, card.x + card.width - 40,
+                          card.y + card.height - 6};
+      const int all = TourColourIn(*d, px, strip, eng::kWhite, 255);
+      ASSERT_GT(all, 0);
+      EXPECT_GT(TourColourIn(*d, px, strip, eng::kWhite, 8), all * 9 / 10);
+    }
+  }
   const int before = ads->_v;
   d->Tap(*ads);
   d->Run(kTourSettle);
@@ -119,6 +133,15 @@ TEST_F(MenuTour, TheCoopPagesOfAPlayerAlone) {
   ASSERT_TRUE(d->TapNamed(kCoopStartFound));
   ASSERT_TRUE(d->RunUntilRoom(Coop_join));
   album.Picture(*d, "Coop_join");
+  {
+    // The help link's badge reads on the pale page: its middle is the blue
+    // disc behind the white mark.
+    const oUI& help = *W(kCoopHelp);
+    const TourBox badge{help.x + 4, help.y + 4, help.x + 20, help.y + 20};
+    const std::vector<std::uint32_t> px = TourFrame(*d);
+    const int all = TourColourIn(*d, px, badge, eng::kWhite, 255);
+    EXPECT_GT(TourColourIn(*d, px, badge, eng::MakeColor(58, 138, 224), 30), all * 2 / 5);
+  }
   // The help link under the list opens why friends may not be found.
   ASSERT_TRUE(d->TapNamed(kCoopHelp));
   ASSERT_TRUE(TourRunUntil(*d, [&] { return TourWindowOpen(*d, kWinWifi); }));
