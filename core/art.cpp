@@ -339,8 +339,12 @@ bool InstallArt() {
     Add(1302, "s_icon_gold_s", 24, 24, [](Canvas& c, int) { PaintCoin(c, 0); });
     Add(
         1303, "s_icon_gold_rotate", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
-    Add(1304, "s_icon_cross_s", 24, 24,
-        [](Canvas& c, int) { PaintIcon(c, kGlyphCross, 0xFFFFFF); });
+    // The count's small times sign, in the cards' dark ink: it reads on the
+    // pale face, low beside the digit as in "x3".
+    Add(1304, "s_icon_cross_s", 24, 24, [](Canvas& c, int) {
+      c.Line(8, 8, 16, 16, 2.5, 0x2A2A35);
+      c.Line(16, 8, 8, 16, 2.5, 0x2A2A35);
+    });
     Add(1305, "s_icon_plus_m", 36, 36, [](Canvas& c, int) { PaintIcon(c, kGlyphPlus, 0xFFFFFF); });
     Add(1306, "s_min", 24, 24, [](Canvas& c, int) { PaintIcon(c, kGlyphMinus, 0xFFFFFF); });
     Add(1307, "s_max", 24, 24, [](Canvas& c, int) { PaintIcon(c, kGlyphPlus, 0xFFFFFF); });
