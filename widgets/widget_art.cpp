@@ -206,6 +206,8 @@ bool InstallWidgetArt() {
       6);
   Frame(2338, "s_item_slot_empty", 24, 24, 0x405060, 0x607080, 6, 2);
   Frame(2339, "s_bag_panel", 150, 36, 0x203048, 0x6AB8FF, 10, 2);
+  // The new-record label's badge.
+  Frame(2345, "s_record_plate", 24, 24, 0xFFD23A, 0xB07800, 8, 2);
   // The lottery machine: the box is a template in white, light grey and
   // black that the colour replacement turns into the box's own colour.
   Add(2340, "s_lottery_machine", 200, 220, [](Canvas& c, int) {
