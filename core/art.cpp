@@ -340,10 +340,11 @@ bool InstallArt() {
     Add(
         1303, "s_icon_gold_rotate", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
     // The count's small times sign, in the cards' dark ink: it reads on the
-    // pale face, low beside the digit as in "x3".
+    // pale face. Drawn above the picture's middle, it stands beside the
+    // digit's lower half as in "x3".
     Add(1304, "s_icon_cross_s", 24, 24, [](Canvas& c, int) {
-      c.Line(8, 8, 16, 16, 2.5, 0x2A2A35);
-      c.Line(16, 8, 8, 16, 2.5, 0x2A2A35);
+      c.Line(8, 3, 16, 11, 2.5, 0x2A2A35);
+      c.Line(16, 3, 8, 11, 2.5, 0x2A2A35);
     });
     Add(1305, "s_icon_plus_m", 36, 36, [](Canvas& c, int) { PaintIcon(c, kGlyphPlus, 0xFFFFFF); });
     Add(1306, "s_min", 24, 24, [](Canvas& c, int) { PaintIcon(c, kGlyphMinus, 0xFFFFFF); });

@@ -195,17 +195,27 @@ bool InstallWidgetArt() {
   });
   Add(2336, "s_instruction_ring", 96, 96,
       [](Canvas& c, int) { c.Ring(48, 48, 44, 4, 0xFFFFFF, 0.7); });
-  // The bag: one frame per count 0..5, and an empty slot.
-  Add(
-      2337, "s_bag", 32, 32,
-      [](Canvas& c, int frame) {
-        c.RoundRect(4, 8, 28, 30, 6, 0xB07A3A);
-        c.Ring(16, 8, 6, 3, 0x7A4A1A);
-        for (int k = 0; k < frame; ++k) c.Circle(8 + k * 4, 20, 2, 0xFFD23A);
-      },
-      6);
+  // The bag: one frame per count 0..5, filling with gold as boosters go in,
+  // and an empty slot. Its origin is its top-right corner, so that the bag
+  // stands left of the panel that holds the slots.
+  {
+    eng::SpriteDef bag;
+    bag.number = 2337;
+    bag.name = "s_bag";
+    bag.width = bag.height = 24;
+    bag.frames = 6;
+    bag.xorigin = 24;
+    bag.paint = [](Canvas& c, int frame) {
+      c.RoundRect(2, 8, 22, 23, 5, 0x7A4A1A);
+      c.RoundRect(4, 10, 20, 21, 4, 0xB07A3A);
+      const double fill = 11.0 * frame / 5;
+      if (frame > 0) c.RoundRect(4, 21 - fill, 20, 21, 3, 0xFFD23A);
+      c.Ring(12, 7, 4.5, 2.5, 0x7A4A1A);
+    };
+    eng::SpriteRegistry::Add(std::move(bag));
+  }
   Frame(2338, "s_item_slot_empty", 24, 24, 0x405060, 0x607080, 6, 2);
-  Frame(2339, "s_bag_panel", 150, 36, 0x203048, 0x6AB8FF, 10, 2);
+  Frame(2339, "s_bag_panel", 138, 36, 0x203048, 0x6AB8FF, 10, 2);
   // The new-record label's badge.
   Frame(2345, "s_record_plate", 24, 24, 0xFFD23A, 0xB07800, 8, 2);
   // The lottery machine: the box is a template in white, light grey and
