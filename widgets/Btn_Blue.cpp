@@ -1,5 +1,6 @@
 #include "widgets/Btn_Blue.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/kvl_gamedata.h"
@@ -143,6 +144,20 @@ void Btn_Blue_setting::OnUserEvent(int number) {
   DrawSlice(*this, slice_spr);
   ui_draw_centred(*this, icon_spr, mode, x + width / 2, y + height / 2 - 8);
   DrawOwnSprite();
+}
+
+void Btn_Blue_setting::AfterRefreshText() {
+  if (fitting_ || !_text) return;
+  // Some languages' labels ("Emeği Geçenler") are wider than the card.
+  constexpr double kSideGap = 6, kFitMin = 0.6;
+  const double room = width - 2 * kSideGap;
+  const double natural = _text_w_curr_in_appsurface / (text_fit_scale > 0 ? text_fit_scale : 1);
+  const double fit = natural > room && natural > 0 ? std::max(kFitMin, room / natural) : 1;
+  if (fit == text_fit_scale) return;
+  fitting_ = true;
+  text_fit_scale = fit;
+  world().RunUserEvent(this, UI_USER_REFRESH_TEXT);
+  fitting_ = false;
 }
 
 void Btn_Blue_200x80::OnCreate() {

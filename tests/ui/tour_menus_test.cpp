@@ -268,4 +268,31 @@ TEST_F(MenuTour, TheSettingsAndTheScreensBehindThem) {
   BackTo(Lobby);
 }
 
+// The settings, lobby and character pages in languages whose labels run
+// longest (a Turkish settings label was wider than its card) and in one of
+// the CJK fonts.
+TEST_F(MenuTour, TheMenuPagesInOtherLanguages) {
+  TourToLobby(*d);
+  for (const auto& [lang, tag] : {std::pair{9, "tr"}, std::pair{7, "ru"}, std::pair{3, "jp"}}) {
+    SCOPED_TRACE(tag);
+    const std::string in = std::string("_") + tag;
+    ASSERT_TRUE(d->TapNamed(kLobbySettings));
+    ASSERT_TRUE(d->RunUntilRoom(Setting));
+    d->Run(kTourSettle);
+    ASSERT_TRUE(d->TapNamed(kSettingLang));
+    ASSERT_TRUE(d->RunUntilRoom(Setting_lang));
+    d->Run(kTourSettle);
+    ASSERT_TRUE(d->TapNamed(kLangButtons[lang]));
+    d->Run(10);
+    BackTo(Setting);
+    album.Picture(*d, "Setting" + in);
+    BackTo(Lobby);
+    album.Picture(*d, "Lobby" + in);
+    ASSERT_TRUE(d->TapNamed(kLobbySlots[0]));
+    ASSERT_TRUE(d->RunUntilRoom(Character));
+    album.Picture(*d, "Character" + in);
+    BackTo(Lobby);
+  }
+}
+
 }  // namespace
