@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/l10n.h"
 #include "support/qr_read.h"
 #include "support/tour.h"
 #include "ui/Display_Block_qrcode.h"
@@ -17,6 +18,7 @@
 #include "ui/oScroll_sprites.h"
 #include "ui/setting_rooms.h"
 #include "ui/ui_names.h"
+#include "ui/ui_screen_fn.h"
 #include "widgets/Btn_Setting_Toggle.h"
 #include "widgets/Btn_cover_Item.h"
 
@@ -292,6 +294,31 @@ TEST_F(MenuTour, TheMenuPagesInOtherLanguages) {
     ASSERT_TRUE(d->RunUntilRoom(Character));
     album.Picture(*d, "Character" + in);
     BackTo(Lobby);
+  }
+}
+
+// Every menu page entered afresh in each language, every text in its font:
+// nothing runs out of its widget, over another text or under the banner.
+TEST_F(MenuTour, EveryMenuPageInEveryLanguageKeepsItsTextsInPlace) {
+  TourToLobby(*d);
+  const std::pair<int, const char*> pages[] = {
+      {Lobby, "Lobby"},           {Setting, "Setting"},       {Setting_lang, "Setting_lang"},
+      {Credit, "Credit"},         {Character, "Character"},   {Coop_notice, "Coop_notice"},
+      {Coop_start, "Coop_start"}, {Coop_join, "Coop_join"},   {Coop_qrcode, "Coop_qrcode"},
+  };
+  for (int lang = 0; lang < 10; ++lang) {
+    for (const auto& [room, name] : pages) {
+      const std::string page = std::string(name) + "_" + std::to_string(lang);
+      SCOPED_TRACE(page);
+      {
+        eng::World::Scope s(d->world);
+        l10n_set_curr_lang_idx(lang);
+        ui_room_goto(room);
+      }
+      ASSERT_TRUE(d->RunUntilRoom(room));
+      d->Run(kTourSettle);
+      album.CheckGeometry(*d, page);
+    }
   }
 }
 
