@@ -1,6 +1,5 @@
 #include "widgets/Btn_Blue.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/kvl_gamedata.h"
@@ -9,6 +8,7 @@
 #include "engine/world.h"
 #include "ui/ui_element_fn.h"
 #include "ui/ui_screen_fn.h"
+#include "widgets/text_fit.h"
 #include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(Btn_Blue_48x48);
@@ -147,17 +147,9 @@ void Btn_Blue_setting::OnUserEvent(int number) {
 }
 
 void Btn_Blue_setting::AfterRefreshText() {
-  if (fitting_ || !_text) return;
   // Some languages' labels ("Emeği Geçenler") are wider than the card.
-  constexpr double kSideGap = 6, kFitMin = 0.6;
-  const double room = width - 2 * kSideGap;
-  const double natural = _text_w_curr_in_appsurface / (text_fit_scale > 0 ? text_fit_scale : 1);
-  const double fit = natural > room && natural > 0 ? std::max(kFitMin, room / natural) : 1;
-  if (fit == text_fit_scale) return;
-  fitting_ = true;
-  text_fit_scale = fit;
-  world().RunUserEvent(this, UI_USER_REFRESH_TEXT);
-  fitting_ = false;
+  constexpr double kSideGap = 6;
+  fit_text_to_width(*this, width - 2 * kSideGap, fitting_);
 }
 
 void Btn_Blue_200x80::OnCreate() {

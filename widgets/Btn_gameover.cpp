@@ -1,32 +1,19 @@
 #include "widgets/Btn_gameover.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/twerp.h"
 #include "engine/world.h"
 #include "widgets/card_layouts.h"
 #include "widgets/msg_layouts.h"
+#include "widgets/text_fit.h"
 #include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(Btn_gameover);
 
 void Btn_gameover::AfterRefreshText() {
   oMsg_card_host::AfterRefreshText();
-  if (fitting_ || !_text || _text_width <= 0) return;
-  constexpr double kFitMin = 0.6;
-  // A smaller text wraps wider and may rejoin differently: a few rounds.
-  fitting_ = true;
-  for (int round = 0; round < 3; ++round) {
-    const double fit_now = text_fit_scale > 0 ? text_fit_scale : 1;
-    const double natural = _text_w_curr_in_appsurface / fit_now;
-    const double fit =
-        natural > _text_width && natural > 0 ? std::max(kFitMin, _text_width / natural) : 1;
-    if (std::abs(fit - fit_now) < 1e-3) break;
-    text_fit_scale = fit;
-    world().RunUserEvent(this, UI_USER_REFRESH_TEXT);
-  }
-  fitting_ = false;
+  if (_text_width > 0) fit_text_to_width(*this, _text_width, fitting_);
 }
 
 void Btn_gameover::OnCreate() {

@@ -10,6 +10,7 @@
 #include "ui/ui_element_fn.h"
 #include "ui/ui_openers_fn.h"
 #include "ui/ui_screen_fn.h"
+#include "widgets/text_fit.h"
 #include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(Btn_lottery_repeat);
@@ -29,6 +30,11 @@ void DrawOfferFace(oUI& b) {
 }
 
 }  // namespace
+
+void Btn_lottery_repeat::AfterRefreshText() {
+  // Centred on its point, 2 px inside the card's left edge at most.
+  fit_text_to_width(*this, 2 * (_text_offset_x - 2), fitting_);
+}
 
 void Btn_lottery_repeat::OnCreate() {
   sprite_index = -1;

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "core/l10n.h"
+#include "ui/ui_openers_fn.h"
+#include "ui/ui_window_fn.h"
+#include "net/knet_tables.h"
+#include <functional>
 #include "support/qr_read.h"
 #include "support/tour.h"
 #include "ui/Display_Block_qrcode.h"
@@ -317,6 +321,43 @@ TEST_F(MenuTour, EveryMenuPageInEveryLanguageKeepsItsTextsInPlace) {
       }
       ASSERT_TRUE(d->RunUntilRoom(room));
       d->Run(kTourSettle);
+      album.CheckGeometry(*d, page);
+    }
+  }
+}
+
+// The windows the lobby and the lottery open, in the longest Latin texts and
+// in a CJK font: each label on its card, no text over another.
+TEST_F(MenuTour, TheWindowsInOtherLanguagesKeepTheirTextsInPlace) {
+  TourToLobby(*d);
+  const int duplicate_of = knet_player_spr_index(5);
+  const std::pair<const char*, std::function<void()>> windows[] = {
+      {"Gift_open", [] { open_window_gift(true); }},
+      {"ItemGet", [] { open_window_itemget(2, 3); }},
+      {"ItemUpgrade", [] { open_window_itemupgrade(3, 3); }},
+      {"Gold", [] { open_window_gold(100, true, "free gold"); }},
+      {"Character_new", [&] { open_window_new_character(duplicate_of, LOTTERY_RESULT_NEW); }},
+      {"Character_duplicate",
+       [&] { open_window_new_character(duplicate_of, LOTTERY_RESULT_DUPLICATE); }},
+      {"Win_msg", [] { open_window_msg("coop_title_host_unreachable"); }},
+      {"Win_yn", [] { open_window_yn("coop_title_leave", [](oUI&) {}); }},
+      {"Lottery", [] { open_window_lottery(false); }},
+  };
+  for (int lang : {7, 5, 3}) {
+    {
+      eng::World::Scope s(d->world);
+      l10n_set_curr_lang_idx(lang);
+      ui_room_goto(Lobby);
+    }
+    d->Run(kTourSettle);
+    for (const auto& [name, open] : windows) {
+      const std::string page = std::string(name) + "_" + std::to_string(lang);
+      SCOPED_TRACE(page);
+      {
+        eng::World::Scope s(d->world);
+        open();
+      }
+      d->Run(kTourSettle + 30);
       album.CheckGeometry(*d, page);
     }
   }
