@@ -339,8 +339,13 @@ bool InstallArt() {
     Add(1302, "s_icon_gold_s", 24, 24, [](Canvas& c, int) { PaintCoin(c, 0); });
     Add(
         1303, "s_icon_gold_rotate", 32, 32, [](Canvas& c, int f) { PaintCoin(c, f); }, 8, 12);
-    Add(1304, "s_icon_cross_s", 24, 24,
-        [](Canvas& c, int) { PaintIcon(c, kGlyphCross, 0xFFFFFF); });
+    // The count's small times sign, in the cards' dark ink: it reads on the
+    // pale face. Drawn above the picture's middle, it stands beside the
+    // digit's lower half as in "x3".
+    Add(1304, "s_icon_cross_s", 24, 24, [](Canvas& c, int) {
+      c.Line(8, 3, 16, 11, 2.5, 0x2A2A35);
+      c.Line(16, 3, 8, 11, 2.5, 0x2A2A35);
+    });
     Add(1305, "s_icon_plus_m", 36, 36, [](Canvas& c, int) { PaintIcon(c, kGlyphPlus, 0xFFFFFF); });
     Add(1306, "s_min", 24, 24, [](Canvas& c, int) { PaintIcon(c, kGlyphMinus, 0xFFFFFF); });
     Add(1307, "s_max", 24, 24, [](Canvas& c, int) { PaintIcon(c, kGlyphPlus, 0xFFFFFF); });
@@ -394,7 +399,9 @@ bool InstallArt() {
     Add(
         1508, "s_card_line", 60, 60, [](Canvas& c, int) { PaintOutline(c, 0xFFFFFF, 12, 4); }, 1, 0,
         SpeedUnit::kPerSecond, false);
-    frame(1509, "s_card_text_bg", 30, 30, 0xF0E4CC, 0xF0E4CC, 8, 0);
+    // The text cards tell and take no touch: a plate of their own, framed
+    // in its own darker tone beside the tinted lines of the cards that act.
+    frame(1509, "s_card_text_bg", 60, 60, 0xF0E4CC, 0xC4A66E, 12, 3);
     frame(1510, "s_panel", 48, 48, 0x203048, 0x6AB8FF, 12, 3);
     Add(
         1511, "s_go_rainbow", 96, 24,

@@ -410,6 +410,21 @@ void PaintFrame(eng::Canvas& c, std::uint32_t fill, std::uint32_t edge, double r
               std::max(0.0, radius - edge_width - 1), 0xFFFFFF, 0.18);
 }
 
+void PaintWireless(eng::Canvas& c, double cx, double cy, double r0, double step, int rings,
+                   double width, double dot, std::uint32_t color) {
+  eng::Canvas arcs(c.width(), c.height());
+  for (int k = 0; k < rings; ++k) arcs.Ring(cx, cy, r0 + k * step, width, color);
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      // Within 45 degrees of straight up: the rings' round ends, not cut ones.
+      if (std::abs(x + 0.5 - cx) > cy - (y + 0.5)) continue;
+      const std::uint32_t p = arcs.at(x, y);
+      c.Blend(x, y, p & 0xFFFFFF, ((p >> 24) & 255) / 255.0);
+    }
+  }
+  c.Circle(cx, cy - dot, dot, color);
+}
+
 void PaintIcon(eng::Canvas& c, int glyph, std::uint32_t color) {
   const double w = c.width(), h = c.height(), t = std::max(2.0, w * 0.16);
   switch (glyph) {
@@ -480,7 +495,8 @@ void PaintIcon(eng::Canvas& c, int glyph, std::uint32_t color) {
 }
 
 void PaintItemIcon(eng::Canvas& c, int item, int level) {
-  static constexpr int kGlyphs[5] = {kGlyphHeart, kGlyphDash, kGlyphMagnet, kGlyphBolt,
+  // Coins drawn in, a second life sooner, more dashes, a quicker recharge.
+  static constexpr int kGlyphs[5] = {kGlyphMagnet, kGlyphDash, kGlyphHeart, kGlyphBolt,
                                      kGlyphShield};
   static constexpr std::uint32_t kRims[3] = {0x5A7FA8, 0xC8CDD6, 0xF2C230};
   const double w = c.width(), h = c.height();

@@ -62,6 +62,11 @@ void PaintLetter(eng::Canvas& c, char letter, std::uint32_t color);
 void PaintFrame(eng::Canvas& c, std::uint32_t fill, std::uint32_t edge, double radius,
                 double edge_width);
 void PaintIcon(eng::Canvas& c, int glyph, std::uint32_t color);  // glyphs below
+// The wireless sign: `rings` arcs of a quarter turn opening upwards from
+// (cx, cy), the first of radius r0 and each `step` wider, and a dot at the
+// point they spread from.
+void PaintWireless(eng::Canvas& c, double cx, double cy, double r0, double step, int rings,
+                   double width, double dot, std::uint32_t color);
 enum Glyph {
   kGlyphCross,
   kGlyphPlus,

@@ -233,6 +233,10 @@ void build_room_Game(eng::World& w) {
   auto* score = InstructionText(w, kGameInstructions[4], "instruction_score", 40, 50, 0);
   score->_halign = UI_ALIGN_LEFT;
   score->spr_offset_x = 8;
+  // Its foot where a Latin line's is, just above the score: a taller CJK
+  // line grows upwards instead of onto the number.
+  score->_valign = UI_ALIGN_BOTTOM;
+  score->_text_offset_y = 16;
   // It picks the stick's side from the dash button when it shows.
   auto* move = w.CreateOnLayer<oUI_Instruction_Move>(0, 0, "UI_Page");
   move->is_activate_independent = true;

@@ -215,7 +215,7 @@ void build_room_Lobby(eng::World& w) {
   w.NameInstance(kLobbyItemTile, tile->id());
   // At the top right, clear of the banner at the bottom; it hears the
   // tile's toggles by itself.
-  auto* bag = w.CreateOnLayer<oInBagItem>(DESIGN_WIDTH - 206, 60, "UI_Page");
+  auto* bag = w.CreateOnLayer<oInBagItem>(DESIGN_WIDTH - 186, 60, "UI_Page");
   bag->anchor = 2;
   // Its count stands on the pale backdrop beside the bag: the screens' dark
   // blue reads there.

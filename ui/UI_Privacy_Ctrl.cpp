@@ -159,6 +159,13 @@ void build_room_Setting_ads(eng::World& w) {
                         {kAdsCardAnalytics, "analytics_setting_title_01", PRIVACY_ANALYTICS, 190}};
   for (const Card& c : cards) {
     auto* card = Named<Btn_Setting_Toggle>(w, kCx - 150, c.y, L, c.name);
+    // The card draws its icons and texts alone: its face stands behind it,
+    // one depth step back, coming and going with it.
+    auto* face = w.CreateOnLayer<oImg_Center>(kCx - 150, c.y, L);
+    face->sprite_index = card->sprite_index;
+    face->layer_depth_offset = 1;
+    face->inactive_offset_type = card->inactive_offset_type;
+    ui_relayout(*face);
     card->text_key = c.key;
     card->ppdata_key = c.slot;
     card->toggle(GetPrivacyData(c.slot) == 1 ? 1 : 0);

@@ -102,7 +102,11 @@ void place_window_lottery(eng::World& w) {
 
   // The player's coins go from here, left of the draw button, into the slot.
   auto* source = Named<oImg_start>(w, kCx - 130, kStartButtonY + 30, L, kLotteryCoinSource);
+  // A whole coin, face on and still: a turning one caught edge on reads as a
+  // squashed oval beside the button.
   source->sprite_index = ui_sprite("s_icon_gold_rotate");
+  source->image_index = 0;
+  source->image_speed = source->start_image_speed = 0;
   source->image_xscale = source->image_yscale = 1.5;
 
   StartButton(w, kLotteryDrawButton, "s_icon_gold_s", "2000");

@@ -96,7 +96,7 @@ bool InstallScreenArt() {
   Corner(2619, "s_status_plate", 72, 8, [](Canvas& c, int) { c.Rect(0, 2, 72, 6, 0xFFFFFF); });
   Add(2620, "s_status_icon", 16, 16, [](Canvas& c, int) { c.Ring(8, 8, 6, 2, 0xFFFFFF); });
   Add(2621, "s_wifi", 190, 60, [](Canvas& c, int) {
-    for (int k = 0; k < 3; ++k) c.Ring(95, 58, 16 + k * 16, 6, 0x3A8AE0);
+    art::PaintWireless(c, 95, 58, 18, 15, 3, 6, 5, 0x3A8AE0);
   });
   Add(2622, "s_icon_qr", 24, 24, [](Canvas& c, int) {
     for (int k : {0, 14}) {
@@ -153,9 +153,18 @@ bool InstallScreenArt() {
   Add(
       2640, "s_icon_sound", 24, 24,
       [](Canvas& c, int f) {
-        c.Polygon({3, 9, 9, 9, 15, 3, 15, 21, 9, 15, 3, 15}, 0xFFFFFF);
+        c.Polygon({2, 9, 7, 9, 13, 4, 13, 20, 7, 15, 2, 15}, 0xFFFFFF);
         if (f == 1) {
-          c.Ring(15, 12, 5, 2, 0xFFFFFF);
+          // Two waves right of the speaker.
+          Canvas waves(24, 24);
+          waves.Ring(12, 12, 5, 2, 0xFFFFFF);
+          waves.Ring(12, 12, 9, 2, 0xFFFFFF);
+          for (int y = 0; y < 24; ++y) {
+            for (int x = 15; x < 24; ++x) {
+              const std::uint32_t p = waves.at(x, y);
+              c.Blend(x, y, p & 0xFFFFFF, ((p >> 24) & 255) / 255.0);
+            }
+          }
         } else {
           c.Line(17, 8, 23, 16, 2, 0xFF5A5A);
         }

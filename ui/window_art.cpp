@@ -38,15 +38,14 @@ bool InstallWindowArt() {
       2);
   // A phone sharing its connection.
   Add(2681, "s_icon_hotspot", 64, 64, [](Canvas& c, int) {
-    c.Rect(22, 20, 42, 60, kBlue);
-    c.Rect(25, 24, 39, 52, 0xFFFFFF);
-    c.Ring(32, 20, 10, 3, kBlue);
-    c.Ring(32, 20, 18, 3, kBlue);
+    // A phone sending from its top.
+    c.Rect(22, 30, 42, 62, kBlue);
+    c.Rect(25, 34, 39, 55, 0xFFFFFF);
+    art::PaintWireless(c, 32, 27, 9, 8, 2, 3, 2.5, kBlue);
   });
   // The same network for every phone.
   Add(2682, "s_icon_wifi_s", 64, 64, [](Canvas& c, int) {
-    for (int k = 0; k < 3; ++k) c.Ring(32, 62, 14 + k * 12, 5, kBlue);
-    c.Circle(32, 58, 5, kBlue);
+    art::PaintWireless(c, 32, 60, 14, 12, 3, 5, 4.5, kBlue);
   });
   // The gift box of the gift window, waiting to be opened.
   Add(2683, "s_gift_box_l", 128, 128,

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 #include "ui/ui_element_fn.h"
 #include "ui/ui_screen_fn.h"
+#include "widgets/text_fit.h"
 #include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(Btn_Blue_48x48);
@@ -143,6 +144,12 @@ void Btn_Blue_setting::OnUserEvent(int number) {
   DrawSlice(*this, slice_spr);
   ui_draw_centred(*this, icon_spr, mode, x + width / 2, y + height / 2 - 8);
   DrawOwnSprite();
+}
+
+void Btn_Blue_setting::AfterRefreshText() {
+  // Some languages' labels ("Emeği Geçenler") are wider than the card.
+  constexpr double kSideGap = 6;
+  fit_text_to_width(*this, width - 2 * kSideGap, fitting_);
 }
 
 void Btn_Blue_200x80::OnCreate() {

@@ -78,6 +78,11 @@ class Btn_Blue_setting : public Btn_Blue_128x48 {
  public:
   void OnCreate() override;
   void OnUserEvent(int number) override;
+  // A label longer than the card is drawn smaller to fit across it.
+  void AfterRefreshText() override;
+
+ private:
+  bool fitting_ = false;
 };
 
 // Joins a host found on the network; its label carries the number found.

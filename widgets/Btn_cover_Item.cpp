@@ -226,7 +226,8 @@ void Btn_cover_Item::DrawTile() {
   eng::Graphics& g = world().graphics();
   const double x0 = std::round(x), y0 = std::round(y + pressed_offset_y);
   draw_9slice(ui_sprite("s_card_bg"), x0, y0, x0 + width, y0 + height);
-  draw_9slice(ui_sprite("s_card_line"), x0, y0 + height - 6, x0 + width, y0 + height, frame_color);
+  // The line is a ring: over the whole box, around the face.
+  draw_9slice(ui_sprite("s_card_line"), x0, y0, x0 + width, y0 + height, frame_color);
   if (tag_spr != KVL_NONE && !display_only)
     g.DrawSprite(tag_spr, 0, x0 + 10, y0 + 6, 1, 1, 0, image_blend, image_alpha);
   if (main_sprite >= 0) {

@@ -6,9 +6,15 @@
 #include "engine/world.h"
 #include "widgets/card_layouts.h"
 #include "widgets/msg_layouts.h"
+#include "widgets/text_fit.h"
 #include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(Btn_gameover);
+
+void Btn_gameover::AfterRefreshText() {
+  oMsg_card_host::AfterRefreshText();
+  if (_text_width > 0) fit_text_to_width(*this, _text_width, fitting_);
+}
 
 void Btn_gameover::OnCreate() {
   oMsg_card_host::OnCreate();

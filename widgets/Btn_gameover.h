@@ -10,6 +10,9 @@ class Btn_gameover : public oMsg_card_host {
   void OnCreate() override;
   void OnUpdate() override;
   const CardLayout* get_layout_object(int layout_id) const override;
+  // A text rejoined onto one line after wrapping (a long language's) is
+  // drawn smaller to stay within the width it was wrapped to.
+  void AfterRefreshText() override;
 
   double bg_color_time_delay = 0;
   double bg_color_active_time_len = 0.5;
@@ -20,4 +23,7 @@ class Btn_gameover : public oMsg_card_host {
 
  protected:
   void DrawCard() override;
+
+ private:
+  bool fitting_ = false;
 };

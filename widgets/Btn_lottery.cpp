@@ -10,12 +10,31 @@
 #include "ui/ui_element_fn.h"
 #include "ui/ui_openers_fn.h"
 #include "ui/ui_screen_fn.h"
+#include "widgets/text_fit.h"
 #include "widgets/ui_button_fn.h"
 
 ENG_REGISTER(Btn_lottery_repeat);
 ENG_REGISTER(Btn_lottery_to_gold);
 
 // --- The redraw offer.
+
+namespace {
+
+// The two offers are drawn as cards: their black and red texts read on the
+// pale face, inside the cards' blue line.
+void DrawOfferFace(oUI& b) {
+  draw_9slice(ui_sprite("s_card_bg"), b.x, b.y, b.x + b.width, b.y + b.height, b.image_blend,
+              b.image_alpha);
+  draw_9slice(ui_sprite("s_card_line"), b.x, b.y, b.x + b.width, b.y + b.height,
+              eng::MakeColor(0, 187, 255), b.image_alpha);
+}
+
+}  // namespace
+
+void Btn_lottery_repeat::AfterRefreshText() {
+  // Centred on its point, 2 px inside the card's left edge at most.
+  fit_text_to_width(*this, 2 * (_text_offset_x - 2), fitting_);
+}
 
 void Btn_lottery_repeat::OnCreate() {
   sprite_index = -1;
@@ -121,7 +140,7 @@ void Btn_lottery_repeat::OnCleanUp() {
 
 void Btn_lottery_repeat::OnUserEvent(int number) {
   if (number != UI_USER_DRAW_SPRITE) return oUI::OnUserEvent(number);
-  draw_9slice(ui_sprite("s_btn_blue"), x, y, x + width, y + height, image_blend, image_alpha);
+  DrawOfferFace(*this);
   DrawOwnSprite();
   ui_draw_centred(*this, ui_sprite("s_msg_lottery"), 0, x + width / 2 - 20, y + height / 2);
   if (tag_spr >= 0) ui_draw_centred(*this, tag_spr, 0, x + 20, y + 12);
@@ -164,7 +183,7 @@ void Btn_lottery_to_gold::Collect() {
 void Btn_lottery_to_gold::OnUserEvent(int number) {
   if (number != UI_USER_DRAW_SPRITE) return oUI::OnUserEvent(number);
   eng::Graphics& g = world().graphics();
-  draw_9slice(ui_sprite("s_btn_blue"), x, y, x + width, y + height, image_blend, image_alpha);
+  DrawOfferFace(*this);
   DrawOwnSprite();
   ui_draw_centred(*this, sticker_spr, 0, x + 40, y + height / 2);
   ui_draw_centred(*this, ui_sprite("s_icon_gold_s"), 0, x + 90, y + 14);

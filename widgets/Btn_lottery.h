@@ -19,6 +19,8 @@ class Btn_lottery_repeat : public oUI, public UiLotteryResultPart {
   // Visible for a duplicate while a character is still locked (a redraw
   // with nothing left to win is no offer); "70%" or "100%".
   void setLotteryResult(int result) override;
+  // A longer language's label ("新キャラ！") drawn smaller to stay on the card.
+  void AfterRefreshText() override;
   void ShowAD();
   void ShowVideo();
   // The redraw itself: the lottery window with only the redraw button.
@@ -31,6 +33,7 @@ class Btn_lottery_repeat : public oUI, public UiLotteryResultPart {
 
  private:
   void StopListening();
+  bool fitting_ = false;
 };
 
 class Btn_lottery_to_gold : public oUI, public UiLotteryResultPart {

@@ -26,6 +26,7 @@ using Card = oMsg_card_host;
 
 constexpr eng::Color kBlue = eng::MakeColor(0, 187, 255);
 constexpr eng::Color kYellow = eng::MakeColor(255, 221, 0);
+constexpr double kCountScale = 0.8;
 
 double Now(Card& c) {
   return c.world().clock().LocalMs();
@@ -237,6 +238,9 @@ void Count(Card& c) {
   c._number_valign = UI_ALIGN_BOTTOM;
   c._number_offset_x = c.width - 24;
   c._number_offset_y = c.height - 16;
+  // A little smaller than the face's full size, so that the digit stands on
+  // the card's face, clear of its line, beside its cross.
+  c._number_xscale = c._number_yscale = kCountScale;
   c.draws_count_cross = true;
 }
 

@@ -56,6 +56,7 @@ void oMsg_card_host::clear_layout_data() {
   lineup_notaion_rm = false;
   draws_count_cross = false;
   _number_text.reset();
+  _number_xscale = _number_yscale = 1;
   _value = eng::Value::NewArray();
   renderFn = nullptr;
   display_only = display_only_default;

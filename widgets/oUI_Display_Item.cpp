@@ -254,8 +254,9 @@ void oInBagItem::OnUserEvent(int number) {
   const eng::SpriteDef* s = g.sprite(sprite_index);
   const double left = x - (s ? s->xorigin : 0), top = y - (s ? s->yorigin : 0);
   if (const eng::SpriteDef* bag = g.sprite(_bag_icon_spr)) {
-    g.DrawSprite(_bag_icon_spr, std::min(_item_num, bag->frames - 1), left - 3 + bag->xorigin,
-                 top + 3 + bag->yorigin, 1, 1, 0, image_blend, image_alpha);
+    // At that point by its own origin.
+    g.DrawSprite(_bag_icon_spr, std::min(_item_num, bag->frames - 1), left - 3, top + 3, 1, 1, 0,
+                 image_blend, image_alpha);
   }
   double sx = left + 2;
   for (int k = 0; k < _item_max; ++k) {

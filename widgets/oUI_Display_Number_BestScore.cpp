@@ -65,8 +65,16 @@ void oUI_Display_Number_BestScore::OnUserEvent(int number) {
   draw_number_text();
 }
 
+namespace {
+// The label stands on a plate of its own, a HUD badge that reads over
+// whatever the field shows under it.
+constexpr double kPlatePadX = 7, kPlatePadY = 3;
+}  // namespace
+
 void oUI_Display_Text_NewRecord::OnCreate() {
+  sprite_index = -1;
   oUI::OnCreate();
+  plate_spr = ui_sprite("s_record_plate");
   display_only = true;
   anchor = 0;
   inactive_offset_type = 0;
@@ -75,6 +83,8 @@ void oUI_Display_Text_NewRecord::OnCreate() {
   _font_size = 1;
   _halign = UI_ALIGN_LEFT;
   _valign = UI_ALIGN_TOP;
+  _text_offset_x = kPlatePadX;
+  _text_offset_y = kPlatePadY;
   visible = false;
   eng::World& w = world();
   const eng::InstanceId me = id();
@@ -89,6 +99,16 @@ void oUI_Display_Text_NewRecord::OnCleanUp() {
   world().ForEach<oUI_Display_Text_NewRecord>(
       [&](oUI_Display_Text_NewRecord* l) { other = other || (l != this && l->alive()); });
   if (!other) world().Get<HudCalls>().NewRecordShow = nullptr;
+}
+
+void oUI_Display_Text_NewRecord::AfterRefreshText() {
+  width = _text_w_curr_in_appsurface + 2 * kPlatePadX;
+  height = _text_h_curr_in_appsurface + 2 * kPlatePadY;
+}
+
+void oUI_Display_Text_NewRecord::OnUserEvent(int number) {
+  if (number != UI_USER_DRAW_SPRITE) return oUI::OnUserEvent(number);
+  draw_9slice(plate_spr, x, y, x + width, y + height, image_blend, image_alpha);
 }
 
 void oUI_Display_Text_NewRecord::set_hiscore(double v) {

@@ -32,11 +32,14 @@ class oUI_Display_Text_NewRecord : public oUI {
   void OnCreate() override;
   void OnUpdate() override;
   void OnCleanUp() override;
+  void OnUserEvent(int number) override;
+  void AfterRefreshText() override;
 
   // A best of 0 removes the label for the rest of the room.
   void set_hiscore(double v);
   void active_element();
 
+  int plate_spr = -1;  // the badge under the text, over the label's box
   double _fade_time = 1;
   double _fade_time_elased = 0;
   double _fade_postion = 0;

@@ -47,7 +47,24 @@ void Icon(int number, const char* name, int size, int glyph, std::uint32_t color
 bool InstallWidgetArt() {
   Icon(2300, "s_icon_close", 24, art::kGlyphCross, 0xFFFFFF);
   Icon(2301, "s_icon_confirm", 24, art::kGlyphCheck, 0xFFFFFF);
-  Icon(2302, "s_icon_question", 24, art::kGlyphQuestion, 0xFFFFFF);
+  // The help link's badge: the white mark on a blue disc, which reads on the
+  // pale pages where a bare white mark would not.
+  Add(2302, "s_icon_question", 24, 24, [](Canvas& c, int) {
+    c.Circle(12, 12, 11.5, 0x1A4F8A);
+    c.Circle(12, 12, 10, 0x3A8AE0);
+    Canvas mark(24, 24);
+    art::PaintIcon(mark, art::kGlyphQuestion, 0xFFFFFF);
+    constexpr double kScale = 0.72;
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        const int sx = static_cast<int>((x - 12) / kScale + 12);
+        const int sy = static_cast<int>((y - 12) / kScale + 12);
+        if (sx < 0 || sy < 0 || sx >= 24 || sy >= 24) continue;
+        const std::uint32_t p = mark.at(sx, sy);
+        c.Blend(x, y, p & 0xFFFFFF, ((p >> 24) & 255) / 255.0);
+      }
+    }
+  });
   Add(2303, "s_icon_back", 24, 24, [](Canvas& c, int) {
     c.Polygon({3, 12, 12, 4, 12, 20}, 0xFFFFFF);
     c.Rect(11, 9, 21, 15, 0xFFFFFF);
@@ -178,17 +195,29 @@ bool InstallWidgetArt() {
   });
   Add(2336, "s_instruction_ring", 96, 96,
       [](Canvas& c, int) { c.Ring(48, 48, 44, 4, 0xFFFFFF, 0.7); });
-  // The bag: one frame per count 0..5, and an empty slot.
-  Add(
-      2337, "s_bag", 32, 32,
-      [](Canvas& c, int frame) {
-        c.RoundRect(4, 8, 28, 30, 6, 0xB07A3A);
-        c.Ring(16, 8, 6, 3, 0x7A4A1A);
-        for (int k = 0; k < frame; ++k) c.Circle(8 + k * 4, 20, 2, 0xFFD23A);
-      },
-      6);
+  // The bag: one frame per count 0..5, filling with gold as boosters go in,
+  // and an empty slot. Its origin is its top-right corner, so that the bag
+  // stands left of the panel that holds the slots.
+  {
+    eng::SpriteDef bag;
+    bag.number = 2337;
+    bag.name = "s_bag";
+    bag.width = bag.height = 24;
+    bag.frames = 6;
+    bag.xorigin = 24;
+    bag.paint = [](Canvas& c, int frame) {
+      c.RoundRect(2, 8, 22, 23, 5, 0x7A4A1A);
+      c.RoundRect(4, 10, 20, 21, 4, 0xB07A3A);
+      const double fill = 11.0 * frame / 5;
+      if (frame > 0) c.RoundRect(4, 21 - fill, 20, 21, 3, 0xFFD23A);
+      c.Ring(12, 7, 4.5, 2.5, 0x7A4A1A);
+    };
+    eng::SpriteRegistry::Add(std::move(bag));
+  }
   Frame(2338, "s_item_slot_empty", 24, 24, 0x405060, 0x607080, 6, 2);
-  Frame(2339, "s_bag_panel", 150, 36, 0x203048, 0x6AB8FF, 10, 2);
+  Frame(2339, "s_bag_panel", 138, 36, 0x203048, 0x6AB8FF, 10, 2);
+  // The new-record label's badge.
+  Frame(2345, "s_record_plate", 24, 24, 0xFFD23A, 0xB07800, 8, 2);
   // The lottery machine: the box is a template in white, light grey and
   // black that the colour replacement turns into the box's own colour.
   Add(2340, "s_lottery_machine", 200, 220, [](Canvas& c, int) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -135,6 +136,44 @@ TEST(Art, EverySpritePaintsInsideItsSize) {
     for (int i = 0; i < s->width * s->height && !painted; ++i) painted = c.data()[i] >> 24;
     EXPECT_TRUE(painted) << "a blank sprite";
   }
+}
+
+// The wireless signs are whole arcs spreading from their dot: no ring runs
+// into the picture's bottom edge, so the bottom rows hold only the middle.
+TEST(Art, TheWirelessSignsAreWholeArcs) {
+  for (const char* n : {"s_wifi", "s_icon_wifi_s"}) {
+    SCOPED_TRACE(n);
+    const eng::SpriteDef* s = eng::SpriteRegistry::Find(n);
+    ASSERT_NE(s, nullptr);
+    eng::Canvas c(s->width, s->height);
+    s->paint(c, 0);
+    for (int y = s->height - 4; y < s->height; ++y) {
+      for (int x = 0; x < s->width; ++x) {
+        if ((c.at(x, y) >> 24) < 128) continue;
+        EXPECT_LE(std::abs(x + 0.5 - s->width / 2.0), 0.12 * s->width) << x << ", " << y;
+      }
+    }
+  }
+}
+
+// The sound card's "on" adds its waves beside the speaker, not over it.
+TEST(Art, TheSoundIconsWavesStandBesideTheSpeaker) {
+  const eng::SpriteDef* s = eng::SpriteRegistry::Find("s_icon_sound");
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->frames, 2);
+  eng::Canvas off(s->width, s->height), on(s->width, s->height);
+  s->paint(off, 0);
+  s->paint(on, 1);
+  int waves = 0;
+  for (int y = 0; y < s->height; ++y) {
+    for (int x = 0; x < s->width; ++x) {
+      const bool only_on = (on.at(x, y) >> 24) > 128 && (off.at(x, y) >> 24) < 16;
+      if (!only_on) continue;
+      ++waves;
+      EXPECT_GE(x, 14) << "a wave over the speaker at " << x << ", " << y;
+    }
+  }
+  EXPECT_GT(waves, 10);
 }
 
 TEST(Art, FortyFontAssetsFromInstalledFiles) {

@@ -181,6 +181,19 @@ inline int TourColourIn(ScreenDevice& d, const std::vector<std::uint32_t>& px, c
   return n;
 }
 
+// The luminance contrast of two colours, 1 (none) to 21 (black on white).
+inline double TourContrast(std::uint32_t a, std::uint32_t b) {
+  auto lum = [](std::uint32_t p) {
+    auto ch = [](double c) {
+      c /= 255;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * ch((p >> 16) & 255) + 0.7152 * ch((p >> 8) & 255) + 0.0722 * ch(p & 255);
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // --- A settled page's geometry, read from the widgets' boxes and the
 // texts' measured extents (not from pixels).
 

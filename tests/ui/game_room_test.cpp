@@ -31,6 +31,7 @@
 #include "ui/ui_screen_fn.h"
 #include "widgets/Btn_Blue.h"
 #include "widgets/oUI_Display_Item.h"
+#include "widgets/oUI_Display_Number_Score.h"
 #include "widgets/oUI_Instruction.h"
 
 namespace {
@@ -398,6 +399,24 @@ TEST_F(DrawnGame, ThePauseDimsTheFieldUnderATitleAndTwoLabelledButtons) {
   }
 }
 
+// The tips of a first game: the score's stands above the score in every
+// font (a CJK line is taller than a Latin one and grew onto the number).
+TEST_F(DrawnGame, TheScoreTipStandsAboveTheScoreInEveryLanguage) {
+  for (int lang = 0; lang < 10; ++lang) {
+    SCOPED_TRACE("language " + std::to_string(lang));
+    Language(lang);
+    eng::World::Scope s(d->world);
+    oUI& tip = Named(kGameInstructions[4]);
+    ASSERT_TRUE(tip.visible && tip.state == UI_STATE_ACTIVE) << "the tips show";
+    const oUI* score = d->world.First<oUI_Display_Number_Score>();
+    ASSERT_NE(score, nullptr);
+    const GuiRect text = GuiTextRect(tip), number = GuiNumberRect(*score);
+    ASSERT_FALSE(number.empty());
+    EXPECT_LE(text.y1, number.y0 + 0.01) << text << " above " << number;
+    EXPECT_TRUE(GuiInside(text, Screen(), 2)) << text;
+  }
+}
+
 TEST_F(DrawnGame, TheGameOverPageHeadsItsTilesAndLabelsItsWayOn) {
   {
     eng::World::Scope s(d->world);
@@ -417,7 +436,12 @@ TEST_F(DrawnGame, TheGameOverPageHeadsItsTilesAndLabelsItsWayOn) {
         {"heading", heading}, {"continue", GuiBoxOf(Named(kGameOverContinue))}};
     for (const char* name : {kGameOverTile0, kGameOverTile1}) {
       oUI& tile = Named(name);
-      if (tile.visible) pieces.emplace_back(name, GuiBoxOf(tile));
+      if (!tile.visible) continue;
+      pieces.emplace_back(name, GuiBoxOf(tile));
+      // A text rejoined onto one line after wrapping stays on its card.
+      const GuiRect text = GuiTextRect(tile);
+      EXPECT_TRUE(GuiInside(text, GuiBoxOf(tile), 2))
+          << name << " " << text << ": " << tile._text.value_or("");
     }
     // The displays of the finished game stay readable beside it.
     d->world.ForEach<oUI>([&](oUI* u) {

@@ -380,6 +380,46 @@ double Contrast(std::uint32_t a, std::uint32_t b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// A booster gift's count stands on the card's face, clear of the picture and
+// well inside the card's 4 px line, and its cross beside it reads on the face.
+TEST_F(LobbyPage, ABoosterGiftsCountStandsOnTheFaceBesideItsCross) {
+  eng::World::Scope s(d->world);
+  const int cross = d->gfx->FindSprite("s_icon_cross_s");
+  for (int count : {1, 3}) {
+    SCOPED_TRACE(count);
+    tile->loader()->load_msg(LobbyRecord(count == 1 ? MSG_LAYOUT_FREE_ITEM : MSG_LAYOUT_AD_ITEM,
+                                         get_item_sprite(1, 2, 1), "msg_item_f",
+                                         {{MSG_KEY_NUMBER, count}}),
+                             4);
+    d->gfx->SetKeepFrames(true);
+    d->Run(2);
+    const std::vector<std::uint32_t> px = d->gfx->last_frame();
+    d->gfx->SetKeepFrames(false);
+    const GuiRect box = GuiBoxOf(*tile), number = GuiNumberRect(*tile);
+    ASSERT_FALSE(number.empty());
+    EXPECT_TRUE(GuiInside(number, box, 4 + 6)) << number << " in " << box;
+    const GuiRect pic = GuiSpriteRect(tile->spr_idx, tile->x + tile->spr_idx_xoff,
+                                      tile->y + tile->spr_idx_yoff);
+    EXPECT_FALSE(GuiOverlap(number, pic)) << number << " over the picture " << pic;
+    // The cross's darkest pixel, beside the picture and the number, against
+    // the face.
+    const int w = static_cast<int>(d->gfx->display_width());
+    auto at = [&](double x, double y) {
+      return px[std::size_t(d->Wy(y)) * w + std::size_t(d->Wx(x))] & 0xFFFFFF;
+    };
+    const std::uint32_t face = at(tile->x + 8, tile->y + tile->height / 2);
+    const GuiRect c = GuiSpriteRect(cross, tile->x + tile->width - 30, tile->y + tile->height - 20);
+    double best = 1;
+    for (double y = c.y0; y < c.y1; ++y)
+      for (double x = c.x0; x < c.x1; ++x) {
+        const GuiRect p{x, y, x + 1, y + 1};
+        if (GuiOverlap(p, pic) || GuiOverlap(p, number)) continue;
+        best = std::max(best, Contrast(at(x, y), face));
+      }
+    EXPECT_GT(best, 4.5) << "the cross on the face";
+  }
+}
+
 TEST_F(LobbyPage, TheBagCountReadsAgainstTheBackdrop) {
   auto* bag = d->world.FindNamed<oInBagItem>(kLobbyBag);
   ASSERT_NE(bag, nullptr);

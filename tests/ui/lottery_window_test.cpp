@@ -17,6 +17,7 @@
 #include "services/character_fn.h"
 #include "support/screen_device.h"
 #include "support/temp_dir.h"
+#include "support/tour.h"
 #include "ui/lottery_window.h"
 #include "ui/ui_names.h"
 #include "ui/ui_openers_fn.h"
@@ -112,6 +113,34 @@ struct LotteryScreens : ::testing::Test {
   int devices = 0;
   PictureStats last;
 };
+
+// The coins leave from a coin beside the draw button: whole, as wide as it is
+// high, whenever the window is looked at.
+TEST_F(LotteryScreens, TheCoinsSourceShowsAWholeCoin) {
+  OpenLottery(false);
+  oUI* source = Named(kLotteryCoinSource);
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(Shown(kLotteryCoinSource));
+  const int w = static_cast<int>(d->gfx->display_width());
+  for (int look = 0; look < 8; ++look) {
+    SCOPED_TRACE("look " + std::to_string(look));
+    d->Run(5);
+    const std::vector<std::uint32_t> px = TourFrame(*d);
+    int x0 = w, x1 = -1, y0 = 1 << 20, y1 = -1;
+    TourForBox(*d, {source->x - 40, source->y - 40, source->x + 40, source->y + 40},
+               [&](std::size_t i) {
+                 const int r = (px[i] >> 16) & 255, g = (px[i] >> 8) & 255, b = px[i] & 255;
+                 if (!(r > 150 && g > 90 && b < 90)) return;  // the coin's golds
+                 const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+                 x0 = std::min(x0, x), x1 = std::max(x1, x);
+                 y0 = std::min(y0, y), y1 = std::max(y1, y);
+               });
+    ASSERT_GE(x1, x0) << "a coin is drawn";
+    const double cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+    EXPECT_GT(cw, 0.8 * ch);
+    EXPECT_LT(cw, 1.25 * ch);
+  }
+}
 
 TEST_F(LotteryScreens, APaidDrawRevealsAt12100WithNoWayOut) {
   OpenLottery(false);

@@ -226,6 +226,23 @@ TEST_F(LobbyTour, ALotteryDrawToADuplicate) {
   oUI* to_gold = d->world.FindNamed<oUI>(kCharacterNewToGold);
   ASSERT_NE(to_gold, nullptr);
   EXPECT_TRUE(to_gold->visible) << "a duplicate offers its coins";
+  {
+    // The offers' black amount and red share read on their faces.
+    const std::vector<std::uint32_t> px = TourFrame(*d);
+    const int w = static_cast<int>(d->gfx->display_width());
+    struct Offer {
+      const char* name;
+      std::uint32_t ink;
+    };
+    for (const Offer& o : {Offer{kCharacterNewToGold, 0x000000}, Offer{kCharacterNewRepeat, 0xFF0000}}) {
+      SCOPED_TRACE(o.name);
+      const oUI& b = *d->world.FindNamed<oUI>(o.name);
+      const std::uint32_t face = px[std::size_t(d->Wy(b.y + b.height - 8)) * w +
+                                    std::size_t(d->Wx(b.x + b.width - 10))] &
+                                 0xFFFFFF;
+      EXPECT_GT(TourContrast(face, o.ink), 3.5) << std::hex << face;
+    }
+  }
 }
 
 }  // namespace

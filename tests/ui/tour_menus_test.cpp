@@ -8,6 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/l10n.h"
+#include "ui/ui_openers_fn.h"
+#include "ui/ui_window_fn.h"
+#include "net/knet_tables.h"
+#include <functional>
 #include "support/qr_read.h"
 #include "support/tour.h"
 #include "ui/Display_Block_qrcode.h"
@@ -17,6 +22,7 @@
 #include "ui/oScroll_sprites.h"
 #include "ui/setting_rooms.h"
 #include "ui/ui_names.h"
+#include "ui/ui_screen_fn.h"
 #include "widgets/Btn_Setting_Toggle.h"
 #include "widgets/Btn_cover_Item.h"
 
@@ -65,6 +71,20 @@ TEST_F(MenuTour, FromTheSplashThroughThePrivacyPagesToTheLobby) {
   album.Picture(*d, "Setting_ads");
   auto* ads = d->world.FindNamed<Btn_Setting_Toggle>(kAdsCardAds);
   ASSERT_NE(ads, nullptr);
+  {
+    // Each card stands on its white face: along its lower part, clear of its
+    // icons and texts, the face and not the backdrop.
+    const std::vector<std::uint32_t> px = TourFrame(*d);
+    for (const char* name : {kAdsCardAds, kAdsCardAnalytics}) {
+      SCOPED_TRACE(name);
+      const oUI& card = *W(name);
+      const TourBox strip{card.x + 100, card.y + card.height - 12, card.x + card.width - 40,
+                          card.y + card.height - 6};
+      const int all = TourColourIn(*d, px, strip, eng::kWhite, 255);
+      ASSERT_GT(all, 0);
+      EXPECT_GT(TourColourIn(*d, px, strip, eng::kWhite, 8), all * 9 / 10);
+    }
+  }
   const int before = ads->_v;
   d->Tap(*ads);
   d->Run(kTourSettle);
@@ -119,6 +139,15 @@ TEST_F(MenuTour, TheCoopPagesOfAPlayerAlone) {
   ASSERT_TRUE(d->TapNamed(kCoopStartFound));
   ASSERT_TRUE(d->RunUntilRoom(Coop_join));
   album.Picture(*d, "Coop_join");
+  {
+    // The help link's badge reads on the pale page: its middle is the blue
+    // disc behind the white mark.
+    const oUI& help = *W(kCoopHelp);
+    const TourBox badge{help.x + 4, help.y + 4, help.x + 20, help.y + 20};
+    const std::vector<std::uint32_t> px = TourFrame(*d);
+    const int all = TourColourIn(*d, px, badge, eng::kWhite, 255);
+    EXPECT_GT(TourColourIn(*d, px, badge, eng::MakeColor(58, 138, 224), 30), all * 2 / 5);
+  }
   // The help link under the list opens why friends may not be found.
   ASSERT_TRUE(d->TapNamed(kCoopHelp));
   ASSERT_TRUE(TourRunUntil(*d, [&] { return TourWindowOpen(*d, kWinWifi); }));
@@ -243,6 +272,95 @@ TEST_F(MenuTour, TheSettingsAndTheScreensBehindThem) {
   ASSERT_TRUE(d->RunUntilRoom(Setting));
   d->Run(kTourSettle);
   BackTo(Lobby);
+}
+
+// The settings, lobby and character pages in languages whose labels run
+// longest (a Turkish settings label was wider than its card) and in one of
+// the CJK fonts.
+TEST_F(MenuTour, TheMenuPagesInOtherLanguages) {
+  TourToLobby(*d);
+  for (const auto& [lang, tag] : {std::pair{9, "tr"}, std::pair{7, "ru"}, std::pair{3, "jp"}}) {
+    SCOPED_TRACE(tag);
+    const std::string in = std::string("_") + tag;
+    ASSERT_TRUE(d->TapNamed(kLobbySettings));
+    ASSERT_TRUE(d->RunUntilRoom(Setting));
+    d->Run(kTourSettle);
+    ASSERT_TRUE(d->TapNamed(kSettingLang));
+    ASSERT_TRUE(d->RunUntilRoom(Setting_lang));
+    d->Run(kTourSettle);
+    ASSERT_TRUE(d->TapNamed(kLangButtons[lang]));
+    d->Run(10);
+    BackTo(Setting);
+    album.Picture(*d, "Setting" + in);
+    BackTo(Lobby);
+    album.Picture(*d, "Lobby" + in);
+    ASSERT_TRUE(d->TapNamed(kLobbySlots[0]));
+    ASSERT_TRUE(d->RunUntilRoom(Character));
+    album.Picture(*d, "Character" + in);
+    BackTo(Lobby);
+  }
+}
+
+// Every menu page entered afresh in each language, every text in its font:
+// nothing runs out of its widget, over another text or under the banner.
+TEST_F(MenuTour, EveryMenuPageInEveryLanguageKeepsItsTextsInPlace) {
+  TourToLobby(*d);
+  const std::pair<int, const char*> pages[] = {
+      {Lobby, "Lobby"},           {Setting, "Setting"},       {Setting_lang, "Setting_lang"},
+      {Credit, "Credit"},         {Character, "Character"},   {Coop_notice, "Coop_notice"},
+      {Coop_start, "Coop_start"}, {Coop_join, "Coop_join"},   {Coop_qrcode, "Coop_qrcode"},
+  };
+  for (int lang = 0; lang < 10; ++lang) {
+    for (const auto& [room, name] : pages) {
+      const std::string page = std::string(name) + "_" + std::to_string(lang);
+      SCOPED_TRACE(page);
+      {
+        eng::World::Scope s(d->world);
+        l10n_set_curr_lang_idx(lang);
+        ui_room_goto(room);
+      }
+      ASSERT_TRUE(d->RunUntilRoom(room));
+      d->Run(kTourSettle);
+      album.CheckGeometry(*d, page);
+    }
+  }
+}
+
+// The windows the lobby and the lottery open, in the longest Latin texts and
+// in a CJK font: each label on its card, no text over another.
+TEST_F(MenuTour, TheWindowsInOtherLanguagesKeepTheirTextsInPlace) {
+  TourToLobby(*d);
+  const int duplicate_of = knet_player_spr_index(5);
+  const std::pair<const char*, std::function<void()>> windows[] = {
+      {"Gift_open", [] { open_window_gift(true); }},
+      {"ItemGet", [] { open_window_itemget(2, 3); }},
+      {"ItemUpgrade", [] { open_window_itemupgrade(3, 3); }},
+      {"Gold", [] { open_window_gold(100, true, "free gold"); }},
+      {"Character_new", [&] { open_window_new_character(duplicate_of, LOTTERY_RESULT_NEW); }},
+      {"Character_duplicate",
+       [&] { open_window_new_character(duplicate_of, LOTTERY_RESULT_DUPLICATE); }},
+      {"Win_msg", [] { open_window_msg("coop_title_host_unreachable"); }},
+      {"Win_yn", [] { open_window_yn("coop_title_leave", [](oUI&) {}); }},
+      {"Lottery", [] { open_window_lottery(false); }},
+  };
+  for (int lang : {7, 5, 3}) {
+    {
+      eng::World::Scope s(d->world);
+      l10n_set_curr_lang_idx(lang);
+      ui_room_goto(Lobby);
+    }
+    d->Run(kTourSettle);
+    for (const auto& [name, open] : windows) {
+      const std::string page = std::string(name) + "_" + std::to_string(lang);
+      SCOPED_TRACE(page);
+      {
+        eng::World::Scope s(d->world);
+        open();
+      }
+      d->Run(kTourSettle + 30);
+      album.CheckGeometry(*d, page);
+    }
+  }
 }
 
 }  // namespace

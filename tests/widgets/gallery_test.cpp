@@ -33,6 +33,7 @@
 #include "widgets/Btn_Setting_Toggle.h"
 #include "widgets/Btn_close.h"
 #include "widgets/Btn_cover_96x96_with_loader.h"
+#include "widgets/Btn_cover_Item.h"
 #include "widgets/Btn_gameover.h"
 #include "widgets/Btn_list_48x48.h"
 #include "widgets/Btn_lottery.h"
@@ -319,8 +320,10 @@ TEST(WidgetGallery, EveryKindShowsWhatItDrawsInAScreenOfItsOwn) {
 
 // A card's face shows inside its line, and the shine bands sweep the line
 // alone: the face colour at the middle of both sides, a little inside the
-// line, at several moments of the sweeps; the plain painter's line in its tint.
-// (The game-over card's bar crosses the whole screen: it stands below the rest.)
+// line, at several moments of the sweeps; the plain painter's line in its tint,
+// a text card's plate in its own frame. A lobby card or tile draws nothing
+// below its box. (The game-over card's bar crosses the whole screen: it
+// stands below the rest.)
 TEST(WidgetGallery, CardsShowTheirFaceInsideTheirLine) {
   Gallery d;
   ASSERT_NE(d.g, nullptr);
@@ -330,30 +333,45 @@ TEST(WidgetGallery, CardsShowTheirFaceInsideTheirLine) {
   d.Run(3);
   const int gift = d.world.graphics().FindSprite("s_msg_gift_box");
   const eng::Color blue = eng::MakeColor(0, 187, 255);
+  // A picture's colour at a point of its own.
+  auto colour_of = [](const char* sprite, int x, int y) {
+    const eng::SpriteDef* def = eng::SpriteRegistry::Find(sprite);
+    if (!def) return eng::Color(0);
+    eng::Canvas c(def->width, def->height);
+    def->paint(c, 0);
+    return eng::Color(c.at(x, y) & 0xFFFFFF);
+  };
+  const eng::Color card_face = colour_of("s_card_bg", 30, 30);
+  const eng::Color plate_face = colour_of("s_card_text_bg", 30, 30);
+  const eng::Color plate_edge = colour_of("s_card_text_bg", 1, 30);
+  ASSERT_NE(plate_edge, plate_face);
   struct Case {
     const char* what;
     oUI* card;
-    std::optional<eng::Color> line;  // the plain painter's
+    eng::Color face;
+    std::optional<eng::Color> edge;  // a plain line's tint or a plate's frame
+    bool clear_below;
   };
   auto* plain = d.Put<Btn_cover_96x96_with_loader>("plain card", 20, 20);
   plain->bind_record(Card(MSG_LAYOUT_AD_GOLD, gift, "game_best"));
   auto* yellow = d.Put<Btn_cover_96x96_with_loader>("yellow card", 130, 20);
   yellow->bind_record(Card(MSG_LAYOUT_FREE_CARD, gift, "game_best"));
+  auto* text = d.Put<Btn_cover_96x96_with_loader>("text card", 20, 140);
+  text->bind_record(Card(MSG_LAYOUT_TEXT, gift, "game_best"));
+  set_item_num(2, 3);  // a count: no ad offer, so not greyed
+  auto* tile = d.Put<Btn_cover_Item>("booster tile", 130, 140);
+  tile->UpdateItem(2);
   auto* over = d.Put<Btn_gameover>("game-over card", 240, 320);
   over->bind_record(Card(MSG_LAYOUT_AD_CARD, gift, "game_best"));
   auto* block = d.Put<Btn_Block>("block", 280, 20);
   const Case cases[] = {
-      {"lobby card, plain", plain, blue},
-      {"lobby card, yellow shine", yellow, std::nullopt},
-      {"game-over card, blue shine", over, std::nullopt},
-      {"message block", block, blue},
+      {"lobby card, plain", plain, card_face, blue, true},
+      {"lobby card, yellow shine", yellow, card_face, std::nullopt, true},
+      {"lobby card, text", text, plate_face, plate_edge, true},
+      {"booster tile", tile, card_face, kItemFrameUnselected, true},
+      {"game-over card, blue shine", over, card_face, std::nullopt, false},
+      {"message block", block, card_face, blue, false},
   };
-  // The face colour, from the middle of the face's picture.
-  const eng::SpriteDef* bg = eng::SpriteRegistry::Find("s_card_bg");
-  ASSERT_NE(bg, nullptr);
-  eng::Canvas face(bg->width, bg->height);
-  bg->paint(face, 0);
-  const eng::Color face_colour = face.at(bg->width / 2, bg->height / 2) & 0xFFFFFF;
   const double k = 750.0 / d.world.graphics().gui_width();
   auto near = [&](double x, double y, eng::Color want) {
     const std::uint32_t p =
@@ -370,10 +388,18 @@ TEST(WidgetGallery, CardsShowTheirFaceInsideTheirLine) {
       SCOPED_TRACE(c.what);
       const oUI& u = *c.card;
       const double mid = u.y + u.height / 2;
-      EXPECT_TRUE(near(u.x + 8, mid, face_colour)) << "left of the middle";
-      EXPECT_TRUE(near(u.x + u.width - 8, mid, face_colour)) << "right of the middle";
-      if (c.line) {
-        EXPECT_TRUE(near(u.x + 2, mid, *c.line)) << "its line";
+      EXPECT_TRUE(near(u.x + 8, mid, c.face)) << "left of the middle";
+      EXPECT_TRUE(near(u.x + u.width - 8, mid, c.face)) << "right of the middle";
+      if (c.edge) {
+        EXPECT_TRUE(near(u.x + 1.5, mid, *c.edge)) << "its edge";
+      }
+      if (c.clear_below) {
+        for (double dx : {2.0, u.width / 2, u.width - 2}) {
+          for (double dy : {3.0, 8.0}) {
+            EXPECT_TRUE(near(u.x + dx, u.y + u.height + dy, kBackdrop))
+                << dy << " px below its box, " << dx << " px in";
+          }
+        }
       }
     }
   }

@@ -7,6 +7,7 @@
 #include "core/twerp.h"
 #include "flow/hud_calls.h"
 #include "objects/Btn_Dash.h"
+#include "support/page_geometry.h"
 #include "support/widget_device.h"
 #include "widgets/oGold_display.h"
 #include "widgets/oUI_Display_Collection.h"
@@ -221,6 +222,15 @@ TEST(NewRecordLabel, RightOfTheScoreOffFor03sOfEachSecond) {
     ASSERT_TRUE(g.SetFont(font));
     EXPECT_GE(label->x, score->x + score->_number_offset_x + g.TextWidth("12345") + 8 - 1e-9);
   }
+  // On its badge, which reads over whatever the field shows: the text within
+  // the plate drawn under it.
+  d.gfx->pieces.clear();
+  d.Run(1);
+  const GuiRect text = GuiTextRect(*label), plate = GuiBoxOf(*label);
+  EXPECT_TRUE(GuiInside(text, plate, 2)) << text << " on " << plate;
+  bool drawn = false;
+  for (const DrawnPiece& p : d.gfx->pieces) drawn = drawn || p.sprite == "s_record_plate";
+  EXPECT_TRUE(drawn);
 }
 
 TEST(MoveInstruction, OnTheStickSideDrawnIntoTheInterface) {

@@ -6,6 +6,7 @@
 #include "flow/Game_Ctrl.h"
 #include "services/item_fn.h"
 #include "services/service_links.h"
+#include "support/page_geometry.h"
 #include "support/widget_device.h"
 #include "widgets/oUI_Display_Item.h"
 #include "widgets/particles_fn.h"
@@ -166,12 +167,19 @@ TEST(Bag, FollowsTheTilesAndShowsTheCountOfFive) {
   d.Run();
   EXPECT_EQ(*bag->_number_text, "4/5");
   int bag_frame = -1, icons = 0, empty = 0;
+  GuiRect bag_at, panel = GuiSpriteRect(bag->sprite_index, bag->x, bag->y);
   for (const DrawnPiece& p : d.gfx->pieces) {
-    if (p.sprite == "s_bag") bag_frame = p.frame;
+    if (p.sprite == "s_bag") {
+      bag_frame = p.frame;
+      bag_at = GuiSpriteRect(d.gfx->FindSprite(p.sprite), p.x, p.y);
+    }
     if (p.sprite.rfind("s_icon_item_", 0) == 0) ++icons;
     if (p.sprite == "s_item_slot_empty") ++empty;
   }
   EXPECT_EQ(bag_frame, 4);
+  // The bag shows beside the panel of slots, not hidden behind its first.
+  EXPECT_FALSE(bag_at.empty());
+  EXPECT_FALSE(GuiOverlap(bag_at, panel)) << bag_at << " and the panel " << panel;
   EXPECT_EQ(icons, 4);
   EXPECT_EQ(empty, 1);
 }
