@@ -107,13 +107,13 @@ void BodyShape(eng::Canvas& c, int shape, std::uint32_t fill, std::uint32_t shad
         c.Circle(cx + dx * w - 1, cy + dy * h - 2, r * w - 5, fill);
       }
       break;
-    default:  // drop
-      c.Polygon({cx, h * 0.04, w * 0.86, cy + 4, w * 0.14, cy + 4}, edge);
-      c.Circle(cx, cy + h * 0.12, w * 0.36, edge);
-      c.Polygon({cx, h * 0.04 + 4, w * 0.86 - 4, cy + 4, w * 0.14 + 4, cy + 4}, shade);
-      c.Circle(cx, cy + h * 0.12, w * 0.36 - 3, shade);
-      c.Polygon({cx - 1, h * 0.04 + 9, w * 0.86 - 9, cy + 3, w * 0.14 + 7, cy + 3}, fill);
-      c.Circle(cx - 1, cy + h * 0.1, w * 0.36 - 6, fill);
+    default:  // drop: its bulb wide at the middle, where a body's eyes stand
+      c.Polygon({cx, h * 0.01, w * 0.88, cy + 4, w * 0.12, cy + 4}, edge);
+      c.Circle(cx, cy + h * 0.08, w * 0.41, edge);
+      c.Polygon({cx, h * 0.01 + 4, w * 0.88 - 4, cy + 4, w * 0.12 + 4, cy + 4}, shade);
+      c.Circle(cx, cy + h * 0.08, w * 0.41 - 3, shade);
+      c.Polygon({cx - 1, h * 0.01 + 9, w * 0.88 - 9, cy + 3, w * 0.12 + 7, cy + 3}, fill);
+      c.Circle(cx - 1, cy + h * 0.06, w * 0.41 - 6, fill);
       break;
   }
 }

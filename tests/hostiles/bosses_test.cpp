@@ -2,6 +2,7 @@
 // enemy they put out is given, and the effect each leaves where it dies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,6 +133,38 @@ int Blobs(const std::string& sprite, int frame) {
   return blobs;
 }
 
+// How many of the eye's opaque pixels stand beyond the body's face: over
+// its outline (its darkest colour) or off the body. Both pieces unrotated.
+int EyePixelsOffTheFace(const DrawnPiece& eye, const DrawnPiece& body) {
+  const eng::SpriteDef* es = eng::SpriteRegistry::Find(eye.sprite);
+  const eng::SpriteDef* bs = eng::SpriteRegistry::Find(body.sprite);
+  if (!es || !bs) return -1;
+  eng::Canvas ec(es->width, es->height), bc(bs->width, bs->height);
+  es->paint(ec, eye.frame);
+  bs->paint(bc, body.frame);
+  std::uint32_t outline = 0xFFFFFF;
+  int darkest = 1 << 30;
+  for (const auto& [c, n] : ShownColours(body)) {
+    const int sum = static_cast<int>(((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255));
+    if (n > 50 && sum < darkest) darkest = sum, outline = c;
+  }
+  int off = 0;
+  for (int j = 0; j < es->height; ++j) {
+    for (int i = 0; i < es->width; ++i) {
+      if ((ec.at(i, j) >> 24) < 128) continue;
+      const double wx = eye.x + (i + 0.5 - es->xorigin) * eye.xscale;
+      const double wy = eye.y + (j + 0.5 - es->yorigin) * eye.yscale;
+      const int bx = static_cast<int>(std::floor((wx - body.x) / body.xscale + bs->xorigin));
+      const int by = static_cast<int>(std::floor((wy - body.y) / body.yscale + bs->yorigin));
+      if (bx < 0 || by < 0 || bx >= bs->width || by >= bs->height || (bc.at(bx, by) >> 24) < 128 ||
+          eng::Graphics::ReplacePixel(bc.at(bx, by), body.replace) == outline) {
+        ++off;
+      }
+    }
+  }
+  return off;
+}
+
 TEST_F(Bosses, EachBodyShowsItsOwnLookAndTheWindBossItsColourPair) {
   constexpr std::uint32_t kLime = 0xFF99FF00, kGreen = 0xFF28D600;    // its source colours
   constexpr std::uint32_t kOrange = 0xFFFF6000, kAmber = 0xFFFFC600;  // its attack's
@@ -184,11 +217,17 @@ TEST_F(Bosses, EachEyeObjectDrawsOneEye) {
       auto* body = dynamic_cast<oWarnedCircle*>(e->Body());
       ASSERT_NE(body, nullptr);
       ASSERT_TRUE(body->_eye_list);
+      const DrawnPiece* face = nullptr;
+      for (const DrawnPiece& p : drawn)
+        if (p.sprite == Name(e->sprite_index) + "_body") face = &p;
+      ASSERT_NE(face, nullptr);
       int eyes = 0;
       for (const DrawnPiece& p : drawn) {
         if (p.sprite.rfind(eye_looks, 0) != 0) continue;
         ++eyes;
         EXPECT_EQ(Blobs(p.sprite, p.frame), 1) << p.sprite;
+        EXPECT_EQ(EyePixelsOffTheFace(p, *face), 0) << p.sprite << " at (" << p.x << ", " << p.y
+                                                     << ") crosses the body's outline";
       }
       EXPECT_EQ(eyes, static_cast<int>(body->_eye_list->size()));
       EXPECT_EQ(eyes, 2);
