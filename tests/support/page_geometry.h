@@ -4,9 +4,13 @@
 // tests between them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/init.h"
 #include "engine/sprites.h"
@@ -33,6 +37,15 @@ inline bool GuiInside(const GuiRect& inner, const GuiRect& outer, double margin 
 inline bool GuiOverlap(const GuiRect& a, const GuiRect& b) {
   return !a.empty() && !b.empty() && a.x0 < b.x1 - 0.01 && b.x0 < a.x1 - 0.01 &&
          a.y0 < b.y1 - 0.01 && b.y0 < a.y1 - 0.01;
+}
+
+// Every pair of the named pieces apart.
+inline void ExpectApart(const std::vector<std::pair<std::string, GuiRect>>& pieces) {
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    for (std::size_t j = i + 1; j < pieces.size(); ++j)
+      EXPECT_FALSE(GuiOverlap(pieces[i].second, pieces[j].second))
+          << pieces[i].first << " " << pieces[i].second << " over " << pieces[j].first << " "
+          << pieces[j].second;
 }
 
 // The widget's box: `width` x `height` from its position.

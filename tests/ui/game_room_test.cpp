@@ -348,13 +348,6 @@ struct DrawnGame : ::testing::Test {
   std::unique_ptr<ScreenDevice> d;
 };
 
-void ExpectApart(const std::vector<std::pair<std::string, GuiRect>>& pieces) {
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    for (std::size_t j = i + 1; j < pieces.size(); ++j)
-      EXPECT_FALSE(GuiOverlap(pieces[i].second, pieces[j].second))
-          << pieces[i].first << " " << pieces[i].second << " over " << pieces[j].first << " "
-          << pieces[j].second;
-}
 
 // A blue button's label: inside its box, left of its icon at the right end.
 void ExpectLabelled(oUI& button, const std::string& name) {

@@ -342,14 +342,6 @@ struct PrivacyPages : ::testing::Test {
   std::unique_ptr<ScreenDevice> d;
 };
 
-// Every pair of the pieces apart.
-void ExpectApart(const std::vector<std::pair<std::string, GuiRect>>& pieces) {
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    for (std::size_t j = i + 1; j < pieces.size(); ++j)
-      EXPECT_FALSE(GuiOverlap(pieces[i].second, pieces[j].second))
-          << pieces[i].first << " " << pieces[i].second << " over " << pieces[j].first << " "
-          << pieces[j].second;
-}
 
 GuiRect FromBox(const eng::Box& b) {
   return {b.left, b.top, b.right, b.bottom};
