@@ -361,8 +361,23 @@ void oFireBall_XL_Follows::OnEarlyUpdate() {
 }
 
 void oFireBall_XL_Follows::OnUpdate() {
+  if (release_pending_) {
+    // The boss hands its minions over in its early update, before they and
+    // the boss itself have moved in this frame; the release waits until both
+    // stand where this frame's time puts them, so every device sends each
+    // minion off from the same place, whichever frame saw the hand-over.
+    FollowBoss();
+    if (_destroyed) return;
+    release_pending_ = false;
+    Release(release_at_);
+    if (_destroyed) return;
+  }
   oEnemy::OnUpdate();
   if (_destroyed) return;
+  FollowBoss();
+}
+
+void oFireBall_XL_Follows::FollowBoss() {
   // The tweens that follow the boss may have run before the boss's own did
   // in this frame: once every early update has run, they are aimed at where
   // the boss is now and place the minion again, so it stands about the boss
@@ -487,8 +502,20 @@ void oFireBall_XL_Follows::Release(std::optional<double> at) {
   InitEnemyPattern(fly_out);
 }
 
+void oFireBall_XL_Follows::ReleaseInUpdate(double at) {
+  if (_destroyed || IsDeparting()) return;
+  release_at_ = release_pending_ && release_at_ ? std::min(*release_at_, at) : at;
+  release_pending_ = true;
+}
+
 void release_all_minions(eng::World& world, std::optional<double> at) {
-  for (oFireBall_XL_Follows* m : world.All<oFireBall_XL_Follows>()) m->Release(at);
+  for (oFireBall_XL_Follows* m : world.All<oFireBall_XL_Follows>()) {
+    if (at) {
+      m->ReleaseInUpdate(*at);
+    } else {
+      m->Release();
+    }
+  }
 }
 
 void set_minion_margins(eng::World& world, double mx, double my) {

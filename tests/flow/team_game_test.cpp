@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
+#include <string>
 
 namespace {
 
-TEST(WholeTeamGame, FourDevicesPlayAGameAndAgreeOnEverything) {
-  TeamGame g({5, 3, 0.01, 200});
+class WholeTeamGame : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(WholeTeamGame, FourDevicesPlayAGameAndAgreeOnEverything) {
+  TeamGame g({5, 3, 0.01, 200}, GetParam());
   g.Play(180000, 400000);
 
   oScoreboard* host = g.scoreboard(0);
@@ -90,5 +94,13 @@ TEST(WholeTeamGame, FourDevicesPlayAGameAndAgreeOnEverything) {
   RecordProperty("compared_positions", static_cast<int>(g.compared_positions));
   RecordProperty("largest_gap", eng::NumberToString(g.max_gap_px) + " px, " + g.worst);
 }
+
+std::string SeedName(const ::testing::TestParamInfo<std::uint64_t>& info) {
+  return "seed" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, WholeTeamGame, ::testing::Values(1), SeedName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_MoreNetworks, WholeTeamGame,
+                         ::testing::Range<std::uint64_t>(2, 10), SeedName);
 
 }  // namespace
