@@ -84,7 +84,12 @@ TEST_P(WholeTeamGame, FourDevicesPlayAGameAndAgreeOnEverything) {
       EXPECT_EQ(progress_number("coins") - g.watch[i].coins_before, coins);
     });
   }
-  g.n.On(g.n.host(), [&] { EXPECT_EQ(progress_entry("hiscore", 3, 0), host->_score_earned); });
+  // Every device keeps the team's score as its best of a team of four.
+  EXPECT_GT(host->_score_earned, 0);
+  for (auto& d : g.n.devices) {
+    SCOPED_TRACE(d->address);
+    g.n.On(*d, [&] { EXPECT_EQ(progress_entry("hiscore", 3, 0), host->_score_earned); });
+  }
 
   EXPECT_GT(g.compared_positions, 0);
   for (const TeamGame::Mismatch& m : g.mismatches) {
