@@ -361,20 +361,17 @@ void oFireBall_XL_Follows::OnEarlyUpdate() {
 }
 
 void oFireBall_XL_Follows::OnUpdate() {
-  if (release_pending_) {
-    // The boss hands its minions over in its early update, before they and
-    // the boss itself have moved in this frame; the release waits until both
-    // stand where this frame's time puts them, so every device sends each
-    // minion off from the same place, whichever frame saw the hand-over.
-    FollowBoss();
-    if (_destroyed) return;
-    release_pending_ = false;
-    Release(release_at_);
-    if (_destroyed) return;
-  }
   oEnemy::OnUpdate();
   if (_destroyed) return;
   FollowBoss();
+  if (_destroyed || !release_pending_) return;
+  // The boss hands its minions over in its early update, before they and
+  // the boss itself have moved in this frame; the release waits until both
+  // stand where this frame's time puts them (as a later frame finds them),
+  // so every device sends each minion off from the same place, whichever
+  // frame saw the hand-over.
+  release_pending_ = false;
+  Release(release_at_);
 }
 
 void oFireBall_XL_Follows::FollowBoss() {
@@ -421,6 +418,17 @@ void oFireBall_XL_Follows::OnTweenUpdated(const TweenUpdate& update) {
   auto* tween = world().Find<oTween>(update.tween);
   if (!boss || !tween) return;
   AimAtBoss(*tween, boss->x, boss->y);
+}
+
+void oFireBall_XL_Follows::BeforeTweenFinishes(oTween& tween, double end) {
+  // An action ends in this minion's early update, which may come before the
+  // boss's move of this frame: the boss's place at the tween's end (its own
+  // clock may have stood still for other spans) is what every device uses.
+  const oEnemy* boss = Boss();
+  if (!boss) return;
+  const double its = boss->Body() ? boss->Body()->time_skipped : 0;
+  const auto at = boss->PlaceAt(end + tween.time_skipped - its);
+  if (at) AimAtBoss(tween, (*at)[0], (*at)[1]);
 }
 
 oSpawner_Boss* oFireBall_XL_Follows::CreateSpawner(double t, std::string_view) {

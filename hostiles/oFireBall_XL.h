@@ -43,6 +43,9 @@ class oFireBall_XL_Follows : public oEnemy {
   // The body takes position and both scales; then the calling tween is
   // re-aimed at the boss's current position and the minion's slot.
   void OnTweenUpdated(const TweenUpdate& update) override;
+  // A follow tween that ends takes its last step about where the boss
+  // stands at the tween's end, not where the boss stood a frame before.
+  void BeforeTweenFinishes(oTween& tween, double end) override;
 
   // "base" only: two shots thrown straight away from the boss.
   oSpawner_Boss* CreateSpawner(double t, std::string_view type = {}) override;

@@ -589,6 +589,8 @@ void oEnemy::FinishEndedTweens() {
     if (!tween || tween->_destroyed) continue;
     const double end = tween->init_timestamp + tween->GetPatternConfig(CFG_LIFETIME, CFG_FOREVER);
     if (tween->GetCurrTimestamp() < end) continue;
+    BeforeTweenFinishes(*tween, end);
+    if (_destroyed) return;
     world().RunAs(tween, [&] { tween->OnEarlyUpdate(); });
     if (_destroyed) return;
     if (!tween->_destroyed) world().Destroy(tween);

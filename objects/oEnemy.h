@@ -86,6 +86,9 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   // None in the base; derived kinds give their bullet spawners.
   virtual oSpawner* CreateBaseSpawner(double t);
   virtual oSpawner* CreateSpawner(double t, std::string_view type = {});
+  // A tween whose time is up, about to take its last step (at `end`, on
+  // its clock) in this enemy's early update: nothing in the base.
+  virtual void BeforeTweenFinishes(oTween&, double /*end*/) {}
   void OnTweenUpdated(const TweenUpdate& update) override;
   void OnTweenEnded(eng::InstanceId tween) override;
   // The call tween's function number, made by the body.

@@ -104,8 +104,11 @@ std::string SeedName(const ::testing::TestParamInfo<std::uint64_t>& info) {
   return "seed" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Network, WholeTeamGame, ::testing::Values(1), SeedName);
+INSTANTIATE_TEST_SUITE_P(Network, WholeTeamGame, ::testing::Values(1, 6), SeedName);
+// Networks on which devices still part ways (a client that ended a wave by a
+// hammer hit keeps bullets the host's wave clear took; compound bullets a
+// pixel or two apart): run with --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(DISABLED_MoreNetworks, WholeTeamGame,
-                         ::testing::Range<std::uint64_t>(2, 10), SeedName);
+                         ::testing::Values(2, 3, 4, 5, 7, 8, 9), SeedName);
 
 }  // namespace
