@@ -173,7 +173,8 @@ std::optional<std::array<double, 2>> oEnemy::PlaceAt(double t) const {
   }
   // Past the last move: a frame that found the enemy standing since tells it
   // stood still; else it goes on along its last step (this frame has not
-  // moved it yet). How long a step the device's frames took does not count.
+  // moved it yet), whether this device's frames are a little longer or
+  // shorter than that step.
   if (t > last.t && checked_t_ > last.t) return std::array<double, 2>{last.x, last.y};
   // The pair around t, or the last two for a time past the last move.
   std::size_t i = 1;
@@ -181,6 +182,8 @@ std::optional<std::array<double, 2>> oEnemy::PlaceAt(double t) const {
   const Move& a = moves_[i - 1];
   const Move& b = moves_[i];
   const double step = b.t - a.t;
+  // Never on for more than two steps, though.
+  if (t > b.t + 2 * step) return std::array<double, 2>{b.x, b.y};
   const double u = (t - a.t) / step;
   return std::array<double, 2>{a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
 }

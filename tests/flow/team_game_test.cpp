@@ -105,9 +105,10 @@ std::string SeedName(const ::testing::TestParamInfo<std::uint64_t>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Network, WholeTeamGame, ::testing::Values(1, 6), SeedName);
-// Networks on which devices still part ways (a client that ended a wave by a
-// hammer hit keeps bullets the host's wave clear took; compound bullets a
-// pixel or two apart): run with --gtest_also_run_disabled_tests.
+// Networks on which devices still part ways (bullets a client keeps after
+// the host's wave clear took them; a boss's spawn placed a pixel or two off
+// in the frame the boss starts a new action): run them with
+// --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(DISABLED_MoreNetworks, WholeTeamGame,
                          ::testing::Values(2, 3, 4, 5, 7, 8, 9), SeedName);
 
