@@ -294,11 +294,15 @@ void oScoreboard::EntityApply(const EntityState& st, double) {
   const std::vector<double>& v = st.state_values;
   if (v.size() < 9) return;
   auto finite = [](double d) { return std::isfinite(d) ? d : 0.0; };
-  if (finite(v[0]) > _time_start) {
-    // A copy that never ran runs from the host's start (network time), so
-    // its game time is the host's and not late by the trip of this state.
+  const double host_start = finite(v[0]);
+  // The clock runs from the host's start (network time), so its game time
+  // is the host's and not late by the trip of this state. The first start
+  // heard also replaces one this device made itself: its own start comes a
+  // frame or more after the host's, and would keep its game that late.
+  if (host_start > _time_start || (host_start > 0 && !_host_start_taken)) {
     if (_time_start == 0 && _time_paused) _time_paused = false;
-    _time_start = finite(v[0]);
+    _time_start = host_start;
+    _host_start_taken = true;
   }
   _time_total = std::max(finite(v[1]), _time_total);
   const double before = _game_start;

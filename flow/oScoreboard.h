@@ -129,6 +129,8 @@ class oScoreboard : public oknet_game, public KnetEntity {
   std::size_t _score_records_max = 128;
   double next_object_id = 1;
   double _game_end = 0;
+  // A client's copy has taken the host's start of the clock.
+  bool _host_start_taken = false;
 
   // --- Waves.
   double _wave_index = 0;

@@ -205,6 +205,7 @@ bool oSpawner::EmitWave() {
   auto gone = [&] { return !w.Exists(self); };
   spawned_waves += 1;
   const double n = std::min(PerWave(_num_per_wave), *_num_to_spawn - spawned_number);
+  const double wave_t = *spawn_timestamp;
   for (int j = 0; j < n; ++j) {
     const double t = *spawn_timestamp;
     spawned_number += 1;
@@ -212,11 +213,12 @@ bool oSpawner::EmitWave() {
     // A gone owner or body counts as none.
     SpawnerOwner* owner = Owner();
     const oObject* body = owner ? owner->Body() : nullptr;
-    // A spawner that follows its owner starts each spawn where the owner
-    // stood at the spawn's own time, whichever frame emits it, so every
-    // device starts it at the same place.
+    // A spawner that follows its owner starts the spawns of a wave where the
+    // owner stood at the wave's own time, whichever frame emits it, so every
+    // device starts them at the same place (the later ones of a wave lie
+    // ahead of the emitting frame, where the owner's way is not known yet).
     const std::optional<std::array<double, 2>> at =
-        owner && snap_to_owner ? owner->PlaceAt(t) : std::nullopt;
+        owner && snap_to_owner ? owner->PlaceAt(wave_t) : std::nullopt;
     const std::array<double, 4> place{x, y, xstart, ystart};
     if (at) {
       x = xstart = (*at)[0];

@@ -363,6 +363,18 @@ void oFireBall_XL_Follows::OnEarlyUpdate() {
 void oFireBall_XL_Follows::OnUpdate() {
   oEnemy::OnUpdate();
   if (_destroyed) return;
+  FollowBoss();
+  if (_destroyed || !release_pending_) return;
+  // The boss hands its minions over in its early update, before they and
+  // the boss itself have moved in this frame; the release waits until both
+  // stand where this frame's time puts them (as a later frame finds them),
+  // so every device sends each minion off from the same place, whichever
+  // frame saw the hand-over.
+  release_pending_ = false;
+  Release(release_at_);
+}
+
+void oFireBall_XL_Follows::FollowBoss() {
   // The tweens that follow the boss may have run before the boss's own did
   // in this frame: once every early update has run, they are aimed at where
   // the boss is now and place the minion again, so it stands about the boss
@@ -406,6 +418,17 @@ void oFireBall_XL_Follows::OnTweenUpdated(const TweenUpdate& update) {
   auto* tween = world().Find<oTween>(update.tween);
   if (!boss || !tween) return;
   AimAtBoss(*tween, boss->x, boss->y);
+}
+
+void oFireBall_XL_Follows::BeforeTweenFinishes(oTween& tween, double end) {
+  // An action ends in this minion's early update, which may come before the
+  // boss's move of this frame: the boss's place at the tween's end (its own
+  // clock may have stood still for other spans) is what every device uses.
+  const oEnemy* boss = Boss();
+  if (!boss) return;
+  const double its = boss->Body() ? boss->Body()->time_skipped : 0;
+  const auto at = boss->PlaceAt(end + tween.time_skipped - its);
+  if (at) AimAtBoss(tween, (*at)[0], (*at)[1]);
 }
 
 oSpawner_Boss* oFireBall_XL_Follows::CreateSpawner(double t, std::string_view) {
@@ -487,8 +510,20 @@ void oFireBall_XL_Follows::Release(std::optional<double> at) {
   InitEnemyPattern(fly_out);
 }
 
+void oFireBall_XL_Follows::ReleaseInUpdate(double at) {
+  if (_destroyed || IsDeparting()) return;
+  release_at_ = release_pending_ && release_at_ ? std::min(*release_at_, at) : at;
+  release_pending_ = true;
+}
+
 void release_all_minions(eng::World& world, std::optional<double> at) {
-  for (oFireBall_XL_Follows* m : world.All<oFireBall_XL_Follows>()) m->Release(at);
+  for (oFireBall_XL_Follows* m : world.All<oFireBall_XL_Follows>()) {
+    if (at) {
+      m->ReleaseInUpdate(*at);
+    } else {
+      m->Release();
+    }
+  }
 }
 
 void set_minion_margins(eng::World& world, double mx, double my) {

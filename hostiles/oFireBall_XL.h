@@ -43,6 +43,9 @@ class oFireBall_XL_Follows : public oEnemy {
   // The body takes position and both scales; then the calling tween is
   // re-aimed at the boss's current position and the minion's slot.
   void OnTweenUpdated(const TweenUpdate& update) override;
+  // A follow tween that ends takes its last step about where the boss
+  // stands at the tween's end, not where the boss stood a frame before.
+  void BeforeTweenFinishes(oTween& tween, double end) override;
 
   // "base" only: two shots thrown straight away from the boss.
   oSpawner_Boss* CreateSpawner(double t, std::string_view type = {}) override;
@@ -52,6 +55,9 @@ class oFireBall_XL_Follows : public oEnemy {
   // (the boss's hand-over) or else the minion's current time; a minion
   // already flying out is left alone.
   void Release(std::optional<double> at = std::nullopt);
+  // The same from the game time given, in this frame's update: once the boss
+  // and this minion stand where the frame's time puts them.
+  void ReleaseInUpdate(double at);
   bool IsDeparting() const;
   // The boss while it exists, else null.
   oEnemy* Boss() const;
@@ -72,9 +78,16 @@ class oFireBall_XL_Follows : public oEnemy {
   double _orbit_a_speed = 30;
   std::optional<bool> _do_scale;
   ColorTriple b_color{};
+
+ private:
+  // Aims the begun tweens at where the boss stands now and places the minion again.
+  void FollowBoss();
+  bool release_pending_ = false;
+  std::optional<double> release_at_;
 };
 
-// Releases every minion on the device (the fire phases' end hooks).
+// Releases every minion on the device (the fire phases' end hooks): at once,
+// or from the boss's hand-over time in this frame's update.
 void release_all_minions(eng::World& world, std::optional<double> at = std::nullopt);
 // Every minion on the device gets act margins of mx x my.
 void set_minion_margins(eng::World& world, double mx, double my);

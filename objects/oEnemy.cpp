@@ -171,14 +171,19 @@ std::optional<std::array<double, 2>> oEnemy::PlaceAt(double t) const {
     const Move& m = move_count_ == 1 ? last : moves_[0];
     return std::array<double, 2>{m.x, m.y};
   }
+  // Past the last move: a frame that found the enemy standing since tells it
+  // stood still; else it goes on along its last step (this frame has not
+  // moved it yet), whether this device's frames are a little longer or
+  // shorter than that step.
+  if (t > last.t && checked_t_ > last.t) return std::array<double, 2>{last.x, last.y};
   // The pair around t, or the last two for a time past the last move.
   std::size_t i = 1;
   while (i + 1 < static_cast<std::size_t>(move_count_) && moves_[i].t < t) ++i;
   const Move& a = moves_[i - 1];
   const Move& b = moves_[i];
   const double step = b.t - a.t;
-  // Beyond the last move by more than one step the enemy stood still.
-  if (t >= b.t + step) return std::array<double, 2>{b.x, b.y};
+  // Never on for more than two steps, though.
+  if (t > b.t + 2 * step) return std::array<double, 2>{b.x, b.y};
   const double u = (t - a.t) / step;
   return std::array<double, 2>{a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
 }
@@ -546,8 +551,10 @@ void oEnemy::OnEarlyUpdate() {
   retired_.clear();
   // While the hit pause runs the action stands still and cannot end by itself.
   if (!enemy_hit_acting && _pattern_started && !_pattern_ended) {
-    _pattern_ended = GetCurrTimestamp() >= GetActionEndTime() && _action_tweens.empty() &&
-                     _bullet_spawners.empty();
+    const bool due = GetCurrTimestamp() >= GetActionEndTime();
+    if (due) FinishEndedTweens();
+    if (_destroyed) return;
+    _pattern_ended = due && _action_tweens.empty() && _bullet_spawners.empty();
     if (_pattern_ended) {
       const oObject* body = Body();
       _pattern_end_game_time = GetActionEndTime() + (body ? body->time_skipped : 0);
@@ -570,6 +577,27 @@ void oEnemy::OnUpdate() {
   const bool builds = pattern_impl_ && !_pattern_started;
   RunPattern(&EnemyPatternImpl::Update, ev_step, ev_step_normal);
   if (builds && _pattern_started && !_destroyed) CatchUpTweens();
+  // Every tween has moved the enemy for this frame by now.
+  checked_t_ = GetCurrTimestamp();
+}
+
+void oEnemy::FinishEndedTweens() {
+  // A tween whose time is up goes in this frame's late update; its last
+  // update and its end come now instead, so the action ends in the frame that
+  // reaches its end on every device, not one frame later on those whose
+  // frame reaches the tween's end only after the enemy's check.
+  const std::vector<eng::InstanceId> tweens = _action_tweens;
+  for (eng::InstanceId id : tweens) {
+    auto* tween = world().Find<oTween>(id);
+    if (!tween || tween->_destroyed) continue;
+    const double end = tween->init_timestamp + tween->GetPatternConfig(CFG_LIFETIME, CFG_FOREVER);
+    if (tween->GetCurrTimestamp() < end) continue;
+    BeforeTweenFinishes(*tween, end);
+    if (_destroyed) return;
+    world().RunAs(tween, [&] { tween->OnEarlyUpdate(); });
+    if (_destroyed) return;
+    if (!tween->_destroyed) world().Destroy(tween);
+  }
 }
 
 void oEnemy::CatchUpTweens() {

@@ -6,6 +6,7 @@
 // after which the running action is skipped. The enemy's clock is its body's.
 #pragma once
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,6 +86,9 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   // None in the base; derived kinds give their bullet spawners.
   virtual oSpawner* CreateBaseSpawner(double t);
   virtual oSpawner* CreateSpawner(double t, std::string_view type = {});
+  // A tween whose time is up, about to take its last step (at `end`, on
+  // its clock) in this enemy's early update: nothing in the base.
+  virtual void BeforeTweenFinishes(oTween&, double /*end*/) {}
   void OnTweenUpdated(const TweenUpdate& update) override;
   void OnTweenEnded(eng::InstanceId tween) override;
   // The call tween's function number, made by the body.
@@ -157,12 +161,13 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
                   int number);
   void UpdateHitPause();
   void CatchUpTweens();
+  void FinishEndedTweens();
   void EndRunningPattern();
   void RetirePatternState();
 
   // The latest places the enemy was moved to, on its clock: a frame emits
-  // spawns that fell due since the last, and each starts where the enemy
-  // stood at its own time, not where the frame found it.
+  // spawns that fell due since the last, and each wave starts where the
+  // enemy stood at its own time, not where the frame found it.
   struct Move {
     double t, x, y;
   };
@@ -171,6 +176,8 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   static constexpr int kMoves = 24;
   std::array<Move, kMoves> moves_{};  // oldest first
   int move_count_ = 0;
+  // The clock of the last update, when the frame's moves were all made.
+  double checked_t_ = -std::numeric_limits<double>::infinity();
 
   int list_number_ = 0;  // number of the queue in log lines
   bool lists_freed_ = false;

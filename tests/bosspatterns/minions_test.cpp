@@ -175,6 +175,8 @@ TEST_F(Minions, HeartHooksReleaseAndTheFirstWaitPutsOutThree) {
   RunUntil(2000);
   ASSERT_FALSE(m->IsDeparting());
   boss->OnPatternEnd(*boss);
+  // In the minion's update, once it and the boss stand at the frame's time.
+  Frame();
   EXPECT_TRUE(m->IsDeparting());
 
   BossWorld f;

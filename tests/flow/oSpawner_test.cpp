@@ -298,6 +298,42 @@ TEST(SpawnerOrigin, ASpawnStartsWhereItsMovingOwnerStoodAtTheSpawnTime) {
   }
 }
 
+// The later spawns of a wave lie ahead of the frame that emits it, where
+// the owner's way is not known yet: the whole wave starts where the owner
+// stood at the wave's time, the same whatever the device's frames.
+TEST(SpawnerOrigin, AWavesSpawnsStartWhereTheOwnerStoodAtTheWavesTime) {
+  for (const double frame_ms : {40.0, 1000.0 / 60, 25.0}) {
+    SCOPED_TRACE(frame_ms);
+    GameWorld g;
+    auto* enemy = g.world.Create<oEnemy>(200, 150);
+    auto* tw = g.world.Create<oTween>(200, 150);
+    tw->InitPattern(&oMoveAlongAngle::StaticType());
+    tw->init_timestamp = 0;
+    tw->SetPatternConfig(CFG_SPEED, 100);
+    tw->SetPatternConfig(CFG_DIRECTION, 0);
+    enemy->AddTween(tw);
+    auto* s = g.world.Create<oSpawner>(200, 150);
+    s->init_timestamp = 0;
+    s->_intro_time = 100;
+    s->_interval = 1000;
+    s->_outro_time = 50;
+    s->_num_to_spawn = 3;
+    s->_num_per_wave = 3;
+    s->_obs_interval = 100;  // spawns at 100, 200 and 300, emitted together
+    s->SetFixedDistance(0);
+    std::vector<eng::InstanceId> made;
+    s->BeforePatternInit = [&](oSpawner&, eng::Instance* o, double) { made.push_back(o->id()); };
+    enemy->AddSpawner(s);
+    g.RunUntil(400, frame_ms);
+    ASSERT_EQ(made.size(), 3u);
+    for (eng::InstanceId id : made) {
+      const auto* o = g.world.Find<oObstacle>(id);
+      ASSERT_NE(o, nullptr);
+      EXPECT_NEAR(o->xstart, 210, 1e-6);
+    }
+  }
+}
+
 TEST_F(Spawners, AnEmittedEnemyTakesItsTimeAndTheOwnersClockOnItsBody) {
   auto* owner = g.world.Create<oEnemy>(200, 150);
   owner->Body()->time_skipped = 70;

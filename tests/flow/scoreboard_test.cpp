@@ -194,8 +194,8 @@ TEST_F(Board, TheClientCopyAppliesTheHostsStateSlotBySlot) {
     st.state_values = std::move(v);
     sb->EntityApply(st, 0);
   };
-  sb->_time_start = 5000;
-  sb->_time_total = 35;  // a clock collected here already counts
+  sb->_time_start = 5000;  // started here, a little after the host
+  sb->_time_total = 35;    // a clock collected here already counts
   struct Case {
     const char* name;
     double coins;
@@ -208,7 +208,9 @@ TEST_F(Board, TheClientCopyAppliesTheHostsStateSlotBySlot) {
     EXPECT_EQ(sb->_coins_collected, c.coins);
     EXPECT_EQ(SavedCoins(), c.saved);
   }
-  EXPECT_EQ(sb->_time_start, 5000);
+  EXPECT_EQ(sb->_time_start, 4000) << "the host's start is the game's";
+  apply({3000, 30, 0, 12, 2, 40, 0, 9, 0});
+  EXPECT_EQ(sb->_time_start, 4000) << "an older start does not come back";
   EXPECT_EQ(sb->_time_total, 35);
   EXPECT_EQ(sb->_wave_index, 2);
   EXPECT_EQ(sb->_score_earned, 40);

@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
+#include <string>
 
 namespace {
 
-TEST(WholeTeamGame, DISABLED_FourDevicesPlayAGameAndAgreeOnEverything) {
-  TeamGame g({5, 3, 0.01, 200});
+class WholeTeamGame : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(WholeTeamGame, FourDevicesPlayAGameAndAgreeOnEverything) {
+  TeamGame g({5, 3, 0.01, 200}, GetParam());
   g.Play(180000, 400000);
 
   oScoreboard* host = g.scoreboard(0);
@@ -80,7 +84,12 @@ TEST(WholeTeamGame, DISABLED_FourDevicesPlayAGameAndAgreeOnEverything) {
       EXPECT_EQ(progress_number("coins") - g.watch[i].coins_before, coins);
     });
   }
-  g.n.On(g.n.host(), [&] { EXPECT_EQ(progress_entry("hiscore", 3, 0), host->_score_earned); });
+  // Every device keeps the team's score as its best of a team of four.
+  EXPECT_GT(host->_score_earned, 0);
+  for (auto& d : g.n.devices) {
+    SCOPED_TRACE(d->address);
+    g.n.On(*d, [&] { EXPECT_EQ(progress_entry("hiscore", 3, 0), host->_score_earned); });
+  }
 
   EXPECT_GT(g.compared_positions, 0);
   for (const TeamGame::Mismatch& m : g.mismatches) {
@@ -90,5 +99,17 @@ TEST(WholeTeamGame, DISABLED_FourDevicesPlayAGameAndAgreeOnEverything) {
   RecordProperty("compared_positions", static_cast<int>(g.compared_positions));
   RecordProperty("largest_gap", eng::NumberToString(g.max_gap_px) + " px, " + g.worst);
 }
+
+std::string SeedName(const ::testing::TestParamInfo<std::uint64_t>& info) {
+  return "seed" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, WholeTeamGame, ::testing::Values(1, 6), SeedName);
+// Networks on which devices still part ways (bullets a client keeps after
+// the host's wave clear took them; a boss's spawn placed a pixel or two off
+// in the frame the boss starts a new action): run them with
+// --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_MoreNetworks, WholeTeamGame,
+                         ::testing::Values(2, 3, 4, 5, 7, 8, 9), SeedName);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A whole team game on the simulated network: a host and three clients that
-// form their team one joiner at a time and start from the host's lobby, each
+// ask to join in one frame, form their team and start from the host's lobby, each
 // steered by a bot that holds the arrow keys toward what its own avatar
 // should take next (the boss key, a hammer, a drifting teammate, a clock or
 // a coin). Two games without a boss key come before it on the host, so the
@@ -31,6 +31,7 @@
 #include "hostiles/oEnemyEye.h"
 #include "hostiles/oHammer.h"
 #include "hostiles/oObstacle.h"
+#include "net/knet_codecs.h"
 #include "objects/oClock.h"
 #include "objects/oCoin.h"
 #include "objects/oCollectible.h"
@@ -76,12 +77,28 @@ struct TeamGame {
       d->world().set_graphics(nullptr);
       d->play->gfx = nullptr;
     }
-    // One joiner at a time.
-    n.FormTeam();
+    FormTeamTogether();
     n.host().gc().games_no_boss = 2;
     for (std::size_t i = 0; i < n.devices.size(); ++i) {
       n.On(*n.devices[i], [&] { watch[i].coins_before = progress_number("coins"); });
     }
+  }
+
+  // The three joiners ask in one frame while the host stands in its lobby;
+  // its player accepts each join window as it shows.
+  void FormTeamTogether() {
+    const std::string host = n.host().address;
+    for (std::size_t i = 1; i < n.devices.size(); ++i) {
+      n.On(*n.devices[i], [&] { n.devices[i]->gc().JoinServer(host); });
+    }
+    for (int k = 0; k < 600 && n.host().gc().team_sockets.size() < n.devices.size(); ++k) {
+      n.Run(LobbyNet::kFrame * 1000);
+      UI_Ctrl& ui = n.host().ui();
+      n.On(n.host(), [&] {
+        if (ui._join_shown && ui.OverlayIsActive("May_I_Join_U")) ui.AnswerJoinRequest(true);
+      });
+    }
+    n.Run(400);
   }
 
   oScoreboard* scoreboard(std::size_t i) { return n.devices[i]->world().Last<oScoreboard>(); }
@@ -321,11 +338,13 @@ struct TeamGame {
       const auto& a = h0.at.at(thing);
       const auto& mine = s.at.at(thing);
       for (std::size_t i = 0; i < nm; ++i) {
-        const auto [x0, y0] = a[i];
-        auto [x1, y1] = exact ? a[i] : h1.at.at(thing)[i];
+        // Far off the field a place travels as the nearest border of what
+        // the wire holds: nobody sees there, and only that border counts.
+        const auto [x0, y0] = Wire(a[i]);
+        auto [x1, y1] = Wire(exact ? a[i] : h1.at.at(thing)[i]);
         if (std::hypot(x1 - x0, y1 - y0) > kJumpPx) continue;  // a wrap or a snap
         // The nearest point of the host's step.
-        const auto [cx, cy] = mine[i];
+        const auto [cx, cy] = Wire(mine[i]);
         const double lx = x1 - x0, ly = y1 - y0, len = lx * lx + ly * ly;
         const double u = len > 0 ? std::clamp(((cx - x0) * lx + (cy - y0) * ly) / len, 0.0, 1.0) : 0;
         const double hx = x0 + lx * u, hy = y0 + ly * u;
@@ -343,6 +362,10 @@ struct TeamGame {
         }
       }
     }
+  }
+
+  static std::pair<double, double> Wire(std::pair<double, double> p) {
+    return {to_signed_x(to_unsigned_x(p.first)), to_signed_y(to_unsigned_y(p.second))};
   }
 
   static std::string Name(const Thing& t) {
