@@ -284,7 +284,18 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code, const std::v
       }
       return true;
     case KNET_EVENT_COLLECTIBLE:
-      if (!on_host) return true;
+      if (!on_host) {
+        // The host sends only the wave clears it applied: this device clears
+        // the same things, at the host's time of the claim.
+        if (!sb) return true;
+        for (oCollectible* c : w.All<oCollectible>()) {
+          if (c->_obj_id == At(v, 1)) w.Destroy(c);  // taken elsewhere: its effect shows
+        }
+        const double now = knet_game_time(w, 0);
+        const double at = std::isfinite(At(v, 0)) ? std::min(At(v, 0), now) : now;
+        sb->ClearWave(At(v, 2), at);
+        return true;
+      }
       for (oCollectible* c : w.All<oCollectible>()) {
         if (c->_obj_id != At(v, 1) || c->_collectible_id != At(v, 3)) continue;
         c->_collector_index = At(v, 2);
