@@ -257,11 +257,28 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code, const std::v
       }
       return true;
     case KNET_EVENT_HAMMER_HIT:
+      if (!sb) return true;
+      // A hit of no hits is the host's word that it did not count this
+      // device's own claim.
+      if (!on_host && At(v, 3) == 0) {
+        sb->ForgetRefusedHit(At(v, 1), At(v, 2));
+        return true;
+      }
       // The host passes on only the claim it counted, with the time it took,
-      // so what a client hears of a hammer is the host's word.
-      if (sb && sb->EnqueueProgress(At(v, 1), At(v, 3), At(v, 0), At(v, 2)) && on_host) {
+      // so what a client hears of a hammer is the host's word; the sender
+      // hears it too when the host took another time (its clock ran ahead).
+      if (sb->EnqueueProgress(At(v, 1), At(v, 3), At(v, 0), At(v, 2))) {
+        if (!on_host) return true;
         v[0] = sb->_hits_by_hammer[At(v, 1)].ts;
-        relay();
+        if (v[0] != At(in, 0)) {
+          knet_server_emit_team(KNET_ALL_PEERS, KNET_EVENT, code, v);
+        } else {
+          relay();
+        }
+      } else if (on_host && v.size() > 3 && sb->HammerGoneUncounted(At(v, 1))) {
+        // Gone here before the claim came (a clear took it): nobody's hit.
+        v[3] = 0;
+        knet_server_emit(socket, KNET_EVENT, code, v);
       }
       return true;
     case KNET_EVENT_PLAYER_DEATH: {
@@ -284,7 +301,18 @@ bool Game_Ctrl::HandleGameEvent(bool on_host, int socket, int code, const std::v
       }
       return true;
     case KNET_EVENT_COLLECTIBLE:
-      if (!on_host) return true;
+      if (!on_host) {
+        // The host sends only the wave clears it applied: this device clears
+        // the same things, at the host's time of the claim.
+        if (!sb) return true;
+        for (oCollectible* c : w.All<oCollectible>()) {
+          if (c->_obj_id == At(v, 1)) w.Destroy(c);  // taken elsewhere: its effect shows
+        }
+        const double now = knet_game_time(w, 0);
+        const double at = std::isfinite(At(v, 0)) ? std::min(At(v, 0), now) : now;
+        sb->ClearWave(At(v, 2), at);
+        return true;
+      }
       for (oCollectible* c : w.All<oCollectible>()) {
         if (c->_obj_id != At(v, 1) || c->_collectible_id != At(v, 3)) continue;
         c->_collector_index = At(v, 2);

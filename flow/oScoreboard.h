@@ -87,6 +87,12 @@ class oScoreboard : public oknet_game, public KnetEntity {
   // True when this call counted the hit (or, on a client, moved its own
   // claim's hit to the host's word).
   bool EnqueueProgress(double hammer_id, double hits, double ts, double player);
+  // A client's own hit that the host did not count (the hammer was gone
+  // there: a clear took it first): the client forgets it too.
+  void ForgetRefusedHit(double hammer_id, double player);
+  // On the host: whether a claim on this hammer counts for nobody (the
+  // hammer is gone and no hit was counted for it).
+  bool HammerGoneUncounted(double hammer_id);
   // A client's copy of a hammer came after a hit on it was heard.
   void TakeHitAhead(double hammer_id);
   bool WaveProgress(double hits, double player);
@@ -187,6 +193,9 @@ class oScoreboard : public oknet_game, public KnetEntity {
   void CommitScoreRecord(std::size_t index);
   void ApplyDueHits();
   bool FollowHostHit(double hammer_id, double ts, double player);
+  // Lays out again the hit pause of an enemy that has not begun, from the
+  // hits still counted on it that are due from start on.
+  void RelayHitPause(double target, std::optional<double> also_hammer);
   void ForgetOldHitsAhead();
   static constexpr double kHitAheadMs = 3000;
   void SpawnDueClockAndItem();

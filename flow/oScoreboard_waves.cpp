@@ -168,20 +168,43 @@ bool oScoreboard::FollowHostHit(double hammer_id, double ts, double player) {
   hit.player = player;
   world().log().Write("Hammer " + Num(hammer_id) + " hit for player#" + Num(player) + " at " +
                       Num(ts) + ", as the host counted it");
-  oEnemy* e = FindEnemy(world(), hit.target);
+  RelayHitPause(hit.target, hammer_id);
+  return true;
+}
+
+void oScoreboard::RelayHitPause(double target, std::optional<double> also_hammer) {
+  oEnemy* e = FindEnemy(world(), target);
   // A pause that has begun (or gone by) stands.
-  if (!e || e->enemy_hit_acting || e->enemy_hit_timestamp == 0) return true;
-  // The window not yet begun holds this hit and any others on this enemy
-  // still ahead of it; it is laid out again from them.
+  if (!e || e->enemy_hit_acting || e->enemy_hit_timestamp == 0) return;
+  // The window not yet begun holds the hits on this enemy still ahead of
+  // it; it is laid out again from them.
   const double start = e->enemy_hit_timestamp;
   e->enemy_hit_timestamp = 0;
   e->enemy_hit_act_end_t = 0;
   for (const auto& [id, other] : _hits_by_hammer) {
-    if (other.target == hit.target && (id == hammer_id || other.due >= start)) {
+    if (other.target == target && (id == also_hammer || other.due >= start)) {
       e->DoHitAnimation(other.due);
     }
   }
-  return true;
+}
+
+bool oScoreboard::HammerGoneUncounted(double hammer_id) {
+  if (_hits_by_hammer.count(hammer_id)) return false;
+  bool on_field = false;
+  world().ForEach<oHammer>([&](oHammer* h) {
+    if (h->_obj_id == hammer_id) on_field = true;
+  });
+  return !on_field;
+}
+
+void oScoreboard::ForgetRefusedHit(double hammer_id, double player) {
+  auto it = _hits_by_hammer.find(hammer_id);
+  if (it == _hits_by_hammer.end() || it->second.player != player) return;
+  const double target = it->second.target;
+  _hits_by_hammer.erase(it);
+  world().log().Write("Hammer " + Num(hammer_id) + " hit for player#" + Num(player) +
+                      " not counted by the host");
+  RelayHitPause(target, std::nullopt);
 }
 
 void oScoreboard::ApplyDueHits() {

@@ -5,6 +5,7 @@
 #include "net/knet_entity.h"
 #include "net/knet_protocol.h"
 #include "net/oKVL_GameClient.h"
+#include "net/oKVL_GameServer.h"
 #include "objects/scoreboard_calls.h"
 #include "widgets/oBossKeyVFX.h"
 #include "widgets/oWaveClearExplosionVFX.h"
@@ -121,6 +122,15 @@ void oCollectible_WaveClear::OnUserEvent(int number) {
     return;
   }
   StampCollection();
+  // The team clears as the host does, at the same time: a client never runs
+  // the claim's effect itself (its own claim included), and what the host
+  // removes here, bullets above all, no peer could learn of otherwise. It
+  // goes out before the clear, so ahead of the next wave's entities.
+  if (knet_is_host()) {
+    knet_server_emit_team(KNET_ALL_PEERS, KNET_EVENT, KNET_EVENT_COLLECTIBLE,
+                          {_collection_timestamp, _obj_id, _collector_index, _collectible_id,
+                           _col_arg0, _col_arg1});
+  }
   const auto& sb = world().Get<ScoreboardCalls>();
   if (sb.ClearWave) sb.ClearWave(_collector_index, _collection_timestamp);
   // The clear takes every special pickup without its effect, this one too.

@@ -1,11 +1,14 @@
 // Hammer hits in a team: the host's word on a hammer two players took at
-// once, and a hit that reaches a client before the hammer it names.
+// once, and on a claim it took at another time or not at all, and a hit
+// that reaches a client before the hammer it names.
 #include <gtest/gtest.h>
 
 #include "flow/networked_create.h"
 #include "flow/oScoreboard.h"
 #include "hostiles/oHammer.h"
 #include "hostiles/oHammerVFX.h"
+#include "net/knet_protocol.h"
+#include "net/oKVL_GameClient.h"
 #include "objects/oEnemy.h"
 #include "support/lobby_net.h"
 
@@ -67,6 +70,53 @@ TEST(TeamHits, WhoeverTookAHammerFirstEveryDeviceCountsTheHostsClaim) {
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->enemy_hit_acting);
     EXPECT_EQ(e->enemy_hit_timestamp, host.due);
+  }
+}
+
+TEST(TeamHits, TheSenderOfAClaimHearsTheHostsWordOnIt) {
+  struct Case {
+    const char* name;
+    double ahead_ms;   // how far the sender's clock runs ahead of the host's
+    bool gone_first;   // the host's hammer went (a clear took it) before the claim came
+  };
+  const Case cases[] = {{"a claim from a clock ahead of the host's", 150, false},
+                        {"a claim on a hammer already gone on the host", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HitRoom r;
+    ASSERT_NE(r.Find<oHammer>(1, r.hammer_id), nullptr);
+    if (c.gone_first) {
+      // The host's word that the hammer went comes behind the claim.
+      r.n.net.Stall(r.n.host().address, r.n.dev(1).address, 300);
+      r.n.On(r.n.host(), [&] { r.n.host().world().Destroy(r.Find<oHammer>(0, r.hammer_id)); });
+    }
+    // The claim as the sender's hammer makes it, from the sender's clock.
+    r.n.On(r.n.dev(1), [&] {
+      oScoreboard* sb = r.Board(1);
+      const double ts = sb->GetGameTime() + c.ahead_ms;
+      ASSERT_TRUE(sb->EnqueueProgress(r.hammer_id, 1, ts, 1));
+      knet_client_emit(KNET_EVENT, KNET_EVENT_HAMMER_HIT, {ts, r.hammer_id, 1, 1});
+      r.n.dev(1).world().Destroy(r.Find<oHammer>(1, r.hammer_id));
+    });
+    r.n.Run(800);
+    const auto& host = r.Board(0)->_hits_by_hammer;
+    EXPECT_EQ(host.count(r.hammer_id), c.gone_first ? 0u : 1u);
+    for (int i = 1; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const auto& mine = r.Board(i)->_hits_by_hammer;
+      ASSERT_EQ(mine.count(r.hammer_id), host.count(r.hammer_id));
+      const oEnemy* e = r.Find<oEnemy>(i, r.enemy_id);
+      ASSERT_NE(e, nullptr);
+      if (c.gone_first) {
+        // Nobody's hit: no pause waits on the enemy.
+        EXPECT_EQ(e->enemy_hit_timestamp, 0);
+        continue;
+      }
+      const oScoreboard::CountedHit& h = host.at(r.hammer_id);
+      EXPECT_EQ(mine.at(r.hammer_id).ts, h.ts);
+      EXPECT_EQ(mine.at(r.hammer_id).player, 1);
+      EXPECT_EQ(e->enemy_hit_timestamp, h.due);
+    }
   }
 }
 
