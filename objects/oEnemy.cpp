@@ -617,8 +617,7 @@ void oEnemy::CatchUpTweens() {
 void oEnemy::OnLateUpdate() {
   // The host removed this enemy in the frame that began its hit's pause:
   // here too, after the enemy's own part of that frame.
-  if (_removal_due > 0 &&
-      (enemy_hit_acting || knet_game_time(_removal_due) >= _removal_due)) {
+  if (_removal_due > 0 && (enemy_hit_acting || knet_game_time(_removal_due) >= _removal_due)) {
     world().Destroy(this);
     return;
   }

@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Network, WholeTeamGame, ::testing::Values(1, 2, 3, 4, 5
 // end effect stands about 1 px off on the host alone, and on 8 a burst of
 // bullets stands about 1.6 px off on the host alone (not yet traced). Run
 // them with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_MoreNetworks, WholeTeamGame, ::testing::Values(7, 8, 9), SeedName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_MoreNetworks, WholeTeamGame, ::testing::Values(7, 8, 9),
+                         SeedName);
 
 }  // namespace

@@ -153,9 +153,8 @@ TEST(TeamHits, AClientKeepsAnEnemyTheHostRemovedUntilItsOwnClockReachesTheHit) {
     r.Find<oEnemy>(1, r.enemy_id)->DoHitAnimation(t);
     return t;
   });
-  r.n.On(r.n.dev(2), [&] {
-    r.Find<oEnemy>(2, r.enemy_id)->DoHitAnimation(r.Board(2)->GetGameTime());
-  });
+  r.n.On(r.n.dev(2),
+         [&] { r.Find<oEnemy>(2, r.enemy_id)->DoHitAnimation(r.Board(2)->GetGameTime()); });
   r.n.Run(1000.0 / 60);
   r.n.On(r.n.host(), [&] { r.n.host().world().Destroy(r.Find<oEnemy>(0, r.enemy_id)); });
   r.n.Run(200);
