@@ -96,7 +96,12 @@ void oHammerVFX::OnLateUpdate() {
   // then the target goes on (and may still fire) on every device alike.
   const bool finishes = knet_is_client() && dst_destroyed && w.Exists(dst_inst);
   if (finishes && elapsed < anim_time) return;
-  if (finishes) w.Destroy(dst_inst);
+  if (finishes) {
+    // The target goes with the hit's pause, which the host's word on the
+    // hit may have moved from this flight's own time.
+    auto* e = dynamic_cast<oEnemy*>(w.Find(dst_inst));
+    if (!e || !e->RemoveAtHit()) w.Destroy(dst_inst);
+  }
   w.Destroy(this);
 }
 

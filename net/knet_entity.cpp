@@ -297,7 +297,8 @@ void knet_entity_receive(const eng::Value& params, bool from_room, bool is_host)
   if (code == KNET_ENTITY_DESTROY) {
     if (is_host && !HostTakes(m, socket, code, origin, KVL_NONE, {})) return;
     if (eng::Instance* inst = knet_entity_sync_instance_id(master, origin, KVL_NONE)) {
-      m.world().Destroy(inst);
+      KnetEntity* e = EntityOf(inst);
+      if (!e || !e->EntityRemoveLater()) m.world().Destroy(inst);
     }
     return;
   }

@@ -50,6 +50,9 @@ class KnetEntity {
   virtual void EntitySnapshot(EntityState& st) {}
   // Reads state_values into the instance; `timestamp` is the packet's time.
   virtual void EntityApply(const EntityState& st, double timestamp) {}
+  // The owner removed this entity. False: it goes at once; true: it goes by
+  // itself when this device's clock reaches the time of its removal.
+  virtual bool EntityRemoveLater() { return false; }
 
   // The fields, given afresh at each registration.
   EntityState knet_entity;

@@ -615,6 +615,12 @@ void oEnemy::CatchUpTweens() {
 }
 
 void oEnemy::OnLateUpdate() {
+  // The host removed this enemy in the frame that began its hit's pause:
+  // here too, after the enemy's own part of that frame.
+  if (_removal_due > 0 && (enemy_hit_acting || knet_game_time(_removal_due) >= _removal_due)) {
+    world().Destroy(this);
+    return;
+  }
   RunPattern(&EnemyPatternImpl::LateUpdate, ev_step, ev_step_end);
   if (_destroyed) return;
   if (!point_in_screen_rect(x, y, _act_margin_x, _act_margin_y)) world().Destroy(this);
@@ -688,6 +694,22 @@ void oEnemy::EntitySnapshot(EntityState& st) {
     v.push_back(static_cast<double>(kvp_join(key, WireInt(value, CFG_FOREVER))));
   }
   v[m_pos] = static_cast<double>(v.size() - m_pos - 1);
+}
+
+bool oEnemy::EntityRemoveLater() {
+  return RemoveAtHit();
+}
+
+bool oEnemy::RemoveAtHit() {
+  if (_destroyed) return false;
+  if (_removal_due > 0) return true;
+  // The host kills an enemy in the frame whose early update begins the hit's
+  // pause; a removal that comes before this device's frame has begun it
+  // waits for it, so the enemy makes here all it made on the host.
+  if (enemy_hit_acting || enemy_hit_timestamp <= 0) return false;
+  _removal_due = enemy_hit_timestamp;
+  world().log().Write(GetDebugName() + ": goes at its hit, " + eng::NumberToString(_removal_due));
+  return true;
 }
 
 void oEnemy::EntityApply(const EntityState& st, double timestamp) {

@@ -119,6 +119,11 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   void EntityInit(EntityState& st) override;
   void EntitySnapshot(EntityState& st) override;
   void EntityApply(const EntityState& st, double timestamp) override;
+  bool EntityRemoveLater() override;
+  // On a client: the enemy goes in the late update of the frame that begins
+  // its pending hit pause (true), or now if none is pending (false: the
+  // caller destroys it).
+  bool RemoveAtHit();
 
   double _obj_id = -1;
   double init_timestamp = 0;
@@ -146,6 +151,9 @@ class oEnemy : public eng::Instance, public TweenPeer, public SpawnerOwner, publ
   double enemy_hit_timestamp = 0;  // 0: no pause pending
   double enemy_hit_act_end_t = 0;
   bool enemy_hit_acting = false;
+  // On a client: the game time at which the host's removal takes effect (0:
+  // none held).
+  double _removal_due = 0;
   double enemy_hit_pattern_duration = 1000;
   // While an entry's end hook runs: the game time at which the entry ended
   // (its action's end by time, or the end of the hit pause that cut it).

@@ -104,17 +104,14 @@ std::string SeedName(const ::testing::TestParamInfo<std::uint64_t>& info) {
   return "seed" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Network, WholeTeamGame, ::testing::Values(1, 3, 5, 6), SeedName);
-// Networks on which devices still part ways: on 2 and 4 a client whose
-// clock runs a little behind the host's gets the host's removal of an enemy
-// that a hit killed before its own clock reaches that hit's time, so it
-// never makes the bullets the enemy fired at that very time on the host; on
-// 7 the host alone places a boss's spawns about 2 px off in the frame the
-// boss starts a new action (it guesses the boss's place from the path before
-// the turn), on 9 the boss's end effect stands about 1 px off on the host
-// alone, and on 8 a burst of bullets stands about 1.6 px off on the host
-// alone (not yet traced). Run them with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_MoreNetworks, WholeTeamGame, ::testing::Values(2, 4, 7, 8, 9),
+INSTANTIATE_TEST_SUITE_P(Network, WholeTeamGame, ::testing::Values(1, 2, 3, 4, 5, 6), SeedName);
+// Networks on which devices still part ways: on 7 the host alone places a
+// boss's spawns about 2 px off in the frame the boss starts a new action (it
+// guesses the boss's place from the path before the turn), on 9 the boss's
+// end effect stands about 1 px off on the host alone, and on 8 a burst of
+// bullets stands about 1.6 px off on the host alone (not yet traced). Run
+// them with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_MoreNetworks, WholeTeamGame, ::testing::Values(7, 8, 9),
                          SeedName);
 
 }  // namespace

@@ -142,4 +142,31 @@ TEST(TeamHits, AHitHeardBeforeItsHammerCountsWhenTheHammerComes) {
   EXPECT_TRUE(r.Board(1)->_hits_ahead.empty());
 }
 
+TEST(TeamHits, AClientKeepsAnEnemyTheHostRemovedUntilItsOwnClockReachesTheHit) {
+  HitRoom r;
+  ASSERT_NE(r.Find<oEnemy>(1, r.enemy_id), nullptr);
+  ASSERT_NE(r.Find<oEnemy>(2, r.enemy_id), nullptr);
+  // Device 1's clock has not reached the hit that killed the enemy on the
+  // host; device 2's has, its pause has begun.
+  const double due = r.n.On(r.n.dev(1), [&] {
+    const double t = r.Board(1)->GetGameTime() + 400;
+    r.Find<oEnemy>(1, r.enemy_id)->DoHitAnimation(t);
+    return t;
+  });
+  r.n.On(r.n.dev(2),
+         [&] { r.Find<oEnemy>(2, r.enemy_id)->DoHitAnimation(r.Board(2)->GetGameTime()); });
+  r.n.Run(1000.0 / 60);
+  r.n.On(r.n.host(), [&] { r.n.host().world().Destroy(r.Find<oEnemy>(0, r.enemy_id)); });
+  r.n.Run(200);
+  EXPECT_EQ(r.Find<oEnemy>(2, r.enemy_id), nullptr);
+  ASSERT_NE(r.Find<oEnemy>(1, r.enemy_id), nullptr);
+  auto now = [&] { return r.n.On(r.n.dev(1), [&] { return r.Board(1)->GetGameTime(); }); };
+  EXPECT_LT(now(), due);
+  // It goes in the frame that reaches the hit, once its pause has begun.
+  while (r.Find<oEnemy>(1, r.enemy_id) && now() < due) r.n.Run(1000.0 / 60);
+  EXPECT_GE(now(), due);
+  EXPECT_EQ(r.Find<oEnemy>(1, r.enemy_id), nullptr);
+  EXPECT_TRUE(r.n.dev(1).world().log().Contains("hit pause from " + eng::NumberToString(due)));
+}
+
 }  // namespace
