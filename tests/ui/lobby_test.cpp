@@ -27,6 +27,7 @@
 #include "support/page_geometry.h"
 #include "support/screen_device.h"
 #include "support/temp_dir.h"
+#include "support/tour.h"
 #include "support/ui_device.h"
 #include "ui/Btn_player_add.h"
 #include "ui/UI_Character_Ctrl.h"
@@ -367,19 +368,6 @@ TEST_F(LobbyPage, TileTextsStayInTheTileClearOfItsPictureAndNumber) {
   l10n_set_curr_lang_idx(0);
 }
 
-// The relative luminance contrast of two colours (1 to 21).
-double Contrast(std::uint32_t a, std::uint32_t b) {
-  auto lum = [](std::uint32_t p) {
-    auto ch = [](double c) {
-      c /= 255;
-      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * ch((p >> 16) & 255) + 0.7152 * ch((p >> 8) & 255) + 0.0722 * ch(p & 255);
-  };
-  const double la = lum(a), lb = lum(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A booster gift's count stands on the card's face, clear of the picture and
 // well inside the card's 4 px line, and its cross beside it reads on the face.
 TEST_F(LobbyPage, ABoosterGiftsCountStandsOnTheFaceBesideItsCross) {
@@ -414,7 +402,7 @@ TEST_F(LobbyPage, ABoosterGiftsCountStandsOnTheFaceBesideItsCross) {
       for (double x = c.x0; x < c.x1; ++x) {
         const GuiRect p{x, y, x + 1, y + 1};
         if (GuiOverlap(p, pic) || GuiOverlap(p, number)) continue;
-        best = std::max(best, Contrast(at(x, y), face));
+        best = std::max(best, TourContrast(at(x, y), face));
       }
     EXPECT_GT(best, 4.5) << "the cross on the face";
   }
@@ -442,7 +430,7 @@ TEST_F(LobbyPage, TheBagCountReadsAgainstTheBackdrop) {
                                return a.second < b.second;
                              })->first;
   double best = 1;
-  for (const auto& [p, n] : seen) best = std::max(best, Contrast(p, back));
+  for (const auto& [p, n] : seen) best = std::max(best, TourContrast(p, back));
   EXPECT_GE(best, 4.5) << std::hex << "backdrop " << back;
 }
 
